@@ -13,7 +13,7 @@
 #include "archive/file_attributes.h"
 #include "archive/file_stream.h"
 #include "archive/message_format.h"
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "platform/tick_count.h"
 
 namespace travesa::archive {
@@ -419,7 +419,7 @@ void ArchiveBase::HandleError(const std::exception& error, const FileEntry& entr
                                                  DialogTexts::Yes,
                                                  DialogTexts::YesToAll,
                                                  DialogTexts::No};
-      const platform::FailedFile file{platform::Cp1252ToUtf8(ShortenName(entry.Name, kDialogNameLength)),
+      const platform::FailedFile file{base::Cp1252ToUtf8(ShortenName(entry.Name, kDialogNameLength)),
                                       entry.Size, FormatDate(entry.Date)};
       const platform::DialogResult answer = ui_.ShowErrorDialog(texts, error.what(), file);
       go_on = answer == platform::DialogResult::Yes || answer == platform::DialogResult::YesToAll;

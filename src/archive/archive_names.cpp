@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace travesa::archive {
 
@@ -44,7 +44,7 @@ std::optional<std::string> StoredNameFromPath(std::string_view utf8_path) {
     if (i > 0) joined += '\\';
     joined += parts[i];
   }
-  return platform::Utf8ToCp1252(joined);
+  return base::Utf8ToCp1252(joined);
 }
 
 std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std::string& stored_name,
@@ -52,7 +52,7 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   if (stored_name.empty() || stored_name.front() == '/' || stored_name.find('\0') != std::string::npos) {
     return std::nullopt;
   }
-  std::string name = platform::Cp1252ToUtf8(stored_name);
+  std::string name = base::Cp1252ToUtf8(stored_name);
   std::replace(name.begin(), name.end(), '/', '\\');
   const std::size_t last = name.rfind('\\');
   const std::string bare = last == std::string::npos ? name : name.substr(last + 1);
@@ -81,7 +81,7 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
 
 std::string BareName(const std::string& stored_name) {
   const std::size_t last = stored_name.find_last_of("\\/");
-  return platform::Cp1252ToUtf8(last == std::string::npos ? stored_name : stored_name.substr(last + 1));
+  return base::Cp1252ToUtf8(last == std::string::npos ? stored_name : stored_name.substr(last + 1));
 }
 
 std::string ShortenName(const std::string& name, std::size_t limit) {

@@ -1,6 +1,6 @@
 #include "legacy/yaq_import.h"
 
-#include "legacy/file_bytes.h"
+#include "base/whole_file.h"
 #include "legacy/read_error.h"
 #include "legacy/yaq_records.h"
 #include "legacy/yaq_stream.h"
@@ -20,7 +20,7 @@ constexpr std::size_t kMinCategoriaSize = 2 + 6 + 1 + 2 + 4 * (2 + 6) + 2 + 2 + 
 YaqImport::YaqImport() : stream_(std::make_unique<YaqStream>(source_)) {}
 
 YaqImport::YaqImport(const std::filesystem::path& file) {
-  if (auto bytes = ReadFileBytes(file)) {
+  if (auto bytes = base::ReadWholeFile(file)) {
     source_ = std::move(*bytes);
   } else {
     Error = true;

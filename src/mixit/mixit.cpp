@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "legacy/file_bytes.h"
+#include "base/whole_file.h"
 #include "mixit/mixit_files.h"
 #include "mixit/mixit_folder.h"
 
@@ -18,7 +18,7 @@ constexpr std::uint16_t kDryMatterNutrient = 3;
 void ReadListFiles(const std::filesystem::path& folder, const char* prefix, char letter,
                    std::vector<legacy::ListaRestrItem>& listas) {
   for (const auto& file : ListFilesWithPrefix(folder, prefix)) {
-    const auto bytes = legacy::ReadFileBytes(file, kListFileBytesRead);
+    const auto bytes = base::ReadWholeFile(file, kListFileBytesRead);
     if (!bytes) continue;  // an unreadable list is passed over
     if (auto lista = ParseListFile(*bytes, letter)) listas.push_back(std::move(*lista));
   }
@@ -40,7 +40,7 @@ void Mixit::ReadCabecera() {
 
 void Mixit::ReadNutrientes() {
   const auto file = FindInFolder(folder_, kNutrientFile);
-  const auto bytes = file ? legacy::ReadFileBytes(*file, kNutrientFileBytesRead) : std::nullopt;
+  const auto bytes = file ? base::ReadWholeFile(*file, kNutrientFileBytesRead) : std::nullopt;
   if (!bytes) {
     throw FileOpenError("No se puede abrir el archivo \"" + (folder_ / kNutrientFile).string() + "\"");
   }
@@ -52,7 +52,7 @@ void Mixit::ReadInsumos() {
   // Without FEED.DAT, or with one too large, the import has no ingredients.
   const auto file = FindInFolder(folder_, kFeedFile);
   if (!file) return;
-  const auto bytes = legacy::ReadFileBytes(*file, kFeedFileSizeLimit);
+  const auto bytes = base::ReadWholeFile(*file, kFeedFileSizeLimit);
   if (!bytes || bytes->size() >= kFeedFileSizeLimit) return;
   Insumos = ParseFeedFile(*bytes, SlotUsed);
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace travesa::platform {
 namespace {
@@ -36,7 +36,7 @@ std::string ToCp1252Lossy(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t length =
         std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    const auto converted = Utf8ToCp1252(utf8.substr(i, length));
+    const auto converted = base::Utf8ToCp1252(utf8.substr(i, length));
     out += converted ? *converted : std::string("?");
     i += length;
   }
@@ -118,7 +118,7 @@ void WriteShortString(std::span<unsigned char> block, std::size_t offset, std::s
 
 std::string ReadShortString(std::span<const unsigned char> block, std::size_t offset) {
   const std::size_t length = std::min<std::size_t>(block[offset], kShortStringMax);
-  return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
+  return base::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
 }
 
 void WriteHostWnd(std::span<unsigned char> block, std::uint32_t host_wnd) {

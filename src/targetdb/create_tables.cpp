@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "targetdb/create_db.h"
 #include "targetdb/schema.h"
 
@@ -37,7 +37,7 @@ void AppendAndClose(Database& db, const std::string& name, const std::vector<Row
 }
 
 // The stored form of a text of ours: Windows-1252 bytes.
-std::string Ansi(std::string_view utf8) { return platform::Utf8ToCp1252(utf8).value(); }
+std::string Ansi(std::string_view utf8) { return base::Utf8ToCp1252(utf8).value(); }
 
 // Rows whose first column is left to the engine's autoincrement.
 std::vector<Row> NamedRows(const std::vector<std::string>& names, const std::vector<Value>& tail = {}) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -29,8 +29,8 @@ const char* Describe(ImportIssue issue) {
 
 std::string DescribeItem(const ImportReportItem& item) {
   std::string line = "  " + item.table + ": ";
-  if (!item.category.empty()) line += "categoría \"" + platform::Cp1252ToUtf8(item.category) + "\", ";
-  if (!item.owner.empty()) line += "\"" + platform::Cp1252ToUtf8(item.owner) + "\", ";
+  if (!item.category.empty()) line += "categoría \"" + base::Cp1252ToUtf8(item.category) + "\", ";
+  if (!item.owner.empty()) line += "\"" + base::Cp1252ToUtf8(item.owner) + "\", ";
   line += "código " + std::to_string(item.source_code) + ": " + Describe(item.issue);
   return line;
 }

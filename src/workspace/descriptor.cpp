@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "workspace/ini_profile.h"
 
 namespace travesa::workspace {
@@ -53,7 +53,7 @@ std::string FormatVersion(std::int64_t ver, char decimal_separator) {
 }
 
 // Texts from this system are UTF-8; the file holds Windows-1252.
-std::string StoredText(const std::string& utf8) { return platform::Utf8ToCp1252(utf8).value_or(utf8); }
+std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252(utf8).value_or(utf8); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 #include "pxlib/pxlib_reader.h"
 
 namespace travesa::test {
@@ -56,7 +56,7 @@ const PxValue& PxTable::At(std::size_t record, const std::string& column) const 
   return records.at(record).at(static_cast<std::size_t>(index));
 }
 
-std::string Ansi(std::string_view utf8) { return platform::Utf8ToCp1252(utf8).value(); }
+std::string Ansi(std::string_view utf8) { return base::Utf8ToCp1252(utf8).value(); }
 
 PxTable ReadPxTable(const std::filesystem::path& file) {
   const PxlibTable read = ReadTableWithPxlib(file);

@@ -13,7 +13,7 @@
 #include "archive/message_format.h"
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ int List(const ArchiveCommandOptions& options) {
     session.archive.SetFileName(file);
     session.archive.Open();
     for (const auto& entry : session.archive.ListFiles()) {
-      std::cout << std::left << std::setw(32) << travesa::platform::Cp1252ToUtf8(entry.Name) << std::right
+      std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
                 << std::setw(12) << entry.Size << "  " << std::setw(19) << travesa::archive::FormatDate(entry.Date)
                 << "  " << AttributeLetters(entry.Attr) << '\n';
     }

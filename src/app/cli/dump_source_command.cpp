@@ -11,14 +11,14 @@
 #include "cli/command_registry.h"
 #include "legacy/yaq_import.h"
 #include "mixit/mixit.h"
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using namespace travesa::legacy;
 
-std::string Text(const std::string& stored) { return travesa::platform::Cp1252ToUtf8(stored); }
+std::string Text(const std::string& stored) { return travesa::base::Cp1252ToUtf8(stored); }
 
 Json Values(const std::vector<ValueItem>& values) {
   Json out = Json::array();

@@ -11,11 +11,11 @@
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
 #include "cli/value_text.h"
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 
-using travesa::platform::Cp1252ToUtf8;
+using travesa::base::Cp1252ToUtf8;
 
 struct ShowOptions {
   std::string file;

@@ -9,14 +9,14 @@
 #include "cli/command_registry.h"
 #include "cli/value_text.h"
 #include "paradox/paradox.h"
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 
 using travesa::paradox::FieldDef;
 using travesa::paradox::FieldType;
 using travesa::paradox::IndexDef;
-using travesa::platform::Cp1252ToUtf8;
+using travesa::base::Cp1252ToUtf8;
 
 struct TableOptions {
   std::string path;

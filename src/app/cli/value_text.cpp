@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 namespace travesa::cli {
 namespace {
@@ -43,7 +43,7 @@ std::string ValueText(const paradox::Value& value) {
       return out.str();
     }
     std::string operator()(bool v) const { return v ? "true" : "false"; }
-    std::string operator()(const std::string& v) const { return platform::Cp1252ToUtf8(v); }
+    std::string operator()(const std::string& v) const { return base::Cp1252ToUtf8(v); }
     std::string operator()(paradox::Date v) const { return FormatDate(v.days); }
     std::string operator()(paradox::Timestamp v) const { return FormatTimestamp(v.milliseconds); }
   };

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace travesa::platform {
+namespace travesa::base {
 
 // Every Windows-1252 byte has a UTF-8 form except the five unassigned ones
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D), which become U+FFFD.
@@ -16,4 +16,4 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // not valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
-}  // namespace travesa::platform
+}  // namespace travesa::base

@@ -1,8 +1,8 @@
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 #include <gtest/gtest.h>
 
-namespace travesa::platform {
+namespace travesa::base {
 namespace {
 
 TEST(Cp1252, DecodesAccentsAndHighControlBytes) {
@@ -31,4 +31,4 @@ TEST(Cp1252, EveryAssignedByteRoundTrips) {
 }
 
 }  // namespace
-}  // namespace travesa::platform
+}  // namespace travesa::base

@@ -1,11 +1,11 @@
-#include "platform/cp1252.h"
+#include "base/cp1252.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-namespace travesa::platform {
+namespace travesa::base {
 namespace {
 
 class Converter {
@@ -63,4 +63,4 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
-}  // namespace travesa::platform
+}  // namespace travesa::base

@@ -1,0 +1,32 @@
+#pragma once
+// Whole files in memory: the readers parse from memory, and small files
+// (tables, descriptors) are written in one go and forced to the disk.
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace travesa::base {
+
+// The first `max_bytes` bytes of the file (all of a shorter file), or nullopt
+// when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
+                                         std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
+
+// Why WriteFileDurably failed: the file could not be created, or its bytes
+// could not be written and flushed.
+struct WriteFailure {
+  enum class Step { kCreate, kWrite };
+  Step step;
+  std::error_code error;
+};
+
+// Creates or truncates `path`, writes `bytes` and forces them to the disk
+// before returning. Callers that replace a file write a new name first and
+// rename it over the old one, so that a crash leaves one or the other whole.
+std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace travesa::base

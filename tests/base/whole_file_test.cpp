@@ -1,0 +1,30 @@
+#include "base/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scratch_dir.h"
+
+namespace travesa::base {
+namespace {
+
+TEST(WholeFile, WritesDurablyAndReadsBackWholeOrCut) {
+  test::ScratchDir dir;
+  const auto file = dir.path() / "datos.bin";
+  std::string bytes(200000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  ASSERT_FALSE(WriteFileDurably(file, bytes).has_value());
+  EXPECT_EQ(ReadWholeFile(file), bytes);
+  EXPECT_EQ(ReadWholeFile(file, 10), bytes.substr(0, 10));
+}
+
+TEST(WholeFile, ReportsWhatFailed) {
+  test::ScratchDir dir;
+  EXPECT_FALSE(ReadWholeFile(dir.path() / "falta.bin").has_value());
+  const auto failure = WriteFileDurably(dir.path() / "no" / "existe.bin", "x");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
+  EXPECT_EQ(failure->error, std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+}  // namespace travesa::base
