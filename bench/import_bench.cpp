@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <map>
 
+#include "legacy/legacy.h"
 #include "legacy/yaq_writer.h"
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
-#include "targetdb/yaq_import_module.h"
+#include "targetdb/importer.h"
 
 namespace {
 
@@ -52,14 +53,14 @@ void BM_ImportYaq(benchmark::State& state) {
     state.PauseTiming();
     ScratchDir folder;
     travesa::targetdb::CreateTables(folder.path());
-    travesa::targetdb::DmYaq module;
-    module.DBQuorel().Open(folder.path());
+    travesa::targetdb::Importer importer;
+    importer.Connection().Open(folder.path());
     state.ResumeTiming();
 
     travesa::targetdb::ImportReport report;
     try {
-      report = module.ImportSource(source);
-      module.DBQuorel().Close();  // the rows reach the files here
+      report = importer.Import(travesa::legacy::ReadYaqFile(source), "14/12/2026");
+      importer.Connection().Close();  // the rows reach the files here
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "legacy/yaq_import.h"
+#include "legacy/legacy.h"
 #include "legacy/yaq_writer.h"
 #include "mixit/mixit.h"
 #include "mixit/mixit_writer.h"
@@ -66,8 +66,7 @@ void BM_ReadYaq(benchmark::State& state) {
   const std::string bytes = LargeYaq();
   Folder().Write("large.yaq", bytes);
   for (auto _ : state) {
-    legacy::YaqImport source(Folder().path() / "large.yaq");
-    source.Read();
+    const legacy::SourceModel source = legacy::ReadYaqFile(Folder().path() / "large.yaq");
     benchmark::DoNotOptimize(source.Insumos.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -90,8 +89,7 @@ void BM_ReadMixitFeed(benchmark::State& state) {
   std::ofstream(folder / "NUTRIENT.DAT", std::ios::binary) << test::NutrientFile(nutrients);
   std::ofstream(folder / "FEED.DAT", std::ios::binary) << feed;
   for (auto _ : state) {
-    mixit::Mixit source(folder);
-    source.Read();
+    const legacy::SourceModel source = mixit::ReadMixitFolder(folder);
     benchmark::DoNotOptimize(source.Insumos.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * feed.size()));

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/little_endian.h"
 #include "mixit/mixit_files.h"
 
 namespace {
 
 std::size_t TakeSize(std::string_view& input) {
   if (input.size() < 2) return 0;
-  const auto size = static_cast<std::size_t>(static_cast<unsigned char>(input[0]) |
-                                             (static_cast<unsigned char>(input[1]) << 8));
+  const std::size_t size = travesa::base::GetU16LE(reinterpret_cast<const std::uint8_t*>(input.data()));
   input.remove_prefix(2);
   return size;
 }

@@ -4,22 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-#include "legacy/read_error.h"
-#include "legacy/yaq_import.h"
+#include "legacy/legacy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto source = travesa::legacy::YaqImport::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+  travesa::legacy::SourceModel source;
   try {
-    source->Read();
+    source = travesa::legacy::ReadYaqBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const travesa::legacy::ReadError&) {
-    if (!source->Error) __builtin_trap();  // a failed read must leave Error set
     return 0;
   }
   // A file without categories reads; the import is what refuses it.
-  const bool default_found = source->Categorias.empty() ? source->DefaultCategory == 0
-                                                        : source->DefaultCategory < source->Categorias.size();
-  if (source->Error || !default_found) __builtin_trap();
+  const bool default_found = source.Categorias.empty() ? source.DefaultCategory == 0
+                                                       : source.DefaultCategory < source.Categorias.size();
+  if (!default_found) __builtin_trap();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/job_texts.h"
 #include "app/update_check.h"
 #include "archive/db_archive.h"
+#include "mixit/mixit.h"
 #include "targetdb/create_db.h"
 #include "workspace/descriptor.h"
 #include "workspace/process_state.h"
@@ -59,12 +60,9 @@ bool FolderExists(const std::string& name) { return !name.empty() && fs::is_dire
 
 }  // namespace
 
-JobDriver::JobDriver(targetdb::DmYaq& dm_yaq, JobUi& ui, fs::path program_folder,
+JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_folder,
                      platform::MainWindowMessages* main_window)
-    : dm_yaq_(dm_yaq), ui_(ui), program_folder_(std::move(program_folder)), main_window_(main_window) {
-  // The import's comment carries today's date as the user writes dates.
-  dm_yaq_.TodayText = [] { return workspace::ProcessLocale().Today(); };
-}
+    : importer_(importer), ui_(ui), program_folder_(std::move(program_folder)), main_window_(main_window) {}
 
 JobDriver::~JobDriver() = default;
 
@@ -95,11 +93,9 @@ JobEnd JobDriver::Run(JobRequest& request) {
   try {
     switch (request.kind) {
       case JobKind::ImportLegacy:
-        dm_yaq_.MixitSource = false;
         ImportLegacyFiles(request);
         break;
       case JobKind::ImportMixit:
-        dm_yaq_.MixitSource = true;
         ImportMixitFolder(request);
         break;
       case JobKind::UpdateDatabase:
@@ -164,24 +160,25 @@ void JobDriver::ImportLegacyFiles(JobRequest& request) {
   if (request.output_file.empty()) request.output_file = ChangeFileExt(request.legacy_file, Ext());
   const auto& selection = request.legacy_selection;
   if (selection.empty()) {
-    ImportOne(request.legacy_file, request.output_file);
+    ImportOne(request.legacy_file, legacy::ReadYaqFile, request.output_file);
     return;
   }
   const bool batch = selection.size() > 1;
   for (auto i = selection.size(); i-- > 0;) {
     const std::string& source = selection[i];
-    ImportOne(source, batch ? BatchDbFile(request.output_file, source, ext_index_) : request.output_file);
+    ImportOne(source, legacy::ReadYaqFile,
+              batch ? BatchDbFile(request.output_file, source, ext_index_) : request.output_file);
   }
 }
 
 void JobDriver::ImportMixitFolder(JobRequest& request) {
   if (request.output_file.empty()) request.output_file = ChangeFileExt(request.mixit_folder, Ext());
-  ImportOne(request.mixit_folder, request.output_file);
+  ImportOne(request.mixit_folder, mixit::ReadMixitFolder, request.output_file);
 }
 
-void JobDriver::ImportOne(const std::string& source, const std::string& db_file) {
+void JobDriver::ImportOne(const std::string& source, SourceReader read_source, const std::string& db_file) {
   workspace::Dmqrw& ws = *dmqrw_;
-  ws.UseDatabase(dm_yaq_.DBQuorel());
+  ws.UseDatabase(importer_.Connection());
   ui_.SetCaption(kCaptionCreating + Ext() + "...");
   ws.CreateDatabaseFile(db_file);
   if (!ws.OpenDatabaseFile(db_file)) throw JobStopped{};
@@ -189,7 +186,9 @@ void JobDriver::ImportOne(const std::string& source, const std::string& db_file)
   {
     ProgressBarShown progress_bar(ui_);
     ui_.SetCaption(kCaptionImporting);
-    report = dm_yaq_.ImportSource(source);
+    const legacy::SourceModel model = read_source(source);
+    // The import's comment carries today's date as the user writes dates.
+    report = importer_.Import(model, workspace::ProcessLocale().Today());
     ui_.SetCaption(kCaptionSaving);
     CopyImportInfo();
     ws.SaveDatabaseFile();
@@ -202,7 +201,7 @@ void JobDriver::ImportOne(const std::string& source, const std::string& db_file)
 void JobDriver::CopyImportInfo() {
   using targetdb::DbDescriptor;
   auto& info = workspace::CurrentInfo;
-  const auto& summary = dm_yaq_.Info;
+  const auto& summary = importer_.Summary();
   info.Precio = summary.Precio;
   info.MS = summary.MS;
   info.Categoria = summary.Categoria;

@@ -12,7 +12,8 @@
 
 #include "app/job_ui.h"
 #include "platform/window_messages.h"
-#include "targetdb/yaq_import_module.h"
+#include "legacy/legacy.h"
+#include "targetdb/importer.h"
 
 namespace travesa::workspace {
 class Dmqrw;
@@ -47,9 +48,9 @@ inline constexpr int kResultUpToDate = 8;
 
 class JobDriver {
  public:
-  // dm_yaq lives for the whole run. main_window receives the workspace's
+  // importer lives for the whole run. main_window receives the workspace's
   // messages; null without a window.
-  JobDriver(targetdb::DmYaq& dm_yaq, JobUi& ui, std::filesystem::path program_folder,
+  JobDriver(targetdb::Importer& importer, JobUi& ui, std::filesystem::path program_folder,
             platform::MainWindowMessages* main_window = nullptr);
   ~JobDriver();
   JobDriver(const JobDriver&) = delete;
@@ -68,14 +69,15 @@ class JobDriver {
   void ImportLegacyFiles(JobRequest& request);
   void ImportMixitFolder(JobRequest& request);
   void UpdateDatabaseFile(JobRequest& request);
-  void ImportOne(const std::string& source, const std::string& db_file);
+  using SourceReader = legacy::SourceModel (*)(const std::filesystem::path&);
+  void ImportOne(const std::string& source, SourceReader read_source, const std::string& db_file);
   void CopyImportInfo();
   void CloseAfterFailure();
   void RunUpdateSteps(const std::filesystem::path& folder);
   void ShowError(const std::string& text);
   const std::string& Ext() const;
 
-  targetdb::DmYaq& dm_yaq_;
+  targetdb::Importer& importer_;
   JobUi& ui_;
   std::filesystem::path program_folder_;
   platform::MainWindowMessages* main_window_;

@@ -1,7 +1,8 @@
 #pragma once
-// The failure of a legacy read: its message names the record being read, as
-// the user sees it ("Error al leer archivo YAQ - Nutriente").
+// The failures of reading a legacy file, each carrying the message the user
+// sees. ReadError is the base of every failure of this layer.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,8 +11,23 @@ namespace travesa::legacy {
 
 class ReadError : public std::runtime_error {
  public:
-  explicit ReadError(std::string_view record)
-      : std::runtime_error("Error al leer archivo YAQ - " + std::string(record)) {}
+  using std::runtime_error::runtime_error;
+};
+
+// The file ends inside a record, or holds something else where a record
+// belongs; the message names that record ("Error al leer archivo YAQ -
+// Nutriente").
+class DamagedRecord : public ReadError {
+ public:
+  explicit DamagedRecord(std::string_view record)
+      : ReadError("Error al leer archivo YAQ - " + std::string(record)) {}
+};
+
+// The file could not be opened or read.
+class FileNotOpened : public ReadError {
+ public:
+  explicit FileNotOpened(const std::filesystem::path& file)
+      : ReadError("No se puede abrir el archivo " + file.string()) {}
 };
 
 }  // namespace travesa::legacy

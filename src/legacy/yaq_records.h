@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "legacy/yaq_model.h"
+#include "legacy/source_model.h"
 #include "legacy/yaq_stream.h"
 
 namespace travesa::legacy {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "legacy/read_error.h"
 #include "legacy/real48.h"
 
@@ -14,21 +15,13 @@ const char* YaqStream::Take(std::size_t count) {
   return data;
 }
 
-void YaqStream::Fail() const { throw ReadError(record_); }
+void YaqStream::Fail() const { throw DamagedRecord(record_); }
 
 std::uint8_t YaqStream::ReadByte() { return static_cast<std::uint8_t>(*Take(1)); }
 
-std::uint16_t YaqStream::ReadWord() {
-  const auto* p = reinterpret_cast<const unsigned char*>(Take(2));
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t YaqStream::ReadWord() { return base::GetU16LE(reinterpret_cast<const std::uint8_t*>(Take(2))); }
 
-std::int32_t YaqStream::ReadLong() {
-  const auto* p = reinterpret_cast<const unsigned char*>(Take(4));
-  const std::uint32_t bits = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                             (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-  return static_cast<std::int32_t>(bits);
-}
+std::int32_t YaqStream::ReadLong() { return base::GetI32LE(reinterpret_cast<const std::uint8_t*>(Take(4))); }
 
 std::string YaqStream::ReadStr() {
   const std::uint8_t length = ReadByte();

@@ -3,7 +3,8 @@
 // length-prefixed strings, six-byte reals, forward skips and collection
 // headers. The stream only moves forward and judges nothing it reads; the
 // record readers check the tags. A read past the end, or a real too large to
-// scale, raises the ReadError of the record named by the current RecordScope.
+// scale, raises the DamagedRecord error of the record named by the current
+// RecordScope.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/little_endian.h"
 #include "mixit/mixit_number.h"
 
 namespace travesa::mixit {
@@ -32,8 +33,7 @@ class Cursor {
 };
 
 std::uint16_t Word(std::string_view two) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(two[0]) |
-                                    (static_cast<unsigned char>(two[1]) << 8));
+  return base::GetU16LE(reinterpret_cast<const std::uint8_t*>(two.data()));
 }
 
 std::optional<MixitNumberBytes> TakeNumber(Cursor& cursor) {

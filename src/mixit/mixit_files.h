@@ -9,10 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "legacy/yaq_model.h"
-#include "mixit/mixit.h"
+#include "legacy/source_model.h"
 
 namespace travesa::mixit {
+
+// Nutrient slots: NUTRIENT.DAT describes slots 2 to 60 after its INGREDIENT
+// record, and FEED.DAT holds one number per slot in that order.
+inline constexpr int kFirstSlot = 2;
+inline constexpr int kLastSlot = 60;
 
 // "NUTRIENT.DAT": 17-byte records of a 10-byte name and a 7-byte unit.
 inline constexpr std::size_t kNutrientRecordSize = 17;
@@ -33,6 +37,8 @@ inline constexpr std::size_t kListRestrictionSize = 10;
 inline constexpr std::size_t kListFileBytesRead =
     kListNameOffset + kListNameSize + kListRestrictionSize * 65535;
 
+// Indexed by slot: true for the slots NUTRIENT.DAT defines a nutrient in
+// (indexes below kFirstSlot stay false).
 using SlotSet = std::array<bool, kLastSlot + 1>;
 
 // Removes every leading and trailing byte from 0 to 32.

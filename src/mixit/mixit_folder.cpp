@@ -4,18 +4,12 @@
 #include <string>
 #include <system_error>
 
+#include "base/ascii.h"
+
 namespace travesa::mixit {
 namespace {
 
 namespace fs = std::filesystem;
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
 
 // Regular files of the folder (symbolic links followed), sorted by name; an
 // unreadable folder has none.
@@ -38,7 +32,7 @@ std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view na
   const fs::path exact = folder / std::string(name);
   if (fs::is_regular_file(exact, ec)) return exact;
   for (const fs::path& file : FolderFiles(folder)) {
-    if (EqualIgnoringCase(file.filename().string(), name)) return file;
+    if (base::EqualsIgnoringAsciiCase(file.filename().string(), name)) return file;
   }
   return std::nullopt;
 }
@@ -48,7 +42,7 @@ std::vector<fs::path> ListFilesWithPrefix(const fs::path& folder, std::string_vi
   for (const fs::path& file : FolderFiles(folder)) {
     const std::string name = file.filename().string();
     if (name.size() >= prefix.size() &&
-        EqualIgnoringCase(std::string_view(name).substr(0, prefix.size()), prefix) &&
+        base::EqualsIgnoringAsciiCase(std::string_view(name).substr(0, prefix.size()), prefix) &&
         name.find('.') == std::string::npos) {
       matches.push_back(file);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "targetdb/yaq_import_module.h"
+#include "targetdb/import_error.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -31,13 +31,6 @@ void CheckCodeIsPosition(const TableWriter& writer, const Row& stored, std::int6
   }
 }
 
-// One restriction list in "LR.db"; returns the code the engine gave it.
-std::int64_t AppendList(TableWriter& lr, const legacy::CategoriaItem& category,
-                        const legacy::ListaRestrItem& list, std::int64_t category_code) {
-  return CodeOf(lr.Append({Value{}, Text(list.Nombre), Int(category_code), Int(category.DryMatterNutrient),
-                           Int(category.PriceNutrient), Value{0.0}, Int(0), Int(0), Int(0), Int(0)}));
-}
-
 }  // namespace
 
 struct ImportSteps::CategoryTables {
@@ -55,6 +48,13 @@ struct ImportSteps::CategoryTables {
 
   TableWriter cat, mm, mmi, lr, rin, rnu, ei, en;
 };
+
+// One restriction list in "LR.db"; returns the code the engine gave it.
+std::int64_t ImportSteps::AppendList(TableWriter& lr, const CategoryNutrients& nutrients,
+                                     const legacy::ListaRestrItem& list, std::int64_t category_code) {
+  return CodeOf(lr.Append({Value{}, Text(list.Nombre), Int(category_code), Int(nutrients.dry_matter),
+                           Int(nutrients.price), Value{0.0}, Int(0), Int(0), Int(0), Int(0)}));
+}
 
 void ImportSteps::CheckDefaultCategory() const {
   if (model_.Categorias.empty()) throw ImportError("El archivo no contiene categorías");
@@ -108,23 +108,19 @@ void ImportSteps::ImportIngredients() {
 void ImportSteps::ImportCategories() {
   CategoryTables tables(db_, report_);
   std::int64_t position = 0;
-  for (legacy::CategoriaItem& category : model_.Categorias) {
+  for (const legacy::CategoriaItem& category : model_.Categorias) {
     ++position;
-    category.PriceNutrient = static_cast<std::uint16_t>(NutrientCode(category.PriceNutrient));
-    category.DryMatterNutrient = static_cast<std::uint16_t>(NutrientCode(category.DryMatterNutrient));
-    const Row stored = tables.cat.Append({Value{}, Text(category.Nombre), Int(category.DryMatterNutrient),
-                                          Int(category.PriceNutrient), Value{0.0}, Int(category.Base),
-                                          Int(category.Base), Int(0), Int(0)});
+    const CategoryNutrients nutrients{NutrientCode(category.PriceNutrient),
+                                      NutrientCode(category.DryMatterNutrient)};
+    const Row stored =
+        tables.cat.Append({Value{}, Text(category.Nombre), Int(nutrients.dry_matter), Int(nutrients.price),
+                           Value{0.0}, Int(category.Base), Int(category.Base), Int(0), Int(0)});
     CheckCodeIsPosition(tables.cat, stored, position);
     ImportMixes(tables, category, position);
-    ImportIngredientLists(tables, category, position);
-    ImportNutrientLists(tables, category, position);
+    ImportIngredientLists(tables, category, nutrients, position);
+    ImportNutrientLists(tables, category, nutrients, position);
     ImportReferences(tables, category, position);
   }
-  const legacy::CategoriaItem& defaults = model_.Categorias.at(model_.DefaultCategory);
-  model_.PriceNutrient = defaults.PriceNutrient;
-  model_.DryMatterNutrient = defaults.DryMatterNutrient;
-  model_.DefaultCategory = static_cast<std::uint16_t>(model_.DefaultCategory + 1);
 }
 
 void ImportSteps::ImportMixes(CategoryTables& tables, const legacy::CategoriaItem& category,
@@ -147,9 +143,9 @@ void ImportSteps::ImportMixes(CategoryTables& tables, const legacy::CategoriaIte
 }
 
 void ImportSteps::ImportIngredientLists(CategoryTables& tables, const legacy::CategoriaItem& category,
-                                        std::int64_t category_code) {
+                                        const CategoryNutrients& nutrients, std::int64_t category_code) {
   for (const legacy::ListaRestrItem& list : category.ListasInsumos) {
-    const std::int64_t list_code = AppendList(tables.lr, category, list, category_code);
+    const std::int64_t list_code = AppendList(tables.lr, nutrients, list, category_code);
     for (const legacy::RestriccionItem& restriction : list.Restricciones) {
       // Kept with code 0 when the ingredient is missing, as the product always did.
       const std::int64_t ingredient = IngredientCode(restriction.Codigo);
@@ -165,9 +161,9 @@ void ImportSteps::ImportIngredientLists(CategoryTables& tables, const legacy::Ca
 }
 
 void ImportSteps::ImportNutrientLists(CategoryTables& tables, const legacy::CategoriaItem& category,
-                                      std::int64_t category_code) {
+                                      const CategoryNutrients& nutrients, std::int64_t category_code) {
   for (const legacy::ListaRestrItem& list : category.ListasNutrientes) {
-    const std::int64_t list_code = AppendList(tables.lr, category, list, category_code);
+    const std::int64_t list_code = AppendList(tables.lr, nutrients, list, category_code);
     for (const legacy::RestriccionItem& restriction : list.Restricciones) {
       const std::int64_t nutrient = NutrientCode(restriction.Codigo);
       if (nutrient == 0) {

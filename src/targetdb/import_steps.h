@@ -3,7 +3,10 @@
 // fresh database: nutrients, ingredients with their values, then categories
 // with their mixes, restriction lists and references.
 
-#include "legacy/yaq_import.h"
+#include <cstdint>
+#include <string>
+
+#include "legacy/legacy.h"
 #include "paradox/paradox.h"
 #include "targetdb/import_report.h"
 #include "targetdb/table_writer.h"
@@ -12,7 +15,7 @@ namespace travesa::targetdb {
 
 class ImportSteps {
  public:
-  ImportSteps(paradox::Database& db, legacy::YaqImport& model, ImportReport& report)
+  ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report)
       : db_(db), model_(model), report_(report) {}
 
   // Raises ImportError when the model has no category: without the default
@@ -21,22 +24,29 @@ class ImportSteps {
 
   void ImportNutrients();
   void ImportIngredients();
-  // Also rewrites the model's category codes, PriceNutrient,
-  // DryMatterNutrient and DefaultCategory to codes of the new database.
+  // A category's price and dry matter nutrients are written with their
+  // codes in the new database.
   void ImportCategories();
 
- private:
   // The new codes: the position of the first item of that source code plus
   // one, or 0 when no item has it.
   std::int64_t NutrientCode(std::uint16_t source_code) const;
   std::int64_t IngredientCode(std::uint16_t source_code) const;
 
+ private:
   struct CategoryTables;
+  // A category's price and dry matter nutrients as codes of the new database.
+  struct CategoryNutrients {
+    std::int64_t price = 0;
+    std::int64_t dry_matter = 0;
+  };
+  static std::int64_t AppendList(TableWriter& lr, const CategoryNutrients& nutrients,
+                                 const legacy::ListaRestrItem& list, std::int64_t category_code);
   void ImportMixes(CategoryTables& tables, const legacy::CategoriaItem& category, std::int64_t category_code);
   void ImportIngredientLists(CategoryTables& tables, const legacy::CategoriaItem& category,
-                             std::int64_t category_code);
+                             const CategoryNutrients& nutrients, std::int64_t category_code);
   void ImportNutrientLists(CategoryTables& tables, const legacy::CategoriaItem& category,
-                           std::int64_t category_code);
+                           const CategoryNutrients& nutrients, std::int64_t category_code);
   void ImportReferences(CategoryTables& tables, const legacy::CategoriaItem& category,
                         std::int64_t category_code);
 
@@ -49,7 +59,7 @@ class ImportSteps {
             const std::string& owner, std::uint16_t source_code);
 
   paradox::Database& db_;
-  legacy::YaqImport& model_;
+  const legacy::SourceModel& model_;
   ImportReport& report_;
 };
 

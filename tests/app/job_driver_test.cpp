@@ -69,8 +69,8 @@ class JobDriverTest : public ::testing::Test {
   ScratchDir home_;
   ScratchDir data_;
   ScriptedJobUi ui_;
-  targetdb::DmYaq dm_yaq_;
-  JobDriver driver_{dm_yaq_, ui_, home_.path()};
+  targetdb::Importer importer_;
+  JobDriver driver_{importer_, ui_, home_.path()};
 };
 
 TEST_F(JobDriverTest, BatchImportsEachFileIntoTheOutputFolderLastEntryFirst) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <ostream>
 #include <string>
 
 #include "legacy/read_error.h"
@@ -24,9 +25,14 @@ double ReadValue(const Real48Bytes& bytes) {
 }
 
 struct RealCase {
+  const char* name;
   Real48Bytes bytes;
   double expected;
 };
+
+// Shown by name in test listings, so that a case's name stays the same from
+// one build to the next.
+void PrintTo(const RealCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadRealVectors : public ::testing::TestWithParam<RealCase> {};
 
@@ -36,22 +42,23 @@ TEST_P(ReadRealVectors, TruncatesToFourDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoredBytes, ReadRealVectors,
-    ::testing::Values(RealCase{{0x81, 0, 0, 0, 0, 0}, 1.0},
-                      RealCase{{0x82, 0, 0, 0, 0, 0xA0}, -2.5},
+    ::testing::Values(RealCase{"One", {0x81, 0, 0, 0, 0, 0}, 1.0},
+                      RealCase{"MinusTwoAndAHalf", {0x82, 0, 0, 0, 0, 0xA0}, -2.5},
                       // Just above 0.1, and just below it: truncation loses a unit.
-                      RealCase{{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}, 0.1},
-                      RealCase{{0x7D, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}, 0.0999},
+                      RealCase{"JustAboveOneTenth", {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}, 0.1},
+                      RealCase{"JustBelowOneTenth", {0x7D, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}, 0.0999},
                       // Negative values truncate toward zero too.
-                      RealCase{{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC}, -0.1},
-                      RealCase{{0x87, 0x73, 0x11, 0xDF, 0xE9, 0x76}, 123.4567},
+                      RealCase{"MinusOneTenth", {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC}, -0.1},
+                      RealCase{"FourDecimals", {0x87, 0x73, 0x11, 0xDF, 0xE9, 0x76}, 123.4567},
                       // An exponent byte of 0 is zero whatever follows.
-                      RealCase{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0.0},
+                      RealCase{"ZeroExponent", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0.0},
                       // Tiny negative values truncate to 0.
-                      RealCase{{0x60, 0, 0, 0, 0, 0x80}, 0.0},
+                      RealCase{"TinyNegative", {0x60, 0, 0, 0, 0, 0x80}, 0.0},
                       // Positive values above 1e27 read as 0 (2^100 is about 1.27e30).
-                      RealCase{{129 + 100, 0, 0, 0, 0, 0}, 0.0},
+                      RealCase{"AboveE27", {129 + 100, 0, 0, 0, 0, 0}, 0.0},
                       // The largest magnitude that still fits after scaling: 2^49.
-                      RealCase{{129 + 49, 0, 0, 0, 0, 0}, 562949953421312.0}));
+                      RealCase{"LargestScalable", {129 + 49, 0, 0, 0, 0, 0}, 562949953421312.0}),
+    [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadReal, ScaledValueOutsideSignedRangeFailsWithCurrentRecord) {
   for (const Real48Bytes bytes : {Real48Bytes{129 + 50, 0, 0, 0, 0, 0},          // 2^50 > 9.2e14

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "legacy/real48.h"
-#include "legacy/yaq_model.h"
+#include "legacy/source_model.h"
 
 namespace travesa::test {
 

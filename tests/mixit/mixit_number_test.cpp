@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "mixit/mixit_writer.h"
 
@@ -10,9 +12,14 @@ namespace travesa::mixit {
 namespace {
 
 struct NumberCase {
+  const char* name;
   MixitNumberBytes bytes;  // in file order
   double expected;
 };
+
+// Shown by name in test listings, so that a case's name stays the same from
+// one build to the next.
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 
 class SingleToReal48Vectors : public ::testing::TestWithParam<NumberCase> {};
 
@@ -24,16 +31,17 @@ TEST_P(SingleToReal48Vectors, GivesTheRoundedReal48) {
 // 0.10000000000002274, not the double 0.1.
 INSTANTIATE_TEST_SUITE_P(
     MixitBytes, SingleToReal48Vectors,
-    ::testing::Values(NumberCase{{0x00, 0x00, 0x00, 0x81}, 1.0},
-                      NumberCase{{0xCD, 0xCC, 0x4C, 0x7D}, 0.10000000000002274},
-                      NumberCase{{0xE6, 0x87, 0x45, 0x84}, 12.345700000005309},
+    ::testing::Values(NumberCase{"One", {0x00, 0x00, 0x00, 0x81}, 1.0},
+                      NumberCase{"OneTenth", {0xCD, 0xCC, 0x4C, 0x7D}, 0.10000000000002274},
+                      NumberCase{"FourDecimals", {0xE6, 0x87, 0x45, 0x84}, 12.345700000005309},
                       // The four-byte value nearest 0.0001 lies just below it.
-                      NumberCase{{0x17, 0xB7, 0x51, 0x73}, 0.0},
-                      NumberCase{{0x00, 0x00, 0xC0, 0x82}, 0.0},  // -3
-                      NumberCase{{0x00, 0x00, 0x00, 0x00}, 0.0},
-                      NumberCase{{0x00, 0x24, 0x74, 0x92}, 210000.0},  // 250000
-                      NumberCase{{0x00, 0x24, 0x74, 0x95}, 1.7000000000000157e38},  // 2000000
-                      NumberCase{{0x00, 0x24, 0x74, 0x94}, 1.7000000000000157e38}));  // 1000000
+                      NumberCase{"NearestOneTenThousandth", {0x17, 0xB7, 0x51, 0x73}, 0.0},
+                      NumberCase{"MinusThree", {0x00, 0x00, 0xC0, 0x82}, 0.0},
+                      NumberCase{"Zero", {0x00, 0x00, 0x00, 0x00}, 0.0},
+                      NumberCase{"CappedAt210000", {0x00, 0x24, 0x74, 0x92}, 210000.0},  // 250000
+                      NumberCase{"TwoMillionIsUnlimited", {0x00, 0x24, 0x74, 0x95}, 1.7000000000000157e38},
+                      NumberCase{"OneMillionIsUnlimited", {0x00, 0x24, 0x74, 0x94}, 1.7000000000000157e38}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 TEST(SingleToReal48, NearestRealsOfFourDecimalValues) {
   // Each result is the Real48 nearest the decimal when the single lies within

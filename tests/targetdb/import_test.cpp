@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "legacy/yaq_writer.h"
+#include "mixit/mixit.h"
 #include "mixit/mixit_writer.h"
 #include "targetdb/px_table.h"
 #include "targetdb/source_model.h"
@@ -17,6 +18,7 @@ using legacy::InsumoItem;
 using legacy::ListaRestrItem;
 using legacy::MezclaItem;
 using legacy::NutrienteItem;
+using legacy::SourceModel;
 using targetdb::ImportIssue;
 using targetdb::ImportReport;
 
@@ -71,7 +73,7 @@ TEST(ImportModel, WorkedExample) {
     EXPECT_TRUE(Rows(db, empty).empty()) << empty;
   }
 
-  const targetdb::DbDescriptor& info = db.Module().Info;
+  const targetdb::DbDescriptor& info = db.Importer().Summary();
   EXPECT_EQ(info.Categoria, 1);
   EXPECT_EQ(info.Precio, 1);
   EXPECT_EQ(info.MS, 2);
@@ -148,7 +150,7 @@ TEST(ImportModel, DuplicateNutrientValueEndsTheImport) {
   model.Categorias = {{.Nombre = "C"}};
   FreshDatabase db;
   EXPECT_THROW(db.Import(model), paradox::KeyViolation);
-  EXPECT_EQ(db.Module().Info.Autor, "");  // no summary for a failed import
+  EXPECT_EQ(db.Importer().Summary().Autor, "");  // no summary for a failed import
 }
 
 TEST(ImportModel, RestrictionMaximaAndCutTexts) {
@@ -190,7 +192,7 @@ TEST(ImportModel, DefaultCategoryNotFirstAndOneMixPerCategory) {
                                                       {2L, std::string("M2"), 2L, 0L, PxValue{}}}));
   EXPECT_EQ(Rows(db, "MMI.db"), (std::vector<PxRecord>{{1L, 1L, 1.0, -4L, 1L, PxValue{}, PxValue{}},
                                                        {2L, 1L, 2.0, -4L, 1L, PxValue{}, PxValue{}}}));
-  const targetdb::DbDescriptor& info = db.Module().Info;
+  const targetdb::DbDescriptor& info = db.Importer().Summary();
   EXPECT_EQ(info.Categoria, 2);
   EXPECT_EQ(info.Precio, 3);
   EXPECT_EQ(info.MS, 3);
@@ -207,16 +209,16 @@ TEST(ImportModel, SourceWithoutCategoriesWritesNothing) {
   } catch (const targetdb::ImportError& e) {
     EXPECT_STREQ(e.what(), "El archivo no contiene categorías");
   }
-  db.Module().DBQuorel().Close();
+  db.Importer().Connection().Close();
   EXPECT_TRUE(Rows(db, "Ins.DB").empty());
-  EXPECT_EQ(db.Module().Info.Autor, "");
+  EXPECT_EQ(db.Importer().Summary().Autor, "");
 }
 
 TEST(ImportModel, RefusesADatabaseThatIsNotEmpty) {
   SourceModel model;
   FillWorkedExample(model);
   FreshDatabase db;
-  db.Module().DBQuorel().OpenTable("Nut.DB").Append(paradox::Row(6));
+  db.Importer().Connection().OpenTable("Nut.DB").Append(paradox::Row(6));
   EXPECT_THROW(db.Import(model), targetdb::ImportError);
 }
 
@@ -224,23 +226,11 @@ TEST(ImportModel, CommentIsCutToFiftyCharacters) {
   SourceModel model;
   FillWorkedExample(model);
   FreshDatabase db;
-  db.Module().TodayText = [] { return std::string(60, '9'); };
-  db.Import(model);
-  EXPECT_EQ(db.Module().Info.Comentario, "Importado el " + std::string(37, '9'));
+  db.Import(model, std::string(60, '9'));
+  EXPECT_EQ(db.Importer().Summary().Comentario, "Importado el " + std::string(37, '9'));
 }
 
-TEST(ImportSource, UnreadableFileGivesTheUsersMessage) {
-  FreshDatabase db;
-  const std::filesystem::path missing = db.Folder() / "no-existe.YAQ";
-  try {
-    db.Module().ImportSource(missing);
-    FAIL() << "imported a missing file";
-  } catch (const targetdb::ImportError& e) {
-    EXPECT_EQ(std::string(e.what()), "No se puede abrir el archivo " + missing.string());
-  }
-}
-
-TEST(ImportSource, LegacyFileWorkedExample) {
+TEST(ReadAndImport, LegacyFileWorkedExample) {
   SourceModel model;
   FillWorkedExample(model);
   YaqFixture fixture;
@@ -253,19 +243,18 @@ TEST(ImportSource, LegacyFileWorkedExample) {
   FreshDatabase db;
   const std::filesystem::path file = db.Folder() / "granja.YAQ";
   WriteFile(file, WriteYaq(fixture).bytes());
-  db.Module().ImportSource(file);
-  db.Module().DBQuorel().Close();
+  db.Import(legacy::ReadYaqFile(file));
 
   EXPECT_EQ(Column(db, "Nut.DB", "Tipo"), (std::vector<PxValue>{1L, 2L, 0L}));
   EXPECT_EQ(Rows(db, "Val.DB"), (std::vector<PxRecord>{{1L, 2L, 88.5}, {1L, 3L, 9.25}}));
   EXPECT_EQ(Rows(db, "LR.db")[0][1], PxValue{std::string("IBase")});
   EXPECT_EQ(Rows(db, "RIn.DB"), (std::vector<PxRecord>{{1L, 1L, 0.1, 0.5, PxValue{}}}));
-  EXPECT_EQ(db.Module().Info.Categoria, 1);
-  EXPECT_EQ(db.Module().Info.Precio, 1);
-  EXPECT_EQ(db.Module().Info.MS, 2);
+  EXPECT_EQ(db.Importer().Summary().Categoria, 1);
+  EXPECT_EQ(db.Importer().Summary().Precio, 1);
+  EXPECT_EQ(db.Importer().Summary().MS, 2);
 }
 
-TEST(ImportSource, LegacyFileWithoutCategoriesIsRefusedBeforeAnyRow) {
+TEST(ReadAndImport, LegacyFileWithoutCategoriesIsRefusedBeforeAnyRow) {
   SourceModel model;
   FillWorkedExample(model);
   YaqFixture fixture;
@@ -276,17 +265,17 @@ TEST(ImportSource, LegacyFileWithoutCategoriesIsRefusedBeforeAnyRow) {
   const std::filesystem::path file = db.Folder() / "sin-categorias.YAQ";
   WriteFile(file, WriteYaq(fixture).bytes());
   try {
-    db.Module().ImportSource(file);
+    db.Import(legacy::ReadYaqFile(file));
     FAIL() << "imported a file without categories";
   } catch (const targetdb::ImportError& e) {
     EXPECT_STREQ(e.what(), "El archivo no contiene categorías");
   }
-  db.Module().DBQuorel().Close();
+  db.Importer().Connection().Close();
   EXPECT_TRUE(Rows(db, "Nut.DB").empty());
   EXPECT_TRUE(Rows(db, "Ins.DB").empty());
 }
 
-TEST(ImportSource, MixitFolderBecomesOneCategory) {
+TEST(ReadAndImport, MixitFolderBecomesOneCategory) {
   FreshDatabase db;
   const std::filesystem::path folder = db.Folder() / "mixit";
   std::filesystem::create_directory(folder);
@@ -295,9 +284,7 @@ TEST(ImportSource, MixitFolderBecomesOneCategory) {
             NutrientFile({{"INGREDIENT", ""}, {"Precio", "$"}, {"MS", "%"}, {"Proteina", "%"}}));
   WriteFile(folder / "FEED.DAT",
             FeedRecord("Maiz", '1', {{2, EncodeMixitNumber(3.0f)}, {4, EncodeMixitNumber(9.0f)}}));
-  db.Module().MixitSource = true;
-  db.Module().ImportSource(folder);
-  db.Module().DBQuorel().Close();
+  db.Import(mixit::ReadMixitFolder(folder));
 
   EXPECT_EQ(Column(db, "Nut.DB", "Tipo"), (std::vector<PxValue>{1L, 2L, 0L}));
   EXPECT_EQ(Rows(db, "Cat.DB"),
@@ -305,21 +292,9 @@ TEST(ImportSource, MixitFolderBecomesOneCategory) {
   EXPECT_EQ(Rows(db, "Val.DB"), (std::vector<PxRecord>{{1L, 1L, 3.0}, {1L, 3L, 9.0}}));
   EXPECT_EQ(Rows(db, "EI.db"), (std::vector<PxRecord>{{1L, 1L}}));
   EXPECT_EQ(Rows(db, "EN.db"), (std::vector<PxRecord>{{1L, 1L}, {1L, 2L}, {1L, 3L}}));
-  EXPECT_EQ(db.Module().Info.Categoria, 1);
-  EXPECT_EQ(db.Module().Info.Precio, 1);
-  EXPECT_EQ(db.Module().Info.MS, 2);
-}
-
-TEST(ImportSource, ReaderErrorsReachTheCallerUnchanged) {
-  FreshDatabase db;
-  const std::filesystem::path file = db.Folder() / "corto.YAQ";
-  WriteFile(file, WriteYaq(YaqFixture{}).bytes().substr(0, 14));
-  try {
-    db.Module().ImportSource(file);
-    FAIL() << "imported a file cut short";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Error al leer archivo YAQ - ", 0), 0u) << e.what();
-  }
+  EXPECT_EQ(db.Importer().Summary().Categoria, 1);
+  EXPECT_EQ(db.Importer().Summary().Precio, 1);
+  EXPECT_EQ(db.Importer().Summary().MS, 2);
 }
 
 TEST(ImportReport, DescribesRowsAndItemsInSpanish) {

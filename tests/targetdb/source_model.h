@@ -1,43 +1,37 @@
 #pragma once
-// An import source built in code, as a reader leaves it after reading, and
-// a fresh database folder to import it into.
+// A fresh database folder to import a source model into, with the importer
+// connected to it.
 
 #include <string>
 
-#include "legacy/yaq_import.h"
+#include "legacy/legacy.h"
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
-#include "targetdb/yaq_import_module.h"
+#include "targetdb/importer.h"
 
 namespace travesa::test {
 
-class SourceModel : public legacy::YaqImport {
- public:
-  SourceModel() = default;
-};
-
-// A new database in a scratch folder and the import module connected to it.
 class FreshDatabase {
  public:
   FreshDatabase() {
     targetdb::CreateTables(dir_.path());
-    module_.DBQuorel().Open(dir_.path());
-    module_.TodayText = [] { return std::string("14/12/2026"); };
+    importer_.Connection().Open(dir_.path());
   }
 
-  targetdb::DmYaq& Module() { return module_; }
+  targetdb::Importer& Importer() { return importer_; }
   const std::filesystem::path& Folder() const { return dir_.path(); }
 
-  // Imports the model and closes the connection, so every table is on disk.
-  targetdb::ImportReport Import(legacy::YaqImport& model) {
-    targetdb::ImportReport report = module_.ImportModel(model);
-    module_.DBQuorel().Close();
+  // Imports the model as on `today` and closes the connection, so every
+  // table is on disk.
+  targetdb::ImportReport Import(const legacy::SourceModel& model, const std::string& today = "14/12/2026") {
+    targetdb::ImportReport report = importer_.Import(model, today);
+    importer_.Connection().Close();
     return report;
   }
 
  private:
   ScratchDir dir_;
-  targetdb::DmYaq module_;
+  targetdb::Importer importer_;
 };
 
 }  // namespace travesa::test

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/command_registry.h"
-#include "legacy/yaq_import.h"
-#include "mixit/mixit.h"
 #include "base/cp1252.h"
+#include "cli/command_registry.h"
+#include "legacy/legacy.h"
+#include "mixit/mixit.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ Json Referencias(const std::vector<ReferenciaItem>& referencias) {
   return out;
 }
 
-Json ModelToJson(const YaqImport& source) {
+Json ModelToJson(const SourceModel& source) {
   Json nutrientes = Json::array();
   for (const auto& n : source.Nutrientes) {
     nutrientes.push_back({{"Codigo", n.Codigo}, {"Nombre", Text(n.Nombre)}, {"Unidad", Text(n.Unidad)}});
@@ -71,16 +71,29 @@ Json ModelToJson(const YaqImport& source) {
                           {"RefInsumos", Referencias(c.RefInsumos)},
                           {"RefNutrientes", Referencias(c.RefNutrientes)}});
   }
-  return Json{{"HeaderWord", source.HeaderWord},
-              {"HeaderByte1", source.HeaderByte1},
-              {"HeaderLong", source.HeaderLong},
-              {"HeaderByte2", source.HeaderByte2},
+  // The default category's price and dry matter nutrients also show at the
+  // top, 0 without categories.
+  const CategoriaItem* defaults = FindDefaultCategoria(source);
+  return Json{{"HeaderWord", source.Header.Word},
+              {"HeaderByte1", source.Header.Byte1},
+              {"HeaderLong", source.Header.Long},
+              {"HeaderByte2", source.Header.Byte2},
               {"DefaultCategory", source.DefaultCategory},
-              {"PriceNutrient", source.PriceNutrient},
-              {"DryMatterNutrient", source.DryMatterNutrient},
+              {"PriceNutrient", defaults ? defaults->PriceNutrient : 0},
+              {"DryMatterNutrient", defaults ? defaults->DryMatterNutrient : 0},
               {"Nutrientes", nutrientes},
               {"Insumos", insumos},
               {"Categorias", categorias}};
+}
+
+SourceModel ReadSource(const std::string& path, bool mixit) {
+  if (mixit) return travesa::mixit::ReadMixitFolder(path);
+  try {
+    return ReadYaqFile(path);
+  } catch (const FileNotOpened&) {
+    // This command names the file in quotes, as the Mixit reader does.
+    throw std::runtime_error("No se puede abrir el archivo \"" + path + "\"");
+  }
 }
 
 const travesa::cli::CommandRegistration reg{[](CLI::App& app, travesa::cli::CommandResult& result) {
@@ -90,15 +103,7 @@ const travesa::cli::CommandRegistration reg{[](CLI::App& app, travesa::cli::Comm
   cmd->add_option("SOURCE", *source_path, "Archivo .YAQ, o carpeta de Mixit con --mixit")->required();
   cmd->add_flag("--mixit", *mixit, "SOURCE es una carpeta de datos de Mixit");
   cmd->callback([&result, source_path, mixit] {
-    std::unique_ptr<YaqImport> source;
-    if (*mixit) {
-      source = std::make_unique<travesa::mixit::Mixit>(*source_path);
-    } else {
-      source = std::make_unique<YaqImport>(*source_path);
-      if (source->Error) throw std::runtime_error("No se puede abrir el archivo \"" + *source_path + "\"");
-    }
-    source->Read();
-    std::cout << ModelToJson(*source).dump(2) << '\n';
+    std::cout << ModelToJson(ReadSource(*source_path, *mixit)).dump(2) << '\n';
     result.exit_code = 0;
   });
 }};

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(gui::kClassName);
-  targetdb::DmYaq dm_yaq;
+  targetdb::Importer importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  gui::MainWindow window(dm_yaq, platform::ProgramFolder(), command_line_file);
+  gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file);
   gui::MessageNotifier notifier(std::move(listener));
   QObject::connect(&notifier, &gui::MessageNotifier::received, &window,
                    &gui::MainWindow::HandleImporterMessage);

@@ -43,10 +43,10 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-MainWindow::MainWindow(targetdb::DmYaq& dm_yaq, std::filesystem::path program_folder,
+MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
                        QString command_line_file, std::string share_block, QWidget* parent)
     : QWidget(parent),
-      driver_(dm_yaq, *this, std::move(program_folder), this),
+      driver_(importer, *this, std::move(program_folder), this),
       command_line_file_(std::move(command_line_file)),
       host_(std::move(share_block)) {
   presenter_ = [this](platform::MessageKind kind, const std::string& caption, const std::string& text,

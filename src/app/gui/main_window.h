@@ -18,7 +18,7 @@
 #include "app/job_ui.h"
 #include "platform/local_message.h"
 #include "platform/window_messages.h"
-#include "targetdb/yaq_import_module.h"
+#include "targetdb/importer.h"
 
 namespace travesa::gui {
 
@@ -28,7 +28,7 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
  public:
   // command_line_file: the program's first argument, empty without one.
   // share_block: the host's block to look for (tests use their own).
-  MainWindow(targetdb::DmYaq& dm_yaq, std::filesystem::path program_folder, QString command_line_file,
+  MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder, QString command_line_file,
              std::string share_block = platform::kShareBlockName, QWidget* parent = nullptr);
   ~MainWindow() override;
 

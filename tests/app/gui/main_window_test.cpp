@@ -33,7 +33,7 @@ class MainWindowTest : public ::testing::Test {
   ~MainWindowTest() override { platform::RemoveShareBlock(block_name_); }
 
   std::unique_ptr<MainWindow> Show(const QString& command_line_file = {}) {
-    auto window = std::make_unique<MainWindow>(dm_yaq_, home_.path(), command_line_file, block_name_);
+    auto window = std::make_unique<MainWindow>(importer_, home_.path(), command_line_file, block_name_);
     window->setMessagePresenter(
         [this](platform::MessageKind, const std::string&, const std::string& text, platform::MessageButtons) {
           messages_.push_back(text);
@@ -56,7 +56,7 @@ class MainWindowTest : public ::testing::Test {
   test::ScratchDir data_;
   test::ScratchDir runtime_;
   test::ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
-  targetdb::DmYaq dm_yaq_;
+  targetdb::Importer importer_;
   // A block name of this test only, so a host elsewhere is never found.
   std::string block_name_ = "TravesaGuiTest" + std::to_string(getpid());
   std::vector<std::string> messages_;

@@ -1,10 +1,11 @@
-#include "legacy/yaq_import.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 
-#include "legacy/read_error.h"
+#include "legacy/legacy.h"
 #include "legacy/yaq_writer.h"
 #include "support/scratch_dir.h"
 
@@ -45,38 +46,36 @@ YaqFixture SmallFile() {
   return f;
 }
 
-std::unique_ptr<YaqImport> ReadBytes(const std::string& bytes) {
-  auto source = YaqImport::FromBytes(bytes);
-  source->Read();
-  return source;
-}
-
 std::string ReadErrorOf(const std::string& bytes) {
-  auto source = YaqImport::FromBytes(bytes);
   try {
-    source->Read();
-  } catch (const ReadError& e) {
-    EXPECT_TRUE(source->Error);
+    ReadYaqBytes(bytes);
+  } catch (const DamagedRecord& e) {
     return e.what();
   }
   return "no error";
 }
 
-TEST(YaqImport, ReadsEveryRecordOfAFile) {
-  const auto source = ReadBytes(WriteYaq(SmallFile()).bytes());
-  EXPECT_FALSE(source->Error);
-  EXPECT_EQ(source->HeaderWord, 2);
-  EXPECT_EQ(source->HeaderByte1, 1);
-  EXPECT_EQ(source->HeaderLong, -7);
-  EXPECT_EQ(source->HeaderByte2, 9);
+// The default category's price and dry matter nutrients (0 without one).
+std::pair<int, int> DefaultNutrients(const SourceModel& source) {
+  const CategoriaItem* defaults = FindDefaultCategoria(source);
+  if (defaults == nullptr) return {0, 0};
+  return {defaults->PriceNutrient, defaults->DryMatterNutrient};
+}
 
-  ASSERT_EQ(source->Nutrientes.size(), 2u);
-  EXPECT_EQ(source->Nutrientes[0].Nombre, "Proteína");
-  EXPECT_EQ(source->Nutrientes[0].Unidad, "%");
-  EXPECT_EQ(source->Nutrientes[1].Codigo, 3);
+TEST(ReadYaq, ReadsEveryRecordOfAFile) {
+  const SourceModel source = ReadYaqBytes(WriteYaq(SmallFile()).bytes());
+  EXPECT_EQ(source.Header.Word, 2);
+  EXPECT_EQ(source.Header.Byte1, 1);
+  EXPECT_EQ(source.Header.Long, -7);
+  EXPECT_EQ(source.Header.Byte2, 9);
 
-  ASSERT_EQ(source->Insumos.size(), 2u);
-  const InsumoItem& maiz = source->Insumos[0];
+  ASSERT_EQ(source.Nutrientes.size(), 2u);
+  EXPECT_EQ(source.Nutrientes[0].Nombre, "Proteína");
+  EXPECT_EQ(source.Nutrientes[0].Unidad, "%");
+  EXPECT_EQ(source.Nutrientes[1].Codigo, 3);
+
+  ASSERT_EQ(source.Insumos.size(), 2u);
+  const InsumoItem& maiz = source.Insumos[0];
   EXPECT_EQ(maiz.Nombre, "Maíz");
   EXPECT_EQ(maiz.Redondeo, -2);
   EXPECT_EQ(maiz.Codigo, 11);
@@ -84,15 +83,15 @@ TEST(YaqImport, ReadsEveryRecordOfAFile) {
   EXPECT_EQ(maiz.Valores[0].Codigo, 7);
   EXPECT_EQ(maiz.Valores[0].Valor, 8.5);
   EXPECT_EQ(maiz.Valores[1].Valor, 0.25);
-  EXPECT_TRUE(source->Insumos[1].Valores.empty());
+  EXPECT_TRUE(source.Insumos[1].Valores.empty());
 
-  ASSERT_EQ(source->Categorias.size(), 3u);
-  const CategoriaItem& vacia = source->Categorias[0];
+  ASSERT_EQ(source.Categorias.size(), 3u);
+  const CategoriaItem& vacia = source.Categorias[0];
   EXPECT_EQ(vacia.Nombre, "Vacía");
   EXPECT_TRUE(vacia.Mezclas.empty() && vacia.ListasNutrientes.empty() && vacia.ListasInsumos.empty() &&
               vacia.RefInsumos.empty() && vacia.RefNutrientes.empty());
 
-  const CategoriaItem& cerdos = source->Categorias[1];
+  const CategoriaItem& cerdos = source.Categorias[1];
   EXPECT_EQ(cerdos.Codigo, 41);
   ASSERT_EQ(cerdos.Mezclas.size(), 1u);
   EXPECT_EQ(cerdos.Mezclas[0].Nombre, "Inicio");  // not the dropped string before it
@@ -117,12 +116,11 @@ TEST(YaqImport, ReadsEveryRecordOfAFile) {
   EXPECT_EQ(cerdos.DryMatterNutrient, 7);
   EXPECT_EQ(cerdos.Base, 1);
 
-  EXPECT_EQ(source->DefaultCategory, 2);
-  EXPECT_EQ(source->PriceNutrient, 30);
-  EXPECT_EQ(source->DryMatterNutrient, 31);
+  EXPECT_EQ(source.DefaultCategory, 2);
+  EXPECT_EQ(DefaultNutrients(source), std::make_pair(30, 31));
 }
 
-TEST(YaqImport, CategoryWithNothingInItStillHoldsFiveEmptyCollections) {
+TEST(ReadYaq, CategoryWithNothingInItStillHoldsFiveEmptyCollections) {
   YaqWriter w;
   w.Str("").Word(1).Byte(0).Long(0).Byte(0);
   w.Tag(1009).Tag(1012).CollectionHeader(0).Zeros(2);
@@ -133,26 +131,25 @@ TEST(YaqImport, CategoryWithNothingInItStillHoldsFiveEmptyCollections) {
   w.Tag(1038).CollectionHeader(0).Tag(1038).CollectionHeader(0);
   w.Word(4).Word(5).Byte(1);
   w.Word(9);
-  const auto source = ReadBytes(w.bytes());
-  ASSERT_EQ(source->Categorias.size(), 1u);
-  EXPECT_EQ(source->Categorias[0].Nombre, "Sola");
-  EXPECT_EQ(source->PriceNutrient, 4);
-  EXPECT_EQ(source->DryMatterNutrient, 5);
+  const SourceModel source = ReadYaqBytes(w.bytes());
+  ASSERT_EQ(source.Categorias.size(), 1u);
+  EXPECT_EQ(source.Categorias[0].Nombre, "Sola");
+  EXPECT_EQ(DefaultNutrients(source), std::make_pair(4, 5));
 }
 
-TEST(YaqImport, DefaultCategoryIsTheFirstWhenNoCodeMatches) {
+TEST(ReadYaq, DefaultCategoryIsTheFirstWhenNoCodeMatches) {
   YaqFixture f = SmallFile();
   f.default_categoria = 99;
-  const auto source = ReadBytes(WriteYaq(f).bytes());
-  EXPECT_EQ(source->DefaultCategory, 0);
-  EXPECT_EQ(source->PriceNutrient, 0);  // from "Vacía"
+  const SourceModel source = ReadYaqBytes(WriteYaq(f).bytes());
+  EXPECT_EQ(source.DefaultCategory, 0);
+  EXPECT_EQ(DefaultNutrients(source).first, 0);  // from "Vacía"
 
   f.categorias[2].Codigo = 40;  // two categories share the code: the first wins
   f.default_categoria = 40;
-  EXPECT_EQ(ReadBytes(WriteYaq(f).bytes())->DefaultCategory, 0);
+  EXPECT_EQ(ReadYaqBytes(WriteYaq(f).bytes()).DefaultCategory, 0);
 }
 
-TEST(YaqImport, FixedWidthFieldsKeepTheirFirstBytesOthersStayWhole) {
+TEST(ReadYaq, FixedWidthFieldsKeepTheirFirstBytesOthersStayWhole) {
   YaqFixture f = SmallFile();
   const std::string forty(40, 'x');
   f.nutrientes[0].Nombre = forty;
@@ -161,27 +158,32 @@ TEST(YaqImport, FixedWidthFieldsKeepTheirFirstBytesOthersStayWhole) {
   f.categorias[0].Nombre = forty;
   f.categorias[1].Mezclas[0].Nombre = forty;
   f.categorias[1].ListasNutrientes[0].Nombre = forty;
-  const auto source = ReadBytes(WriteYaq(f).bytes());
-  EXPECT_EQ(source->Nutrientes[0].Nombre, std::string(25, 'x'));
-  EXPECT_EQ(source->Nutrientes[0].Unidad, std::string(12, 'u'));
-  EXPECT_EQ(source->Insumos[0].Nombre, std::string(25, 'x'));
-  EXPECT_EQ(source->Categorias[0].Nombre, forty);
-  EXPECT_EQ(source->Categorias[1].Mezclas[0].Nombre, forty);
-  EXPECT_EQ(source->Categorias[1].ListasNutrientes[0].Nombre, "N" + forty);
+  const SourceModel source = ReadYaqBytes(WriteYaq(f).bytes());
+  EXPECT_EQ(source.Nutrientes[0].Nombre, std::string(25, 'x'));
+  EXPECT_EQ(source.Nutrientes[0].Unidad, std::string(12, 'u'));
+  EXPECT_EQ(source.Insumos[0].Nombre, std::string(25, 'x'));
+  EXPECT_EQ(source.Categorias[0].Nombre, forty);
+  EXPECT_EQ(source.Categorias[1].Mezclas[0].Nombre, forty);
+  EXPECT_EQ(source.Categorias[1].ListasNutrientes[0].Nombre, "N" + forty);
 }
 
-TEST(YaqImport, TextKeepsItsStoredBytes) {
+TEST(ReadYaq, TextKeepsItsStoredBytes) {
   YaqFixture f = SmallFile();
   f.nutrientes[0].Nombre = "  Prote\xEDna\x01 ";
-  const auto source = ReadBytes(WriteYaq(f).bytes());
-  EXPECT_EQ(source->Nutrientes[0].Nombre, "  Prote\xEDna\x01 ");
+  const SourceModel source = ReadYaqBytes(WriteYaq(f).bytes());
+  EXPECT_EQ(source.Nutrientes[0].Nombre, "  Prote\xEDna\x01 ");
 }
 
 struct TagCase {
+  const char* name;
   std::uint16_t tag;
   int occurrence;  // which written tag of that value to spoil
   const char* message;
 };
+
+// Shown by name in test listings, so that a case's name stays the same from
+// one build to the next.
+void PrintTo(const TagCase& c, std::ostream* out) { *out << c.name; }
 
 class YaqTagChecks : public ::testing::TestWithParam<TagCase> {};
 
@@ -196,34 +198,38 @@ TEST_P(YaqTagChecks, WrongTagFailsWithTheRecordsMessage) {
 // Ingredients come before mixes, so tag 1007 number 2 is the mix's.
 INSTANTIATE_TEST_SUITE_P(
     EveryTag, YaqTagChecks,
-    ::testing::Values(TagCase{1009, 0, "KGenral"}, TagCase{1012, 0, "Nutrientes"},
-                      TagCase{1006, 1, "Nutriente"}, TagCase{1013, 0, "Insumos"},
-                      TagCase{1007, 1, "Insumo"}, TagCase{1003, 1, "KSwpVal"},
-                      TagCase{1010, 0, "Categorias"}, TagCase{1034, 2, "Categoria"},
-                      TagCase{1014, 2, "KResColN"}, TagCase{1014, 3, "KResColI"},
-                      TagCase{1038, 2, "KPtrColI"}, TagCase{1038, 3, "KPtrColN"},
-                      TagCase{1039, 1, "KPtrSwp"}, TagCase{1041, 0, "Formula"},
-                      TagCase{1007, 2, "Mezcla Manual"}, TagCase{1003, 2, "KSwpVal"},
-                      TagCase{1005, 0, "Lista de restricciones"},
-                      TagCase{1004, 1, "Restricción"}));
+    ::testing::Values(
+        TagCase{"General", 1009, 0, "KGenral"}, TagCase{"NutrientList", 1012, 0, "Nutrientes"},
+        TagCase{"Nutrient", 1006, 1, "Nutriente"}, TagCase{"IngredientList", 1013, 0, "Insumos"},
+        TagCase{"Ingredient", 1007, 1, "Insumo"}, TagCase{"IngredientValue", 1003, 1, "KSwpVal"},
+        TagCase{"CategoryList", 1010, 0, "Categorias"}, TagCase{"Category", 1034, 2, "Categoria"},
+        TagCase{"NutrientRestrictionLists", 1014, 2, "KResColN"},
+        TagCase{"IngredientRestrictionLists", 1014, 3, "KResColI"},
+        TagCase{"IngredientReferences", 1038, 2, "KPtrColI"},
+        TagCase{"NutrientReferences", 1038, 3, "KPtrColN"}, TagCase{"Reference", 1039, 1, "KPtrSwp"},
+        TagCase{"Mix", 1041, 0, "Formula"}, TagCase{"MixIngredients", 1007, 2, "Mezcla Manual"},
+        TagCase{"MixValue", 1003, 2, "KSwpVal"},
+        TagCase{"RestrictionList", 1005, 0, "Lista de restricciones"},
+        TagCase{"Restriction", 1004, 1, "Restricción"}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
 
-TEST(YaqImport, FirstTagOfNutrientListInsteadOfGeneralRecord) {
+TEST(ReadYaq, FirstTagOfNutrientListInsteadOfGeneralRecord) {
   YaqWriter w;
   w.Str("x").Word(1).Byte(0).Long(0).Byte(0).Tag(1012);
   EXPECT_EQ(ReadErrorOf(w.bytes()), "Error al leer archivo YAQ - KGenral");
 }
 
-TEST(YaqImport, FileCutAtAnyByteFailsWithAReaderMessage) {
+TEST(ReadYaq, FileCutAtAnyByteFailsWithAReaderMessage) {
   const std::string whole = WriteYaq(SmallFile()).bytes();
   for (std::size_t length = 0; length < whole.size(); ++length) {
     const std::string message = ReadErrorOf(whole.substr(0, length));
     EXPECT_EQ(message.rfind("Error al leer archivo YAQ - ", 0), 0u) << length << ": " << message;
   }
   // Bytes after the default category's code are never read.
-  EXPECT_NO_THROW(ReadBytes(whole + "trailing bytes"));
+  EXPECT_NO_THROW(ReadYaqBytes(whole + "trailing bytes"));
 }
 
-TEST(YaqImport, CutInsideARecordNamesThatRecord) {
+TEST(ReadYaq, CutInsideARecordNamesThatRecord) {
   const YaqWriter w = WriteYaq(SmallFile());
   const auto cut_after = [&](std::uint16_t tag, int occurrence) {
     return ReadErrorOf(w.bytes().substr(0, w.TagOffset(tag, occurrence) + 3));
@@ -234,7 +240,7 @@ TEST(YaqImport, CutInsideARecordNamesThatRecord) {
   EXPECT_EQ(cut_after(1039, 0), "Error al leer archivo YAQ - KPtrSwp");
 }
 
-TEST(YaqImport, RealTooLargeToScaleRefusesTheFile) {
+TEST(ReadYaq, RealTooLargeToScaleRefusesTheFile) {
   YaqFixture f = SmallFile();
   f.insumos[0].Valores[0].Valor = 1e20;
   EXPECT_EQ(ReadErrorOf(WriteYaq(f).bytes()), "Error al leer archivo YAQ - KSwpVal");
@@ -243,10 +249,10 @@ TEST(YaqImport, RealTooLargeToScaleRefusesTheFile) {
   EXPECT_EQ(ReadErrorOf(WriteYaq(f).bytes()), "Error al leer archivo YAQ - Restricción");
   f = SmallFile();
   f.insumos[0].Valores[0].Valor = 1e30;  // positive values above 1e27 read as 0
-  EXPECT_EQ(ReadBytes(WriteYaq(f).bytes())->Insumos[0].Valores[0].Valor, 0.0);
+  EXPECT_EQ(ReadYaqBytes(WriteYaq(f).bytes()).Insumos[0].Valores[0].Valor, 0.0);
 }
 
-TEST(YaqImport, NegativeCountsMeanNoElements) {
+TEST(ReadYaq, NegativeCountsMeanNoElements) {
   for (const std::int16_t count : {std::int16_t{-1}, std::int16_t{-32768}}) {
     YaqWriter w;
     w.Str("").Word(1).Byte(0).Long(0).Byte(0);
@@ -257,45 +263,51 @@ TEST(YaqImport, NegativeCountsMeanNoElements) {
     w.Tag(1014).CollectionHeader(count).Tag(1014).CollectionHeader(count);
     w.Tag(1038).CollectionHeader(count).Tag(1038).CollectionHeader(count);
     w.Word(0).Word(0).Byte(0).Word(1);
-    const auto source = ReadBytes(w.bytes());
-    EXPECT_TRUE(source->Nutrientes.empty());
-    EXPECT_EQ(source->Categorias.size(), 1u);
+    const SourceModel source = ReadYaqBytes(w.bytes());
+    EXPECT_TRUE(source.Nutrientes.empty());
+    EXPECT_EQ(source.Categorias.size(), 1u);
   }
 }
 
-TEST(YaqImport, FileWithoutCategoriesReadsWithoutDefault) {
+TEST(ReadYaq, FileWithoutCategoriesReadsWithoutDefault) {
   YaqFixture f = SmallFile();
   f.categorias.clear();
-  const auto source = ReadBytes(WriteYaq(f).bytes());
-  EXPECT_TRUE(source->Categorias.empty());
-  EXPECT_EQ(source->DefaultCategory, 0);
-  EXPECT_EQ(source->PriceNutrient, 0);
-  EXPECT_EQ(source->DryMatterNutrient, 0);
-  EXPECT_FALSE(source->Nutrientes.empty());
+  const SourceModel source = ReadYaqBytes(WriteYaq(f).bytes());
+  EXPECT_TRUE(source.Categorias.empty());
+  EXPECT_EQ(source.DefaultCategory, 0);
+  EXPECT_EQ(DefaultNutrients(source), std::make_pair(0, 0));
+  EXPECT_FALSE(source.Nutrientes.empty());
 }
 
-TEST(YaqImport, ForgedCountsFailOnTheMissingRecords) {
+TEST(ReadYaq, ForgedCountsFailOnTheMissingRecords) {
   YaqWriter w;
   w.Str("").Word(1).Byte(0).Long(0).Byte(0).Tag(1009).Tag(1012).CollectionHeader(32767);
   EXPECT_EQ(ReadErrorOf(w.bytes()), "Error al leer archivo YAQ - Nutriente");
 }
 
-TEST(YaqImport, OpeningAFile) {
+TEST(ReadYaq, OpeningAFile) {
   test::ScratchDir dir;
-  YaqImport missing(dir / "absent.yaq");
-  EXPECT_TRUE(missing.Error);
-  EXPECT_TRUE(missing.Nutrientes.empty());
+  const std::filesystem::path missing = dir / "absent.yaq";
+  try {
+    ReadYaqFile(missing);
+    FAIL() << "read a missing file";
+  } catch (const FileNotOpened& e) {
+    EXPECT_EQ(std::string(e.what()), "No se puede abrir el archivo " + missing.string());
+  }
 
   test::WriteFile(dir / "empty.yaq", "");
-  YaqImport empty(dir / "empty.yaq");
-  EXPECT_FALSE(empty.Error);
-  EXPECT_THROW(empty.Read(), ReadError);
+  EXPECT_THROW(ReadYaqFile(dir / "empty.yaq"), DamagedRecord);
+
+  test::WriteFile(dir / "cut.yaq", WriteYaq(YaqFixture{}).bytes().substr(0, 14));
+  try {
+    ReadYaqFile(dir / "cut.yaq");
+    FAIL() << "read a file cut short";
+  } catch (const ReadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Error al leer archivo YAQ - ", 0), 0u) << e.what();
+  }
 
   test::WriteFile(dir / "small.yaq", WriteYaq(SmallFile()).bytes());
-  YaqImport small(dir / "small.yaq");
-  ASSERT_FALSE(small.Error);
-  small.Read();
-  EXPECT_EQ(small.Categorias.size(), 3u);
+  EXPECT_EQ(ReadYaqFile(dir / "small.yaq").Categorias.size(), 3u);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "legacy/yaq_model.h"
+#include "legacy/source_model.h"
 
 #include <gtest/gtest.h>
 
 namespace travesa::legacy {
 namespace {
 
-TEST(YaqModel, LookupsGiveThePositionOfTheFirstMatchingCode) {
+TEST(SourceModel, LookupsGiveThePositionOfTheFirstMatchingCode) {
   EXPECT_EQ(FindInsumo({}, 0), -1);
   EXPECT_EQ(FindNutriente({}, 0), -1);
 
@@ -20,6 +20,18 @@ TEST(YaqModel, LookupsGiveThePositionOfTheFirstMatchingCode) {
   EXPECT_EQ(FindNutriente(nutrientes, 9), 0);
   EXPECT_EQ(FindNutriente(nutrientes, 0), 1);
   EXPECT_EQ(FindNutriente(nutrientes, 1), -1);
+}
+
+TEST(SourceModel, DefaultCategoriaIsTheOneAtItsPosition) {
+  SourceModel model;
+  EXPECT_EQ(FindDefaultCategoria(model), nullptr);
+  model.Categorias.resize(2);
+  model.Categorias[1].Nombre = "Segunda";
+  model.DefaultCategory = 1;
+  ASSERT_NE(FindDefaultCategoria(model), nullptr);
+  EXPECT_EQ(FindDefaultCategoria(model)->Nombre, "Segunda");
+  model.DefaultCategory = 2;
+  EXPECT_EQ(FindDefaultCategoria(model), nullptr);
 }
 
 }  // namespace

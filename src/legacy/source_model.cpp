@@ -1,4 +1,4 @@
-#include "legacy/yaq_model.h"
+#include "legacy/source_model.h"
 
 #include <algorithm>
 
@@ -20,6 +20,11 @@ int FindInsumo(const std::vector<InsumoItem>& insumos, std::uint16_t codigo) {
 
 int FindNutriente(const std::vector<NutrienteItem>& nutrientes, std::uint16_t codigo) {
   return FindByCodigo(nutrientes, codigo);
+}
+
+const CategoriaItem* FindDefaultCategoria(const SourceModel& model) {
+  if (model.DefaultCategory >= model.Categorias.size()) return nullptr;
+  return &model.Categorias[model.DefaultCategory];
 }
 
 }  // namespace travesa::legacy

@@ -1,9 +1,10 @@
 #pragma once
-// The in-memory model that every import source is read into: nutrients,
-// ingredients with their contents, and categories with their mixes,
-// restriction lists and references. Items refer to one another only by the
-// 16-bit codes found in the source, never by position. Text is held as the
-// source's Windows-1252 bytes, cut to the widths below where a width applies.
+// The model every import source is read into, whatever its format: plain
+// data of nutrients, ingredients with their contents, and categories with
+// their mixes, restriction lists and references. Items refer to one another
+// only by the 16-bit codes found in the source, never by position. Text is
+// held as the source's Windows-1252 bytes, cut to the widths below where a
+// width applies.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,8 +74,30 @@ struct CategoriaItem {
   std::vector<ReferenciaItem> RefNutrientes;
 };
 
+// The words after a legacy file's leading string. Nothing is imported from
+// them; they are kept to be shown.
+struct SourceHeader {
+  std::uint16_t Word = 0;
+  std::uint8_t Byte1 = 0;
+  std::int32_t Long = 0;
+  std::uint8_t Byte2 = 0;
+};
+
+struct SourceModel {
+  SourceHeader Header;
+  std::vector<NutrienteItem> Nutrientes;
+  std::vector<InsumoItem> Insumos;
+  std::vector<CategoriaItem> Categorias;
+  // Position in Categorias of the category whose price and dry matter
+  // nutrients type the nutrients; 0 when there is no category.
+  std::uint16_t DefaultCategory = 0;
+};
+
 // Position (from 0) of the first item whose Codigo equals `codigo`, or -1.
 int FindInsumo(const std::vector<InsumoItem>& insumos, std::uint16_t codigo);
 int FindNutriente(const std::vector<NutrienteItem>& nutrientes, std::uint16_t codigo);
+
+// The category at DefaultCategory, or null when there is none there.
+const CategoriaItem* FindDefaultCategoria(const SourceModel& model);
 
 }  // namespace travesa::legacy

@@ -31,13 +31,7 @@ class MixitFolder : public ::testing::Test {
           NutrientFile({{"INGREDIENT", ""}, {"Proteina", "%"}, {"", ""}, {"Fibra", "g/kg"}}));
   }
 
-  std::unique_ptr<Mixit> ReadFolder() {
-    auto source = std::make_unique<Mixit>(dir_.path());
-    EXPECT_FALSE(source->Error);
-    source->Read();
-    EXPECT_FALSE(source->Error);
-    return source;
-  }
+  legacy::SourceModel ReadFolder() const { return ReadMixitFolder(dir_.path()); }
 
   test::ScratchDir dir_;
 };
@@ -49,19 +43,18 @@ TEST_F(MixitFolder, ReadsNutrientsFeedsAndListsIntoOneCategory) {
   Write("ILIST1", ListFile(1, "Vacas", {{2, kOne, kHuge}}));
   Write("NLIST1", ListFile(1, " Crecimiento ", {{4, kOne, kTwo}}));
 
-  const auto source = ReadFolder();
-  EXPECT_EQ(source->HeaderWord, 1);
-  EXPECT_EQ(source->PriceNutrient, 2);
-  EXPECT_EQ(source->DryMatterNutrient, 3);
+  const legacy::SourceModel source = ReadFolder();
+  EXPECT_EQ(source.Header.Word, 1);
+  EXPECT_EQ(source.DefaultCategory, 0);
 
-  ASSERT_EQ(source->Nutrientes.size(), 2u);
-  EXPECT_EQ(source->Nutrientes[0].Nombre, "Proteina");
-  EXPECT_EQ(source->Nutrientes[0].Unidad, "%");
-  EXPECT_EQ(source->Nutrientes[0].Codigo, 2);
-  EXPECT_EQ(source->Nutrientes[1].Codigo, 4);  // slot 3 is blank
+  ASSERT_EQ(source.Nutrientes.size(), 2u);
+  EXPECT_EQ(source.Nutrientes[0].Nombre, "Proteina");
+  EXPECT_EQ(source.Nutrientes[0].Unidad, "%");
+  EXPECT_EQ(source.Nutrientes[0].Codigo, 2);
+  EXPECT_EQ(source.Nutrientes[1].Codigo, 4);  // slot 3 is blank
 
-  ASSERT_EQ(source->Insumos.size(), 2u);
-  const auto& maiz = source->Insumos[0];
+  ASSERT_EQ(source.Insumos.size(), 2u);
+  const auto& maiz = source.Insumos[0];
   EXPECT_EQ(maiz.Nombre, "Maiz amarillo");
   EXPECT_EQ(maiz.Redondeo, 2);
   EXPECT_EQ(maiz.Codigo, 1);
@@ -71,10 +64,10 @@ TEST_F(MixitFolder, ReadsNutrientsFeedsAndListsIntoOneCategory) {
   EXPECT_EQ(maiz.Valores[0].Valor, 1.0);
   EXPECT_EQ(maiz.Valores[1].Codigo, 4);
   EXPECT_EQ(maiz.Valores[1].Valor, 2.0);
-  EXPECT_EQ(source->Insumos[1].Redondeo, -2);
+  EXPECT_EQ(source.Insumos[1].Redondeo, -2);
 
-  ASSERT_EQ(source->Categorias.size(), 1u);
-  const auto& categoria = source->Categorias[0];
+  ASSERT_EQ(source.Categorias.size(), 1u);
+  const auto& categoria = source.Categorias[0];
   EXPECT_EQ(categoria.Nombre, "Importado de Mixit");
   EXPECT_EQ(categoria.Codigo, 0);
   EXPECT_EQ(categoria.PriceNutrient, 2);
@@ -110,14 +103,14 @@ TEST_F(MixitFolder, IngredientRecordFirstSecondOrNowhere) {
     records.insert(records.end(), nutrients.begin(), nutrients.end());
     Write("NUTRIENT.DAT", NutrientFile(records));
     Write("FEED.DAT", FeedRecord("Maiz", '1', {{2, kOne}}));
-    const auto source = ReadFolder();
-    ASSERT_EQ(source->Nutrientes.size(), c.expected);
+    const legacy::SourceModel source = ReadFolder();
+    ASSERT_EQ(source.Nutrientes.size(), c.expected);
     if (c.expected > 0) {
-      EXPECT_EQ(source->Nutrientes[0].Codigo, 2);
+      EXPECT_EQ(source.Nutrientes[0].Codigo, 2);
     }
     // Without nutrients the feed is still imported, without values.
-    ASSERT_EQ(source->Insumos.size(), 1u);
-    EXPECT_EQ(source->Insumos[0].Valores.empty(), c.expected == 0);
+    ASSERT_EQ(source.Insumos.size(), 1u);
+    EXPECT_EQ(source.Insumos[0].Valores.empty(), c.expected == 0);
   }
 }
 
@@ -125,25 +118,25 @@ TEST_F(MixitFolder, OnlySlotsUpTo60AreRead) {
   std::vector<test::NutrientRecord> records{{"INGREDIENT", ""}};
   for (int slot = 2; slot <= 62; ++slot) records.push_back({"N" + std::to_string(slot), "u"});
   Write("NUTRIENT.DAT", NutrientFile(records));
-  const auto source = ReadFolder();
-  ASSERT_EQ(source->Nutrientes.size(), 59u);
-  EXPECT_EQ(source->Nutrientes.back().Codigo, 60);
-  EXPECT_EQ(source->Nutrientes.back().Nombre, "N60");
+  const legacy::SourceModel source = ReadFolder();
+  ASSERT_EQ(source.Nutrientes.size(), 59u);
+  EXPECT_EQ(source.Nutrientes.back().Codigo, 60);
+  EXPECT_EQ(source.Nutrientes.back().Nombre, "N60");
 }
 
 TEST_F(MixitFolder, RejectedFeedsStillCountTheirPosition) {
   WriteNutrients();
   Write("FEED.DAT", FeedRecord("Maiz", '2') + FeedRecord("", '2') + FeedRecord("Tri\tgo", '2') +
                         FeedRecord("\tCebada\t", '9', {{2, kTwo}}) + FeedRecord("Avena", 'x'));
-  const auto source = ReadFolder();
-  ASSERT_EQ(source->Insumos.size(), 3u);
-  EXPECT_EQ(source->Insumos[0].Codigo, 1);
-  EXPECT_EQ(source->Insumos[1].Nombre, "Cebada");  // tabs at the ends are padding
-  EXPECT_EQ(source->Insumos[1].Codigo, 4);
-  EXPECT_EQ(source->Insumos[1].Redondeo, -4);
-  EXPECT_EQ(source->Insumos[1].Valores.at(0).Valor, 2.0);
-  EXPECT_EQ(source->Insumos[2].Codigo, 5);
-  EXPECT_EQ(source->Insumos[2].Redondeo, 0);
+  const legacy::SourceModel source = ReadFolder();
+  ASSERT_EQ(source.Insumos.size(), 3u);
+  EXPECT_EQ(source.Insumos[0].Codigo, 1);
+  EXPECT_EQ(source.Insumos[1].Nombre, "Cebada");  // tabs at the ends are padding
+  EXPECT_EQ(source.Insumos[1].Codigo, 4);
+  EXPECT_EQ(source.Insumos[1].Redondeo, -4);
+  EXPECT_EQ(source.Insumos[1].Valores.at(0).Valor, 2.0);
+  EXPECT_EQ(source.Insumos[2].Codigo, 5);
+  EXPECT_EQ(source.Insumos[2].Redondeo, 0);
 }
 
 TEST_F(MixitFolder, FeedRecordCutShortKeepsWhatCameBefore) {
@@ -152,11 +145,11 @@ TEST_F(MixitFolder, FeedRecordCutShortKeepsWhatCameBefore) {
                             FeedRecord("Soja", '1', {{2, kOne}, {4, kTwo}});
   // Cut inside the second record's value of slot 4 (offset 20 + 2*4).
   Write("FEED.DAT", feeds.substr(0, 256 + 20 + 8 + 2));
-  const auto source = ReadFolder();
-  ASSERT_EQ(source->Insumos.size(), 2u);
-  EXPECT_EQ(source->Insumos[0].Valores.size(), 2u);
-  ASSERT_EQ(source->Insumos[1].Valores.size(), 1u);
-  EXPECT_EQ(source->Insumos[1].Valores[0].Codigo, 2);
+  const legacy::SourceModel source = ReadFolder();
+  ASSERT_EQ(source.Insumos.size(), 2u);
+  EXPECT_EQ(source.Insumos[0].Valores.size(), 2u);
+  ASSERT_EQ(source.Insumos[1].Valores.size(), 1u);
+  EXPECT_EQ(source.Insumos[1].Valores[0].Codigo, 2);
 }
 
 TEST_F(MixitFolder, FeedFileOf4MiBOrMoreIsNotRead) {
@@ -165,30 +158,28 @@ TEST_F(MixitFolder, FeedFileOf4MiBOrMoreIsNotRead) {
   std::string feeds;
   while (feeds.size() < 4194304) feeds += record;
   Write("FEED.DAT", feeds);
-  EXPECT_TRUE(ReadFolder()->Insumos.empty());
+  EXPECT_TRUE(ReadFolder().Insumos.empty());
 
   Write("FEED.DAT", feeds.substr(0, 4194303));
-  EXPECT_EQ(ReadFolder()->Insumos.size(), 16384u);
+  EXPECT_EQ(ReadFolder().Insumos.size(), 16384u);
 }
 
 TEST_F(MixitFolder, MissingFeedFileGivesNoIngredients) {
   WriteNutrients();
-  const auto source = ReadFolder();
-  EXPECT_TRUE(source->Insumos.empty());
-  EXPECT_EQ(source->Nutrientes.size(), 2u);
-  EXPECT_EQ(source->Categorias.size(), 1u);
+  const legacy::SourceModel source = ReadFolder();
+  EXPECT_TRUE(source.Insumos.empty());
+  EXPECT_EQ(source.Nutrientes.size(), 2u);
+  EXPECT_EQ(source.Categorias.size(), 1u);
 }
 
 TEST_F(MixitFolder, MissingNutrientFileIsAClearError) {
   Write("FEED.DAT", FeedRecord("Maiz", '1'));
-  Mixit source(dir_.path());
   try {
-    source.Read();
+    ReadFolder();
     FAIL() << "no error";
-  } catch (const FileOpenError& e) {
+  } catch (const ReadError& e) {
     EXPECT_NE(std::string(e.what()).find("NUTRIENT.DAT"), std::string::npos) << e.what();
   }
-  EXPECT_TRUE(source.Error);
 }
 
 TEST_F(MixitFolder, FileNamesMatchWithoutRegardToCase) {
@@ -197,10 +188,10 @@ TEST_F(MixitFolder, FileNamesMatchWithoutRegardToCase) {
   Write("nlistB", ListFile(1, "Beta", {{2, kOne, kTwo}}));
   Write("NListA", ListFile(1, "Alfa", {{2, kOne, kTwo}}));
   Write("NLIST.TXT", ListFile(1, "Ignorada", {{2, kOne, kTwo}}));  // has an extension
-  const auto source = ReadFolder();
-  EXPECT_EQ(source->Nutrientes.size(), 1u);
-  EXPECT_EQ(source->Insumos.size(), 1u);
-  const auto& listas = source->Categorias[0].ListasNutrientes;
+  const legacy::SourceModel source = ReadFolder();
+  EXPECT_EQ(source.Nutrientes.size(), 1u);
+  EXPECT_EQ(source.Insumos.size(), 1u);
+  const auto& listas = source.Categorias[0].ListasNutrientes;
   ASSERT_EQ(listas.size(), 2u);
   EXPECT_EQ(listas[0].Nombre, "NAlfa");  // name order
   EXPECT_EQ(listas[1].Nombre, "NBeta");
@@ -214,9 +205,9 @@ TEST_F(MixitFolder, ListFilesThatAddNothingOrStopEarly) {
   Write("ILIST2", three);
   Write("ILIST3", three.substr(0, 40 + 10 + 7));  // cut inside the second restriction
   Write("ILIST4", three.substr(0, 30));           // cut inside the name
-  const auto source = ReadFolder();
-  EXPECT_TRUE(source->Categorias[0].ListasNutrientes.empty());
-  const auto& listas = source->Categorias[0].ListasInsumos;
+  const legacy::SourceModel source = ReadFolder();
+  EXPECT_TRUE(source.Categorias[0].ListasNutrientes.empty());
+  const auto& listas = source.Categorias[0].ListasInsumos;
   ASSERT_EQ(listas.size(), 2u);
   EXPECT_EQ(listas[0].Nombre, "IVacas");
   ASSERT_EQ(listas[0].Restricciones.size(), 3u);

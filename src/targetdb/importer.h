@@ -1,0 +1,47 @@
+#pragma once
+// The import: appends a source model (read by legacy::ReadYaqFile or
+// mixit::ReadMixitFolder) to the tables of a freshly created database,
+// through the importer's connection.
+//
+// Codes in the new database are not assigned here: the n-th nutrient,
+// ingredient and category appended to a fresh table gets code n from the
+// engine, and referring rows are written with those positions.
+
+#include <string>
+
+#include "legacy/legacy.h"
+#include "paradox/paradox.h"
+#include "targetdb/db_descriptor.h"
+#include "targetdb/import_error.h"
+#include "targetdb/import_report.h"
+
+namespace travesa::targetdb {
+
+// The author note and the comment prefix of the import summary.
+inline constexpr char kImportAuthor[] = "Halvane Travesa - ";
+inline constexpr char kImportCommentPrefix[] = "Importado el ";
+
+class Importer {
+ public:
+  // The connection to the working folder of the new database. The workspace
+  // opens it on a folder made by CreateTables and closes it (which flushes
+  // the tables the import left open).
+  paradox::Database& Connection() { return db_; }
+
+  // Appends the model to the tables, fills Summary() and returns what was
+  // written and left out. `today` is today's date as the user writes dates,
+  // for the summary's comment. Raises ImportError when the model has no
+  // category ("El archivo no contiene categorías") or the tables were not
+  // empty, and the engine's errors; Summary() is then left as it was.
+  ImportReport Import(const legacy::SourceModel& model, const std::string& today);
+
+  // The summary of the last import: only Autor, Comentario, Precio, MS and
+  // Categoria are filled, with codes of the new database.
+  const DbDescriptor& Summary() const { return summary_; }
+
+ private:
+  paradox::Database db_;
+  DbDescriptor summary_;
+};
+
+}  // namespace travesa::targetdb
