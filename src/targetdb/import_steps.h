@@ -28,12 +28,14 @@ class ImportSteps {
   // codes in the new database.
   void ImportCategories();
 
-  // The new codes: the position of the first item of that source code plus
-  // one, or 0 when no item has it.
+  // A nutrient's code in the new database: the position of the first nutrient
+  // with that source code plus one, or 0 when none has it.
   std::int64_t NutrientCode(std::uint16_t source_code) const;
-  std::int64_t IngredientCode(std::uint16_t source_code) const;
 
  private:
+  // The same for an ingredient.
+  std::int64_t IngredientCode(std::uint16_t source_code) const;
+
   struct CategoryTables;
   // A category's price and dry matter nutrients as codes of the new database.
   struct CategoryNutrients {

@@ -3,8 +3,8 @@
 #include "legacy/yaq_writer.h"
 #include "mixit/mixit.h"
 #include "mixit/mixit_writer.h"
+#include "targetdb/fresh_database.h"
 #include "targetdb/px_table.h"
-#include "targetdb/source_model.h"
 
 // Model items are written with designated initializers that name only what a
 // case needs; the other collections are meant to stay empty.
