@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/job_ui.h"
-#include "platform/window_messages.h"
 #include "legacy/legacy.h"
+#include "platform/window_messages.h"
 #include "targetdb/importer.h"
 
 namespace travesa::workspace {

@@ -13,7 +13,7 @@ constexpr const char* kFeedFile = "FEED.DAT";
 constexpr const char* kCategoriaNombre = "Importado de Mixit";
 constexpr std::uint16_t kPriceNutrient = 2;
 constexpr std::uint16_t kDryMatterNutrient = 3;
-// What a legacy file's header would hold for a source of this kind.
+// The header word a Mixit model shows; like the rest of a header, it is not imported.
 constexpr std::uint16_t kHeaderWord = 1;
 
 std::vector<legacy::NutrienteItem> ReadNutrientes(const std::filesystem::path& folder) {
