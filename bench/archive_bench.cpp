@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "archive/db_archive.h"
-#include "platform/ui.h"
+#include "archive/archive.h"
 
 namespace {
 
@@ -28,23 +28,6 @@ constexpr std::size_t kFileCount = 16;
 constexpr std::size_t kFileSize = 4 * 1024 * 1024;  // 16 files: 64 MB
 constexpr std::size_t kChunk = 100000;
 constexpr int kRuns = 3;
-
-class SilentUi : public travesa::platform::Ui {
- public:
-  travesa::platform::DialogResult ShowMessage(travesa::platform::MessageKind, const std::string&,
-                                              const std::string& text, travesa::platform::MessageButtons) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return travesa::platform::DialogResult::Ok;
-  }
-  travesa::platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
-                                                  const travesa::platform::FailedFile&) override {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return travesa::platform::DialogResult::No;
-  }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 // Rows of a nutrient table: codes, names and numbers, every fourth chunk random.
 std::string MakeChunk(std::mt19937& random, std::size_t index) {
@@ -85,12 +68,25 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The wall-clock and processor time since construction.
+class Stopwatch {
+ public:
+  Timing Elapsed() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(), CpuSeconds() - cpu_start_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double cpu_start_ = CpuSeconds();
+};
+
+Timing operator-(const Timing& a, const Timing& b) { return {a.wall - b.wall, a.cpu - b.cpu}; }
+
 template <typename F>
 Timing Measure(F&& action) {
-  const double cpu_start = CpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch stopwatch;
   action();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpu_start};
+  return stopwatch.Elapsed();
 }
 
 Timing Best(const Timing& a, const Timing& b) { return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)}; }
@@ -117,29 +113,33 @@ int main() {
   }
   const long rss_before = PeakRssKb();
 
-  SilentUi ui;
   const std::string file = (root / "bench.qrw").string();
+  // Errors end the run with their message.
+  const travesa::archive::RunCallbacks no_callbacks;
   // Best of three runs: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
   Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
-    travesa::archive::DbArchive packer(ui);
-    travesa::archive::ConfigureForDatabaseFiles(packer);
-    packer.SetFileName(file);
-    pack_store = Best(pack_store, Measure([&] {
-                        packer.Open();
-                        packer.AddDirectory((root / "tables").string());
-                      }));
-    pack_compress = Best(pack_compress, Measure([&] { packer.Close(); }));
-    travesa::archive::DbArchive unpacker(ui);
-    travesa::archive::ConfigureForDatabaseFiles(unpacker);
-    unpacker.SetFileName(file);
-    unpacker.SetExtractPath((root / "out").string());
-    unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.Open(); }));
+    // Packing runs twice from 0 %: storing the files in the inner archive,
+    // then compressing it; the second start splits the time.
+    const Stopwatch stopwatch;
+    Timing stored{};
+    int starts = 0;
+    const travesa::archive::RunCallbacks marking{[&](int percent) {
+                                                   if (percent == 0 && ++starts == 2) stored = stopwatch.Elapsed();
+                                                 },
+                                                 {}};
+    travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, marking);
+    const Timing packed = stopwatch.Elapsed();
+    pack_store = Best(pack_store, stored);
+    pack_compress = Best(pack_compress, packed - stored);
+
+    std::optional<travesa::archive::DatabaseFile> unpacker;
+    unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));
     unpack_extract = Best(unpack_extract, Measure([&] {
-                            unpacker.ExtractFiles();
-                            unpacker.Close();
+                            unpacker->UnpackInto((root / "out").string());
+                            unpacker.reset();
                           }));
   }
   const long rss_archive = PeakRssKb();

@@ -104,6 +104,12 @@ struct BlockHeader {
   static BlockHeader Decode(std::span<const std::uint8_t, kBlockHeaderSize> bytes);
 };
 
+// Bits of FileEntry::Attr (the Windows attribute word) this system reads or sets.
+inline constexpr std::int32_t kAttrReadOnly = 0x01;
+inline constexpr std::int32_t kAttrHidden = 0x02;
+inline constexpr std::int32_t kAttrSystem = 0x04;
+inline constexpr std::int32_t kAttrArchive = 0x20;
+
 // 80-bit extended precision, converted exactly by bit manipulation; a value
 // that double cannot hold is rounded to nearest, ties to even.
 std::array<std::uint8_t, kExtendedSize> EncodeExtended(double value);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace travesa::archive {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using Extended = std::array<std::uint8_t, kExtendedSize>;
 
 struct ExtendedCase {
+  std::string what;
   double value;
   Extended bytes;
 };
@@ -27,14 +29,17 @@ TEST_P(ExtendedEncoding, EncodesAndDecodesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     KnownValues, ExtendedEncoding,
-    ::testing::Values(ExtendedCase{0.0, {}},
-                      ExtendedCase{1.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
-                      ExtendedCase{100000.0, {0, 0, 0, 0, 0, 0, 0x50, 0xC3, 0x0F, 0x40}},
-                      ExtendedCase{-2.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
-                      ExtendedCase{0.5, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F}},
-                      // smallest subnormal double, 2^-1074
-                      ExtendedCase{std::numeric_limits<double>::denorm_min(), {0, 0, 0, 0, 0, 0, 0, 0x80, 0xCD, 0x3B}},
-                      ExtendedCase{std::numeric_limits<double>::infinity(), {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}}));
+    ::testing::Values(ExtendedCase{"zero", 0.0, {}},
+                      ExtendedCase{"one", 1.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
+                      ExtendedCase{"blockSize", 100000.0, {0, 0, 0, 0, 0, 0, 0x50, 0xC3, 0x0F, 0x40}},
+                      ExtendedCase{"minusTwo", -2.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
+                      ExtendedCase{"half", 0.5, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F}},
+                      // 2^-1074
+                      ExtendedCase{"smallestSubnormal", std::numeric_limits<double>::denorm_min(),
+                                   {0, 0, 0, 0, 0, 0, 0, 0x80, 0xCD, 0x3B}},
+                      ExtendedCase{"infinity", std::numeric_limits<double>::infinity(),
+                                   {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}}),
+    [](const auto& info) { return info.param.what; });
 
 TEST(ExtendedEncoding, RoundTripsEveryKindOfDouble) {
   std::mt19937_64 generator(7);
