@@ -114,26 +114,27 @@ int main() {
   const long rss_before = PeakRssKb();
 
   const std::string file = (root / "bench.qrw").string();
-  // Errors end the run with their message.
+  // Without a handler a failed file ends the benchmark with its error.
   const travesa::archive::RunCallbacks no_callbacks;
   // Best of three runs: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
   Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
-    // Packing runs twice from 0 %: storing the files in the inner archive,
-    // then compressing it; the second start splits the time.
+    // Packing runs twice to 100 %: storing the files in the inner archive,
+    // then compressing it; the drop back to 0 % splits the time.
     const Stopwatch stopwatch;
-    Timing stored{};
-    int starts = 0;
+    std::optional<Timing> stored;
+    int last_percent = 0;
     const travesa::archive::RunCallbacks marking{[&](int percent) {
-                                                   if (percent == 0 && ++starts == 2) stored = stopwatch.Elapsed();
+                                                   if (percent < last_percent && !stored) stored = stopwatch.Elapsed();
+                                                   last_percent = percent;
                                                  },
                                                  {}};
     travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, marking);
     const Timing packed = stopwatch.Elapsed();
-    pack_store = Best(pack_store, stored);
-    pack_compress = Best(pack_compress, packed - stored);
+    pack_store = Best(pack_store, stored.value_or(packed));
+    pack_compress = Best(pack_compress, packed - stored.value_or(packed));
 
     std::optional<travesa::archive::DatabaseFile> unpacker;
     unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));

@@ -1,8 +1,7 @@
 #include "archive/archive_reader.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <filesystem>
 
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
@@ -12,8 +11,6 @@
 #include "archive/stored_names.h"
 
 namespace travesa::archive {
-
-namespace fs = std::filesystem;
 
 // Where the bytes of an entry go: a file, or nowhere when only checking.
 class ArchiveReader::BlockSink {

@@ -12,7 +12,7 @@ class Run {
  public:
   // Starts at 0 % and reports it. A halved run reports 0 to 50 %: the first
   // of the two passes of opening a database file.
-  Run(const RunCallbacks& callbacks, bool halved = false);
+  explicit Run(const RunCallbacks& callbacks, bool halved = false);
 
   // Bytes the run goes through; 0 while unknown, which reports 0 %.
   double Total() const { return total_; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +43,9 @@ struct AnswerCase {
   platform::DialogResult answer;
   archive::FailedFileDecision decision;
 };
+
+// Tests are listed by the case's name, not by its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.what; }
 
 class FailedFileAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -88,6 +92,8 @@ TEST(FailedFileQuestion, ADateOutsideTheDosRangeShowsNoDate) { EXPECT_EQ(StoredD
 struct ShortenCase {
   std::string what, name, shortened;
 };
+
+void PrintTo(const ShortenCase& c, std::ostream* out) { *out << c.what; }
 
 class NameShortening : public ::testing::TestWithParam<ShortenCase> {};
 

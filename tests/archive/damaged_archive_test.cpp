@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "archive/archive_reader.h"
 #include "archive/errors.h"
@@ -133,6 +134,9 @@ struct HeaderCase {
   std::string bytes;
   std::string message;  // empty: accepted
 };
+
+// Tests are listed by the case's name, not by its bytes.
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.what; }
 
 class HeaderValues : public ::testing::TestWithParam<HeaderCase> {};
 

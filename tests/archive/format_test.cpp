@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -18,6 +19,9 @@ struct ExtendedCase {
   double value;
   Extended bytes;
 };
+
+// Tests are listed by the case's name, not by its bytes.
+void PrintTo(const ExtendedCase& c, std::ostream* out) { *out << c.what; }
 
 class ExtendedEncoding : public ::testing::TestWithParam<ExtendedCase> {};
 
