@@ -40,7 +40,8 @@ std::string MakeChunk(std::mt19937& random, std::size_t index) {
     while (chunk.size() < kChunk) {
       const unsigned code = random() % 5000;
       std::snprintf(row, sizeof row, "%05u Ingrediente %-20u %10.4f %10.4f %8u|", code, code * 7 % 997,
-                    (random() % 100000) / 100.0, (random() % 1000) / 10.0, static_cast<unsigned>(random() % 100));
+                    (random() % 100000) / 100.0, (random() % 1000) / 10.0,
+                    static_cast<unsigned>(random() % 100));
       chunk += row;
     }
   }
@@ -72,7 +73,8 @@ double CpuSeconds() {
 class Stopwatch {
  public:
   Timing Elapsed() const {
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(), CpuSeconds() - cpu_start_};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
+            CpuSeconds() - cpu_start_};
   }
 
  private:
@@ -127,7 +129,8 @@ int main() {
     std::optional<Timing> stored;
     int last_percent = 0;
     const travesa::archive::RunCallbacks marking{[&](int percent) {
-                                                   if (percent < last_percent && !stored) stored = stopwatch.Elapsed();
+                                                   if (percent < last_percent && !stored)
+                                                     stored = stopwatch.Elapsed();
                                                    last_percent = percent;
                                                  },
                                                  {}};
@@ -158,22 +161,23 @@ int main() {
   std::string inflated(kChunk, '\0');
   for (int run = 0; run < kRuns; ++run) {
     floor_compress = Best(floor_compress, Measure([&] {
-      for (std::size_t i = 0; i < blocks.size(); ++i) {
-        uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
-        compressed[i].resize(size);
-        compress2(reinterpret_cast<Bytef*>(compressed[i].data()), &size,
-                  reinterpret_cast<const Bytef*>(blocks[i].data()), static_cast<uLong>(blocks[i].size()),
-                  Z_DEFAULT_COMPRESSION);
-        compressed[i].resize(size);
-      }
-    }));
-    floor_uncompress = Best(floor_uncompress, Measure([&] {
-      for (const std::string& block : compressed) {
-        uLongf size = kChunk;
-        uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(block.data()),
-                   static_cast<uLong>(block.size()));
-      }
-    }));
+                            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                              uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
+                              compressed[i].resize(size);
+                              compress2(reinterpret_cast<Bytef*>(compressed[i].data()), &size,
+                                        reinterpret_cast<const Bytef*>(blocks[i].data()),
+                                        static_cast<uLong>(blocks[i].size()), Z_DEFAULT_COMPRESSION);
+                              compressed[i].resize(size);
+                            }
+                          }));
+    floor_uncompress =
+        Best(floor_uncompress, Measure([&] {
+               for (const std::string& block : compressed) {
+                 uLongf size = kChunk;
+                 uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                            reinterpret_cast<const Bytef*>(block.data()), static_cast<uLong>(block.size()));
+               }
+             }));
   }
 
   bool same = true;
@@ -184,18 +188,19 @@ int main() {
   const auto packed_size = static_cast<double>(fs::file_size(file));
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,
               packed_size / 1048576.0, 100.0 * packed_size / static_cast<double>(total));
-  const auto report = [](const char* name, const char* first, const Timing& a, const char* second, const Timing& b,
-                         const char* floor_name, const Timing& floor, double goal) {
+  const auto report = [](const char* name, const char* first, const Timing& a, const char* second,
+                         const Timing& b, const char* floor_name, const Timing& floor, double goal) {
     const Timing total = a + b;
-    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.wall, first, a.wall,
-                second, b.wall, floor_name, floor.wall, total.wall / floor.wall);
-    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name, total.cpu, first,
-                a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu, goal);
+    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.wall, first,
+                a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall);
+    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
+                total.cpu, first, a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu, goal);
   };
   report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 1.25);
-  report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress", floor_uncompress,
-         1.5);
-  std::printf("peak memory growth while packing and unpacking: %.1f MB\n", (rss_archive - rss_before) / 1024.0);
+  report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress",
+         floor_uncompress, 1.5);
+  std::printf("peak memory growth while packing and unpacking: %.1f MB\n",
+              (rss_archive - rss_before) / 1024.0);
   std::printf("round trip: %s\n", same ? "identical" : "DIFFERENT");
   std::error_code ignored;
   fs::remove_all(root, ignored);

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fs::create_directories(scratch.extract);
   // Every failed file is skipped, so that the rest of the input is read too.
-  const travesa::archive::RunCallbacks go_on{
-      {}, [](const std::exception&, const travesa::archive::FileEntry&) {
-        return travesa::archive::FailedFileDecision::kContinue;
-      }};
+  const travesa::archive::RunCallbacks go_on{{},
+                                             [](const std::exception&, const travesa::archive::FileEntry&) {
+                                               return travesa::archive::FailedFileDecision::kContinue;
+                                             }};
   try {
     travesa::archive::DatabaseFile database(input.string(), go_on);
     database.List();

@@ -36,9 +36,10 @@ std::vector<std::string> SplitAtBackslash(const std::string& text) {
 
 archive::FailedFileHandler FailedFileQuestion(platform::Ui& ui) {
   return [&ui](const std::exception& error, const archive::FileEntry& entry) {
-    const platform::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion, kYes, kYesToAll, kNo};
-    const platform::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)), entry.Size,
-                                    StoredDateText(entry.Date)};
+    const platform::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion,
+                                               kYes,     kYesToAll,   kNo};
+    const platform::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)),
+                                    entry.Size, StoredDateText(entry.Date)};
     switch (ui.ShowErrorDialog(texts, error.what(), file)) {
       case platform::DialogResult::Yes:
         return archive::FailedFileDecision::kContinue;
@@ -70,7 +71,8 @@ std::string ShortenedName(const std::string& name, std::size_t limit) {
     if (keep_last && !last_folder.empty()) result += last_folder + "\\";
     return result + file;
   };
-  for (const auto& [keep_first, keep_last] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+  for (const auto& [keep_first, keep_last] :
+       {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
     std::string candidate = build(keep_first, keep_last);
     if (candidate.size() < limit) return candidate;
   }

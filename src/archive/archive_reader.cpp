@@ -53,7 +53,9 @@ ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
 
 ArchiveReader::~ArchiveReader() = default;
 
-bool ArchiveReader::IsEmpty() const { return header_.ArchiveInfo.FileCount + header_.SegmentInfo.FileCount == 0; }
+bool ArchiveReader::IsEmpty() const {
+  return header_.ArchiveInfo.FileCount + header_.SegmentInfo.FileCount == 0;
+}
 
 std::vector<FileEntry> ArchiveReader::List() {
   std::vector<FileEntry> entries;
@@ -109,7 +111,8 @@ void ArchiveReader::ReadHeader() {
   if (read.Version > kFormatVersion) throw Error(messages::kUnknownVersion);
 
   const std::int64_t file_size = stream_->Size();
-  if (comment_length < 0 || comment_length > file_size - stream_->Position()) throw Damaged(messages::kBadCrc);
+  if (comment_length < 0 || comment_length > file_size - stream_->Position())
+    throw Damaged(messages::kBadCrc);
   read.Comment.resize(static_cast<std::size_t>(comment_length));
   ReadBytes(read.Comment.data(), read.Comment.size());
   const auto header_size = static_cast<std::int64_t>(read.EncodedSize());
@@ -125,7 +128,8 @@ void ArchiveReader::ReadFileEntry(FileEntry& entry) {
   std::array<std::uint8_t, 4> length_bytes{};
   ReadBytes(length_bytes.data(), length_bytes.size());
   const std::int32_t name_length = DecodeInt32(length_bytes.data());
-  if (name_length < 0 || name_length > stream_->Size() - stream_->Position()) throw Damaged(messages::kBadCrc);
+  if (name_length < 0 || name_length > stream_->Size() - stream_->Position())
+    throw Damaged(messages::kBadCrc);
   entry.Name.resize(static_cast<std::size_t>(name_length));
   ReadBytes(entry.Name.data(), entry.Name.size());
   std::array<std::uint8_t, kEntryTailSize> tail{};
@@ -162,7 +166,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
   const double done_before = run.Done();
   try {
     CreateParentFolders(destination);
-    if ((entry.Flags & efFolder) == 0) {
+    if ((entry.Flags & EntryFlag::kFolder) == 0) {
       MakeWritable(destination);
       auto file = CreateFile(destination);
       FileSink sink(*file, messages::WithName(messages::kFileWriteError, destination));
@@ -186,7 +190,8 @@ void ArchiveReader::VerifyFile(const FileEntry& entry, Run& run) {
   }
 }
 
-void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run) {
+void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before,
+                               Run& run) {
   run.Decide(error, entry);
   run.RestoreDone(done_before);
   SkipFile(entry.Offset, run);
@@ -198,7 +203,7 @@ void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& ru
     stream_->Seek(data_start + entry.PartCompressedSize);
     return;
   }
-  if ((entry.Flags & efCrypted) != 0) throw Error(messages::kBadKey);
+  if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
   // Room for a compressed block a little larger than the block it holds.
   const auto block_size = static_cast<std::size_t>(header_.BlockSize);
   const std::size_t capacity = block_size + block_size / 100;
@@ -221,7 +226,8 @@ void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& ru
     ReadBytes(input_buffer_.data(), payload_size);
     if (BlockChecksum(input_buffer_.data(), payload_size) != block.Checksum) throw Damaged(messages::kBadCrc);
     if (block.Length > 0) {
-      const auto produced = codec_.Uncompress(input_buffer_.data(), payload_size, output_buffer_.data(), block_size);
+      const auto produced =
+          codec_.Uncompress(input_buffer_.data(), payload_size, output_buffer_.data(), block_size);
       if (!produced) throw Error(messages::kCouldNotUncompressBlock);
       sink.Write(output_buffer_.data(), *produced);
     } else {

@@ -28,8 +28,8 @@ std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std
 // The archive's identity: the milliseconds of the monotonic clock when it
 // was created, wrapping at 2^32.
 std::int32_t NewArchiveId() {
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms.count()));
 }
 
@@ -41,16 +41,17 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
   header_.BlockSize = layout.block_size;
   header_.Version = kFormatVersion;
   header_.ArchiveID = NewArchiveId();
-  header_.ArchiveFlags = afFinalSegment;
-  if (layout.compressed) header_.ArchiveFlags |= afCompressed;
-  if (layout.solid) header_.ArchiveFlags |= afSolid;
+  header_.ArchiveFlags = ArchiveFlag::kFinalSegment;
+  if (layout.compressed) header_.ArchiveFlags |= ArchiveFlag::kCompressed;
+  if (layout.solid) header_.ArchiveFlags |= ArchiveFlag::kSolid;
   header_.EndOffset = static_cast<std::int32_t>(header_.EncodedSize());
 
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
   // Room for a compressed block a little larger than the block it holds.
-  const auto capacity = static_cast<std::size_t>(layout.block_size) + static_cast<std::size_t>(layout.block_size) / 100;
+  const auto capacity =
+      static_cast<std::size_t>(layout.block_size) + static_cast<std::size_t>(layout.block_size) / 100;
   input_buffer_.resize(capacity);
   output_buffer_.resize(capacity);
 }
@@ -95,12 +96,12 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
 
   FileEntry entry;
   entry.Name = stored_name.value_or(name);
-  entry.Size =
-      static_cast<std::int32_t>(std::min<std::int64_t>(attributes->Size, std::numeric_limits<std::int32_t>::max()));
+  entry.Size = static_cast<std::int32_t>(
+      std::min<std::int64_t>(attributes->Size, std::numeric_limits<std::int32_t>::max()));
   entry.Attr = attributes->Attr;
   entry.Date = attributes->Date;
   entry.Segment = header_.Segment;
-  entry.Flags = efFile;
+  entry.Flags = EntryFlag::kFile;
   if (run.Total() == 0.0) run.SetTotal(entry.Size);
 
   try {
@@ -124,7 +125,7 @@ void ArchiveWriter::WriteFile(FileEntry& entry, FileStream& source, const std::s
   WriteFileEntry(entry);
   CompressData(entry, source, path, run);
   header_.EndOffset = static_cast<std::int32_t>(stream_->Position());
-  entry.Flags |= efComplete;
+  entry.Flags |= EntryFlag::kComplete;
   stream_->Seek(entry.Offset);
   WriteFileEntry(entry);
 
@@ -138,17 +139,18 @@ void ArchiveWriter::WriteFile(FileEntry& entry, FileStream& source, const std::s
 }
 
 void ArchiveWriter::CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run) {
-  const bool compress = (header_.ArchiveFlags & afCompressed) != 0;
+  const bool compress = (header_.ArchiveFlags & ArchiveFlag::kCompressed) != 0;
   std::int64_t done = 0;
   while (done < entry.Size) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - done));
     if (!source.ReadExact(input_buffer_.data(), n)) {
       throw Error(messages::WithName(messages::kFileReadError, path));
     }
-    // Without afCompressed every block is stored, so zlib is not even asked.
+    // In an uncompressed archive every block is stored, so zlib is not even asked.
     std::size_t compressed_size = n;
     if (compress) {
-      const auto size = codec_.Compress(input_buffer_.data(), n, output_buffer_.data(), output_buffer_.size());
+      const auto size =
+          codec_.Compress(input_buffer_.data(), n, output_buffer_.data(), output_buffer_.size());
       if (!size) throw Error(messages::kCouldNotCompressBlock);
       compressed_size = *size;
     }

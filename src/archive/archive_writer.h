@@ -47,8 +47,8 @@ class ArchiveWriter {
  private:
   // `name` stands for the file in errors, and in the entry when it has no
   // stored name (a name Windows-1252 cannot hold).
-  bool AddEntry(const std::string& path, const std::optional<std::string>& stored_name, const std::string& name,
-                Run& run);
+  bool AddEntry(const std::string& path, const std::optional<std::string>& stored_name,
+                const std::string& name, Run& run);
   void WriteFile(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
   void CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
   void WriteHeader();

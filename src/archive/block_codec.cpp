@@ -23,7 +23,8 @@ class BlockCodec::Streams {
   }
 
   // Z_OK, Z_BUF_ERROR when the stream does not fit in dest, or another zlib error.
-  int Compress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest, std::size_t& dest_size) {
+  int Compress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
+               std::size_t& dest_size) {
     if (!deflate_ready_) {
       deflate_ = z_stream{};
       if (deflateInit2(&deflate_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
@@ -44,7 +45,8 @@ class BlockCodec::Streams {
     return result == Z_OK || result == Z_BUF_ERROR ? Z_BUF_ERROR : result;
   }
 
-  bool Uncompress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest, std::size_t& dest_size) {
+  bool Uncompress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
+                  std::size_t& dest_size) {
     if (!inflate_ready_) {
       inflate_ = z_stream{};
       if (inflateInit2(&inflate_, kWindowBits) != Z_OK) return false;

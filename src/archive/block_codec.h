@@ -28,8 +28,8 @@ class BlockCodec {
                                       std::size_t capacity);
   // Inflates one whole stream into at most `capacity` bytes of dest and
   // returns the length; nullopt unless the stream is valid and ends there.
-  std::optional<std::size_t> Uncompress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
-                                        std::size_t capacity);
+  std::optional<std::size_t> Uncompress(const std::uint8_t* source, std::size_t source_size,
+                                        std::uint8_t* dest, std::size_t capacity);
 
  private:
   class Streams;

@@ -37,7 +37,8 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
       complete = writer.AddFolder(folder);
     }
     outer->AddFile(inner.Path(), fs::path(inner.Path()).filename().string());
-    if (outer->Header().ArchiveInfo.FileCount != 1) throw Error(messages::WithName(messages::kCannotCreateFile, file));
+    if (outer->Header().ArchiveInfo.FileCount != 1)
+      throw Error(messages::WithName(messages::kCannotCreateFile, file));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.
@@ -48,11 +49,12 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
   }
 }
 
-DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks) : callbacks_(std::move(callbacks)) {
+DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
+    : callbacks_(std::move(callbacks)) {
   RequireName(file);
   auto outer = std::make_unique<ArchiveReader>(file, callbacks_);
   outer_header_ = outer->Header();
-  if ((outer_header_.ArchiveFlags & afSolid) == 0) {
+  if ((outer_header_.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
     files_ = std::move(outer);
     return;
   }

@@ -14,7 +14,8 @@ namespace travesa::archive {
 // file of the same run without asking again; No stops the run.
 enum class FailedFileDecision { kContinue, kContinueWithoutAsking, kAbort };
 
-using FailedFileHandler = std::function<FailedFileDecision(const std::exception& error, const FileEntry& entry)>;
+using FailedFileHandler =
+    std::function<FailedFileDecision(const std::exception& error, const FileEntry& entry)>;
 
 // Percent of the run done, 0 to 100.
 using ProgressCallback = std::function<void(int percent)>;

@@ -22,7 +22,8 @@ std::optional<FileAttributes> ReadFileAttributes(const std::string& path) {
 void ApplyFileDate(int fd, double date) {
   const auto seconds = UnixTimeFromDate(date);
   if (!seconds) return;
-  const timespec times[2] = {{static_cast<std::time_t>(*seconds), 0}, {static_cast<std::time_t>(*seconds), 0}};
+  const timespec times[2] = {{static_cast<std::time_t>(*seconds), 0},
+                             {static_cast<std::time_t>(*seconds), 0}};
   ::futimens(fd, times);
 }
 
@@ -40,7 +41,8 @@ void ApplyFileAttr(const std::string& path, std::int32_t attr) {
 
 void MakeWritable(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
 }
 
 }  // namespace travesa::archive

@@ -15,8 +15,12 @@ namespace travesa::archive {
 std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case Mode::Read:
+      flags |= O_RDONLY;
+      break;
   }
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;

@@ -12,8 +12,8 @@ namespace travesa::archive {
 class FileStream {
  public:
   enum class Mode {
-    Create,     // create or truncate, read and write
-    Read        // existing file, read only
+    Create,  // create or truncate, read and write
+    Read     // existing file, read only
   };
 
   // nullptr when the file cannot be opened in that mode (errno tells why).

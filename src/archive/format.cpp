@@ -10,7 +10,9 @@ namespace travesa::archive {
 
 namespace {
 
-void PutInt32(std::uint8_t* out, std::int32_t value) { base::PutU32LE(out, static_cast<std::uint32_t>(value)); }
+void PutInt32(std::uint8_t* out, std::int32_t value) {
+  base::PutU32LE(out, static_cast<std::uint32_t>(value));
+}
 
 void PutExtended(std::uint8_t* out, double value) {
   const auto bytes = EncodeExtended(value);

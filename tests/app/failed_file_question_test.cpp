@@ -19,14 +19,16 @@ class AnsweringUi : public platform::Ui {
                                      platform::MessageButtons) override {
     return platform::DialogResult::Ok;
   }
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts, const std::string& shown_message,
+  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts,
+                                         const std::string& shown_message,
                                          const platform::FailedFile& shown_file) override {
     texts = shown_texts;
     message = shown_message;
     file = shown_file;
     return answer_;
   }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,
+                                             const std::string&) override {
     return std::nullopt;
   }
 
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"yesToAll", platform::DialogResult::YesToAll,
                                  archive::FailedFileDecision::kContinueWithoutAsking},
                       AnswerCase{"no", platform::DialogResult::No, archive::FailedFileDecision::kAbort},
-                      AnswerCase{"closed", platform::DialogResult::Closed, archive::FailedFileDecision::kAbort}),
+                      AnswerCase{"closed", platform::DialogResult::Closed,
+                                 archive::FailedFileDecision::kAbort}),
     [](const auto& info) { return info.param.what; });
 
 TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
@@ -71,7 +74,8 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
   entry.Name = "C:\\Quorel\\Plode\\muy\\largo\\carpeta\\intermedia\\final\\A\xF1o.DB";  // Windows-1252
   entry.Size = 1234;
   entry.Date = archive::DateFromUnixTime(1700000000);
-  FailedFileQuestion(ui)(std::runtime_error("CRC incorrecto: los datos dentro del archivo estan corrompidos"), entry);
+  FailedFileQuestion(ui)(std::runtime_error("CRC incorrecto: los datos dentro del archivo estan corrompidos"),
+                         entry);
 
   EXPECT_EQ(ui.texts.caption, "Confirmación");
   EXPECT_EQ(ui.texts.error_label, "Error :");

@@ -23,7 +23,8 @@ bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file
   return DatabaseFile::Pack(folder.string(), file.string(), {});
 }
 
-std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file, const std::filesystem::path& folder,
+std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
+                                            const std::filesystem::path& folder,
                                             std::deque<FailedFileDecision> answers) {
   ScriptedQuestion question(std::move(answers));
   DatabaseFile database(file.string(), question.Callbacks());
@@ -54,8 +55,10 @@ std::vector<RawEntry> ReadRawEntries(const std::string& bytes) {
   while (position < header.EndOffset) {
     RawEntry raw;
     const std::int32_t name_length = DecodeInt32(data + position);
-    raw.entry.Name = bytes.substr(static_cast<std::size_t>(position) + 4, static_cast<std::size_t>(name_length));
-    raw.entry.DecodeTail(std::span<const std::uint8_t, kEntryTailSize>(data + position + 4 + name_length, kEntryTailSize));
+    raw.entry.Name =
+        bytes.substr(static_cast<std::size_t>(position) + 4, static_cast<std::size_t>(name_length));
+    raw.entry.DecodeTail(
+        std::span<const std::uint8_t, kEntryTailSize>(data + position + 4 + name_length, kEntryTailSize));
     position += static_cast<std::int64_t>(kEntryFixedSize) + name_length;
     const std::int64_t data_end = position + raw.entry.PartCompressedSize;
     while (position < data_end) {
@@ -93,7 +96,8 @@ std::string TableLikeBytes(std::size_t size) {
   std::string bytes;
   bytes.reserve(size + 64);
   for (int row = 0; bytes.size() < size; ++row) {
-    bytes += "Ingrediente " + std::to_string(row % 500) + std::string(20, ' ') + std::to_string(row * 37 % 1000);
+    bytes +=
+        "Ingrediente " + std::to_string(row % 500) + std::string(20, ' ') + std::to_string(row * 37 % 1000);
   }
   bytes.resize(size);
   return bytes;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +41,8 @@ class ScriptedQuestion {
 // Packs every file of `folder` into a new database file, as the workspace does.
 bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file);
 // Unpacks a database file into `folder`; returns the questions asked.
-std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file, const std::filesystem::path& folder,
+std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
+                                            const std::filesystem::path& folder,
                                             std::deque<FailedFileDecision> answers = {});
 // The bytes of the inner archive of a database file.
 std::string InnerArchiveBytes(const std::filesystem::path& file);

@@ -81,10 +81,12 @@ TEST(DamagedArchive, AbortStopsTheExtractionWithTheFilesMessage) {
 TEST(DamagedArchive, ContinueWithoutAskingSkipsEveryDamagedFileAfterOneQuestion) {
   ScratchDir dir;
   std::string bytes = MakePlainArchive(dir);
-  for (const auto& raw : ReadRawEntries(bytes)) bytes[static_cast<std::size_t>(raw.blocks[0].payload_offset)] ^= 0x01;
+  for (const auto& raw : ReadRawEntries(bytes))
+    bytes[static_cast<std::size_t>(raw.blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
 
-  const auto errors = ExtractPlain(dir / "plain.arc", dir / "out", {FailedFileDecision::kContinueWithoutAsking});
+  const auto errors =
+      ExtractPlain(dir / "plain.arc", dir / "out", {FailedFileDecision::kContinueWithoutAsking});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].message, kBadCRC);
 }
@@ -146,8 +148,9 @@ TEST_P(HeaderValues, AreAcceptedOrRefusedInTheComponentsWords) {
   WriteFile(dir / "in" / "a.db", "hola");
   Pack(dir / "in", dir / "db.qrw");
   std::string bytes = ReadFile(dir / "db.qrw");
-  const auto offset = GetParam().offset >= 0 ? static_cast<std::size_t>(GetParam().offset)
-                                             : static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset) - 8;
+  const auto offset = GetParam().offset >= 0
+                          ? static_cast<std::size_t>(GetParam().offset)
+                          : static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset) - 8;
   bytes.replace(offset, GetParam().bytes.size(), GetParam().bytes);
   WriteFile(dir / "db.qrw", bytes);
 
@@ -160,24 +163,25 @@ TEST_P(HeaderValues, AreAcceptedOrRefusedInTheComponentsWords) {
     FAIL() << "opened";
   } catch (const Error& e) {
     std::string expected = GetParam().message;
-    if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, (dir / "db.qrw").string());
+    if (const auto at = expected.find("%s"); at != std::string::npos)
+      expected.replace(at, 2, (dir / "db.qrw").string());
     EXPECT_EQ(e.what(), expected);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, HeaderValues,
-    ::testing::Values(
-        HeaderCase{"version0", 4, std::string("\0\0\0\0", 4), ""},
-        HeaderCase{"version2", 4, std::string("\x02\0\0\0", 4), "Versión desconocida"},
-        HeaderCase{"negativeVersion", 4, std::string("\xFF\xFF\xFF\xFF", 4), ""},
-        HeaderCase{"signature", 0, std::string("PK\x03\x04", 4), "Firma Erronea: el archivo \"%s\" no es valido"},
-        HeaderCase{"tinyBlockSize", 12, std::string("\x10\0\0\0", 4), kBadCRC},
-        HeaderCase{"hugeBlockSize", 12, std::string("\0\0\0\x7F", 4), kBadCRC},
-        HeaderCase{"endBeyondFile", 16, std::string("\0\0\x01\0", 4), kBadCRC},
-        HeaderCase{"commentBeyondFile", 269, std::string("\0\0\0\x40", 4), kBadCRC},
-        HeaderCase{"negativeNameLength", 273, std::string("\xFF\xFF\xFF\xFF", 4), kBadCRC},
-        HeaderCase{"blockLongerThanBuffer", -1, std::string("\x40\x42\x0F\0", 4), kBadCRC}),
+    ::testing::Values(HeaderCase{"version0", 4, std::string("\0\0\0\0", 4), ""},
+                      HeaderCase{"version2", 4, std::string("\x02\0\0\0", 4), "Versión desconocida"},
+                      HeaderCase{"negativeVersion", 4, std::string("\xFF\xFF\xFF\xFF", 4), ""},
+                      HeaderCase{"signature", 0, std::string("PK\x03\x04", 4),
+                                 "Firma Erronea: el archivo \"%s\" no es valido"},
+                      HeaderCase{"tinyBlockSize", 12, std::string("\x10\0\0\0", 4), kBadCRC},
+                      HeaderCase{"hugeBlockSize", 12, std::string("\0\0\0\x7F", 4), kBadCRC},
+                      HeaderCase{"endBeyondFile", 16, std::string("\0\0\x01\0", 4), kBadCRC},
+                      HeaderCase{"commentBeyondFile", 269, std::string("\0\0\0\x40", 4), kBadCRC},
+                      HeaderCase{"negativeNameLength", 273, std::string("\xFF\xFF\xFF\xFF", 4), kBadCRC},
+                      HeaderCase{"blockLongerThanBuffer", -1, std::string("\x40\x42\x0F\0", 4), kBadCRC}),
     [](const auto& info) { return info.param.what; });
 
 TEST(DamagedArchive, SignatureMessageNamesTheFile) {
@@ -220,14 +224,16 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
       {"..", ""},
       {"ok\\inside.txt", "ok/inside.txt"},
   };
-  for (std::size_t i = 0; i < names.size(); ++i) WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
   {
     ArchiveWriter inner((dir / "inner.arc").string(), {100000, false, false}, {});
     for (std::size_t i = 0; i < names.size(); ++i) {
       ASSERT_TRUE(inner.AddFile((dir / "in" / ("f" + std::to_string(i))).string(), names[i].first));
     }
   }
-  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {}).AddFile((dir / "inner.arc").string(), "inner.arc");
+  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {})
+      .AddFile((dir / "inner.arc").string(), "inner.arc");
   EXPECT_TRUE(Unpack(dir / "db.qrw", dir / "out").empty());
 
   for (const auto& [stored, expected] : names) {
@@ -240,7 +246,8 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
   EXPECT_FALSE(fs::exists(dir / "escape2.txt"));
   EXPECT_FALSE(fs::exists("/tmp/escape3.txt"));
   std::size_t files = 0;
-  for (const auto& item : fs::recursive_directory_iterator(dir / "out")) files += item.is_regular_file() ? 1 : 0;
+  for (const auto& item : fs::recursive_directory_iterator(dir / "out"))
+    files += item.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 3u);
 }
 

@@ -1,14 +1,13 @@
 // Packing and unpacking database files: the solid arrangement, the bytes it
 // writes, and the files it gives back.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <utime.h>
 
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
@@ -53,12 +52,13 @@ TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
   EXPECT_TRUE(Pack(dir / "empty", dir / "db.qrw"));
 
   const std::string outer = ReadFile(dir / "db.qrw");
-  EXPECT_EQ(ReadRawHeader(outer).ArchiveFlags, afCompressed | afSolid | afFinalSegment);
+  EXPECT_EQ(ReadRawHeader(outer).ArchiveFlags,
+            ArchiveFlag::kCompressed | ArchiveFlag::kSolid | ArchiveFlag::kFinalSegment);
   const auto entries = ReadRawEntries(outer);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].entry.Size, 273);
   EXPECT_TRUE(entries[0].entry.Name.starts_with("~Archiv-"));
-  EXPECT_EQ(entries[0].entry.Flags, efFile | efComplete);
+  EXPECT_EQ(entries[0].entry.Flags, EntryFlag::kFile | EntryFlag::kComplete);
 
   DatabaseFile database((dir / "db.qrw").string(), {});
   EXPECT_TRUE(database.IsEmpty());
@@ -79,7 +79,8 @@ TEST(DatabaseFile, GivesBackEveryFileWithItsTimeAndAttributes) {
   const std::time_t odd_second = 1700000001;  // rounds down to the 2-second grid
   const utimbuf times{odd_second, odd_second};
   ::utime((dir / "in" / "Ins.DB").c_str(), &times);
-  fs::permissions(dir / "in" / "random.bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(dir / "in" / "random.bin",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
   EXPECT_TRUE(Pack(dir / "in", dir / "db.qrw"));
@@ -128,7 +129,7 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
 
   const std::string bytes = ReadFile(dir / "plain.arc");
   const ArchiveHeader header = ReadRawHeader(bytes);
-  EXPECT_EQ(header.ArchiveFlags, afCompressed | afFinalSegment);
+  EXPECT_EQ(header.ArchiveFlags, ArchiveFlag::kCompressed | ArchiveFlag::kFinalSegment);
   EXPECT_EQ(header.ArchiveInfo.FileCount, 4);
   EXPECT_EQ(header.ArchiveInfo.Size, 205001.0);
   EXPECT_EQ(static_cast<std::size_t>(header.EndOffset), bytes.size());
@@ -148,7 +149,7 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
   EXPECT_EQ(by_name["random"].blocks[0].length, -5000);
   EXPECT_TRUE(by_name["zero"].blocks.empty());
   EXPECT_EQ(by_name["zero"].entry.EncodedSize(), 45u + 4u);
-  EXPECT_EQ(by_name["zero"].entry.Flags, efFile | efComplete);
+  EXPECT_EQ(by_name["zero"].entry.Flags, EntryFlag::kFile | EntryFlag::kComplete);
 }
 
 TEST(DatabaseFile, OpeningLeavesTheFileAsItWasAndItsInnerArchiveGoes) {
@@ -199,7 +200,8 @@ TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
   ScriptedQuestion question({FailedFileDecision::kContinue});
   EXPECT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
   ASSERT_EQ(question.asked().size(), 1u);
-  EXPECT_EQ(question.asked()[0].message, "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5.db");
+  EXPECT_EQ(question.asked()[0].message,
+            "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5.db");
 
   Unpack(dir / "db.qrw", dir / "out");
   EXPECT_EQ(ReadFile(dir / "out" / "año.db"), "y");

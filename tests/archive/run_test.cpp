@@ -1,9 +1,8 @@
 // The rules around a run: required names, files that fail or vanish, and
 // the temporary file an inner archive lives in.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -87,7 +86,8 @@ TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {
     DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks());
     FAIL() << "packed";
   } catch (const Aborted& error) {
-    EXPECT_EQ(std::string(error.what()), "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5");
+    EXPECT_EQ(std::string(error.what()),
+              "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5");
   }
   EXPECT_FALSE(fs::exists(dir / "db.qrw"));
 }
@@ -117,7 +117,8 @@ TEST(TempFile, IsANewPrivateFileInTheTemporaryFolderUntilItGoes) {
 
 TEST(MessageTexts, TheFileNameFillsThePlaceholder) {
   EXPECT_EQ(messages::WithName(messages::kCannotOpenFile, "/x/db.qrw"), "Can not open /x/db.qrw");
-  EXPECT_EQ(messages::WithName(messages::kBadSignature, "a.qrw"), "Firma Erronea: el archivo \"a.qrw\" no es valido");
+  EXPECT_EQ(messages::WithName(messages::kBadSignature, "a.qrw"),
+            "Firma Erronea: el archivo \"a.qrw\" no es valido");
   EXPECT_EQ(messages::WithName(messages::kBadCrc, "a.qrw"), messages::kBadCrc);
 }
 

@@ -35,7 +35,8 @@ struct ArchiveSession {
       : ui(travesa::cli::ParseErrorAnswer(on_error)), question(travesa::app::FailedFileQuestion(ui)) {}
 
   travesa::archive::RunCallbacks Callbacks(travesa::archive::ProgressCallback on_progress = {}) {
-    return {std::move(on_progress), [this](const std::exception& error, const travesa::archive::FileEntry& entry) {
+    return {std::move(on_progress),
+            [this](const std::exception& error, const travesa::archive::FileEntry& entry) {
               ++failed_files;
               return question(error, entry);
             }};
@@ -115,8 +116,8 @@ int List(const ArchiveCommandOptions& options) {
     DatabaseFile database(file, session.Callbacks());
     for (const auto& entry : database.List()) {
       std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
-                << std::setw(12) << entry.Size << "  " << std::setw(19) << travesa::app::StoredDateText(entry.Date)
-                << "  " << AttributeLetters(entry.Attr) << '\n';
+                << std::setw(12) << entry.Size << "  " << std::setw(19)
+                << travesa::app::StoredDateText(entry.Date) << "  " << AttributeLetters(entry.Attr) << '\n';
     }
     const auto& outer = database.OuterHeader();
     const auto& inner = database.InnerHeader();
@@ -152,10 +153,12 @@ void AddCommand(CLI::App& app, travesa::cli::CommandResult& result, const char* 
 }
 
 const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
-  AddCommand(app, result, "pack", "Pack the files of FOLDER into a new database file FILE", "FOLDER", "FILE", Pack);
+  AddCommand(app, result, "pack", "Pack the files of FOLDER into a new database file FILE", "FOLDER", "FILE",
+             Pack);
   AddCommand(app, result, "unpack", "Unpack the database file FILE into FOLDER", "FILE", "FOLDER", Unpack);
   AddCommand(app, result, "list", "List the files inside the database file FILE", "FILE", nullptr, List);
-  AddCommand(app, result, "verify", "Check every block checksum of the database file FILE", "FILE", nullptr, Verify);
+  AddCommand(app, result, "verify", "Check every block checksum of the database file FILE", "FILE", nullptr,
+             Verify);
 }};
 
 }  // namespace
