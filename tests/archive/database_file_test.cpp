@@ -208,6 +208,32 @@ TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
 }
 
+TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "a.db", TableLikeBytes(2000));
+  WriteFile(dir / "in" / "b.db", "b");
+  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+
+  DatabaseFile database((dir / "plain.arc").string(), {});
+  EXPECT_FALSE(database.IsEmpty());
+  EXPECT_EQ(database.InnerHeader().ArchiveInfo.FileCount, 2);
+  EXPECT_EQ(database.OuterHeader().ArchiveInfo.FileCount, 2);
+  EXPECT_EQ(database.List().size(), 2u);
+  database.UnpackInto((dir / "out").string());
+  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
+  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), "b");
+}
+
+TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
+  ScratchDir dir;
+  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {});
+  DatabaseFile database((dir / "db.qrw").string(), {});
+  EXPECT_TRUE(database.IsEmpty());
+  EXPECT_TRUE(database.List().empty());
+  database.Verify();
+}
+
 TEST(DatabaseFile, MissingFolderAddsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(Pack(dir / "missing", dir / "db.qrw"));
