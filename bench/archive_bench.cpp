@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "archive/db_archive.h"
-#include "platform/ui.h"
+#include "archive/archive.h"
 
 namespace {
 
@@ -28,23 +28,6 @@ constexpr std::size_t kFileCount = 16;
 constexpr std::size_t kFileSize = 4 * 1024 * 1024;  // 16 files: 64 MB
 constexpr std::size_t kChunk = 100000;
 constexpr int kRuns = 3;
-
-class SilentUi : public travesa::platform::Ui {
- public:
-  travesa::platform::DialogResult ShowMessage(travesa::platform::MessageKind, const std::string&,
-                                              const std::string& text, travesa::platform::MessageButtons) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return travesa::platform::DialogResult::Ok;
-  }
-  travesa::platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
-                                                  const travesa::platform::FailedFile&) override {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return travesa::platform::DialogResult::No;
-  }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 // Rows of a nutrient table: codes, names and numbers, every fourth chunk random.
 std::string MakeChunk(std::mt19937& random, std::size_t index) {
@@ -57,7 +40,8 @@ std::string MakeChunk(std::mt19937& random, std::size_t index) {
     while (chunk.size() < kChunk) {
       const unsigned code = random() % 5000;
       std::snprintf(row, sizeof row, "%05u Ingrediente %-20u %10.4f %10.4f %8u|", code, code * 7 % 997,
-                    (random() % 100000) / 100.0, (random() % 1000) / 10.0, static_cast<unsigned>(random() % 100));
+                    (random() % 100000) / 100.0, (random() % 1000) / 10.0,
+                    static_cast<unsigned>(random() % 100));
       chunk += row;
     }
   }
@@ -85,12 +69,26 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The wall-clock and processor time since construction.
+class Stopwatch {
+ public:
+  Timing Elapsed() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
+            CpuSeconds() - cpu_start_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double cpu_start_ = CpuSeconds();
+};
+
+Timing operator-(const Timing& a, const Timing& b) { return {a.wall - b.wall, a.cpu - b.cpu}; }
+
 template <typename F>
 Timing Measure(F&& action) {
-  const double cpu_start = CpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch stopwatch;
   action();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpu_start};
+  return stopwatch.Elapsed();
 }
 
 Timing Best(const Timing& a, const Timing& b) { return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)}; }
@@ -117,29 +115,35 @@ int main() {
   }
   const long rss_before = PeakRssKb();
 
-  SilentUi ui;
   const std::string file = (root / "bench.qrw").string();
+  // Without a handler a failed file ends the benchmark with its error.
+  const travesa::archive::RunCallbacks no_callbacks;
   // Best of three runs: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
   Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
-    travesa::archive::DbArchive packer(ui);
-    travesa::archive::ConfigureForDatabaseFiles(packer);
-    packer.SetFileName(file);
-    pack_store = Best(pack_store, Measure([&] {
-                        packer.Open();
-                        packer.AddDirectory((root / "tables").string());
-                      }));
-    pack_compress = Best(pack_compress, Measure([&] { packer.Close(); }));
-    travesa::archive::DbArchive unpacker(ui);
-    travesa::archive::ConfigureForDatabaseFiles(unpacker);
-    unpacker.SetFileName(file);
-    unpacker.SetExtractPath((root / "out").string());
-    unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.Open(); }));
+    // Packing runs twice to 100 %: storing the files in the inner archive,
+    // then compressing it; the drop back to 0 % splits the time.
+    const Stopwatch stopwatch;
+    std::optional<Timing> stored;
+    int last_percent = 0;
+    const travesa::archive::RunCallbacks marking{[&](int percent) {
+                                                   if (percent < last_percent && !stored)
+                                                     stored = stopwatch.Elapsed();
+                                                   last_percent = percent;
+                                                 },
+                                                 {}};
+    travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, marking);
+    const Timing packed = stopwatch.Elapsed();
+    pack_store = Best(pack_store, stored.value_or(packed));
+    pack_compress = Best(pack_compress, packed - stored.value_or(packed));
+
+    std::optional<travesa::archive::DatabaseFile> unpacker;
+    unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));
     unpack_extract = Best(unpack_extract, Measure([&] {
-                            unpacker.ExtractFiles();
-                            unpacker.Close();
+                            unpacker->UnpackInto((root / "out").string());
+                            unpacker.reset();
                           }));
   }
   const long rss_archive = PeakRssKb();
@@ -157,22 +161,23 @@ int main() {
   std::string inflated(kChunk, '\0');
   for (int run = 0; run < kRuns; ++run) {
     floor_compress = Best(floor_compress, Measure([&] {
-      for (std::size_t i = 0; i < blocks.size(); ++i) {
-        uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
-        compressed[i].resize(size);
-        compress2(reinterpret_cast<Bytef*>(compressed[i].data()), &size,
-                  reinterpret_cast<const Bytef*>(blocks[i].data()), static_cast<uLong>(blocks[i].size()),
-                  Z_DEFAULT_COMPRESSION);
-        compressed[i].resize(size);
-      }
-    }));
-    floor_uncompress = Best(floor_uncompress, Measure([&] {
-      for (const std::string& block : compressed) {
-        uLongf size = kChunk;
-        uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(block.data()),
-                   static_cast<uLong>(block.size()));
-      }
-    }));
+                            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                              uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
+                              compressed[i].resize(size);
+                              compress2(reinterpret_cast<Bytef*>(compressed[i].data()), &size,
+                                        reinterpret_cast<const Bytef*>(blocks[i].data()),
+                                        static_cast<uLong>(blocks[i].size()), Z_DEFAULT_COMPRESSION);
+                              compressed[i].resize(size);
+                            }
+                          }));
+    floor_uncompress =
+        Best(floor_uncompress, Measure([&] {
+               for (const std::string& block : compressed) {
+                 uLongf size = kChunk;
+                 uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                            reinterpret_cast<const Bytef*>(block.data()), static_cast<uLong>(block.size()));
+               }
+             }));
   }
 
   bool same = true;
@@ -183,18 +188,19 @@ int main() {
   const auto packed_size = static_cast<double>(fs::file_size(file));
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,
               packed_size / 1048576.0, 100.0 * packed_size / static_cast<double>(total));
-  const auto report = [](const char* name, const char* first, const Timing& a, const char* second, const Timing& b,
-                         const char* floor_name, const Timing& floor, double goal) {
+  const auto report = [](const char* name, const char* first, const Timing& a, const char* second,
+                         const Timing& b, const char* floor_name, const Timing& floor, double goal) {
     const Timing total = a + b;
-    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.wall, first, a.wall,
-                second, b.wall, floor_name, floor.wall, total.wall / floor.wall);
-    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name, total.cpu, first,
-                a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu, goal);
+    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.wall, first,
+                a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall);
+    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
+                total.cpu, first, a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu, goal);
   };
   report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 1.25);
-  report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress", floor_uncompress,
-         1.5);
-  std::printf("peak memory growth while packing and unpacking: %.1f MB\n", (rss_archive - rss_before) / 1024.0);
+  report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress",
+         floor_uncompress, 1.5);
+  std::printf("peak memory growth while packing and unpacking: %.1f MB\n",
+              (rss_archive - rss_before) / 1024.0);
   std::printf("round trip: %s\n", same ? "identical" : "DIFFERENT");
   std::error_code ignored;
   fs::remove_all(root, ignored);

@@ -8,27 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "archive/db_archive.h"
-#include "platform/ui.h"
+#include "archive/archive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class DeclineEverythingUi : public travesa::platform::Ui {
- public:
-  travesa::platform::DialogResult ShowMessage(travesa::platform::MessageKind, const std::string&, const std::string&,
-                                              travesa::platform::MessageButtons) override {
-    return travesa::platform::DialogResult::Ok;
-  }
-  travesa::platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string&,
-                                                  const travesa::platform::FailedFile&) override {
-    return travesa::platform::DialogResult::Yes;
-  }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 // root/input.qrw, root/a/b/out: names escaping "out" land in root, a or b.
 struct Scratch {
@@ -65,21 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   fs::create_directories(scratch.extract);
-  {
-    DeclineEverythingUi ui;
-    travesa::archive::DbArchive archive(ui);
-    travesa::archive::ConfigureForDatabaseFiles(archive);
-    archive.SetErrorAction(travesa::archive::ErrorAction::eaContinue);
-    archive.SetFileName(input.string());
-    archive.SetExtractPath(scratch.extract.string());
-    try {
-      archive.Open();
-      archive.ListFiles();
-      archive.VerifyFiles();
-      archive.ExtractFiles();
-      archive.Close();
-    } catch (const std::exception&) {
-    }
+  // Every failed file is skipped, so that the rest of the input is read too.
+  const travesa::archive::RunCallbacks go_on{{},
+                                             [](const std::exception&, const travesa::archive::FileEntry&) {
+                                               return travesa::archive::FailedFileDecision::kContinue;
+                                             }};
+  try {
+    travesa::archive::DatabaseFile database(input.string(), go_on);
+    database.List();
+    database.Verify();
+    database.UnpackInto(scratch.extract.string());
+  } catch (const std::exception&) {
   }
   RequireOnlyExpectedFiles(scratch);
   std::error_code ignored;

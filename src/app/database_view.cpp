@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 
-#include "archive/db_archive.h"
+#include "app/failed_file_question.h"
+#include "archive/archive.h"
 #include "targetdb/schema.h"
 #include "workspace/descriptor.h"
 #include "workspace/process_state.h"
@@ -32,18 +34,14 @@ bool IsTableFile(const fs::path& file) { return Lower(file.extension().string())
 void Unpack(const fs::path& db_file, const fs::path& folder, platform::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
-  archive::DbArchive arc(ui);
-  archive::ConfigureForDatabaseFiles(arc);
-  arc.SetFileName(db_file.string());
-  arc.SetExtractPath(folder.string());
+  std::unique_ptr<archive::DatabaseFile> file;
   try {
-    arc.Open();
+    file = std::make_unique<archive::DatabaseFile>(db_file.string(), archive::RunCallbacks{{}, FailedFileQuestion(ui)});
   } catch (const std::exception&) {
     throw missing;
   }
-  if (arc.IsEmpty()) throw missing;
-  arc.ExtractFiles();
-  arc.Close();
+  if (file->IsEmpty()) throw missing;
+  file->UnpackInto(folder.string());
 }
 
 }  // namespace

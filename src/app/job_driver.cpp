@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/db_file_names.h"
+#include "app/failed_file_question.h"
 #include "app/job_texts.h"
 #include "app/update_check.h"
-#include "archive/db_archive.h"
 #include "mixit/mixit.h"
 #include "targetdb/create_db.h"
 #include "workspace/descriptor.h"
@@ -85,10 +85,11 @@ JobEnd JobDriver::Run(JobRequest& request) {
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
   dmqrw_ = std::make_unique<workspace::Dmqrw>(ui_, program_folder_, main_window_);
-  dmqrw_->ArcQRW().OnFileProgress = [this](int percent) {
+  dmqrw_->SetArchiveProgress([this](int percent) {
     ui_.SetProgress(percent);
     ui_.ProcessMessages();
-  };
+  });
+  dmqrw_->SetFailedFileQuestion(FailedFileQuestion(ui_));
   bool failed = true;
   try {
     switch (request.kind) {

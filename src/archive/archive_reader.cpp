@@ -1,18 +1,16 @@
 #include "archive/archive_reader.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cstdlib>
-#include <filesystem>
 
-#include "archive/archive_names.h"
+#include "archive/errors.h"
 #include "archive/file_attributes.h"
 #include "archive/file_stream.h"
-#include "archive/message_format.h"
+#include "archive/messages.h"
+#include "archive/run.h"
+#include "archive/stored_names.h"
 
 namespace travesa::archive {
-
-namespace fs = std::filesystem;
 
 // Where the bytes of an entry go: a file, or nowhere when only checking.
 class ArchiveReader::BlockSink {
@@ -23,11 +21,16 @@ class ArchiveReader::BlockSink {
 
 namespace {
 
+// Larger block sizes cannot come from a sound writer; they would only make
+// the reader allocate huge buffers.
+constexpr std::int32_t kMinBlockSize = 1024;
+constexpr std::int32_t kMaxBlockSize = 16 * 1024 * 1024;
+
 class FileSink : public ArchiveReader::BlockSink {
  public:
   FileSink(FileStream& file, std::string message) : file_(file), write_error_(std::move(message)) {}
   void Write(const std::uint8_t* data, std::size_t size) override {
-    if (!file_.Write(data, size)) throw EArchiveError(write_error_);
+    if (!file_.Write(data, size)) throw Error(write_error_);
   }
 
  private:
@@ -42,20 +45,20 @@ class DiscardSink : public ArchiveReader::BlockSink {
 
 }  // namespace
 
-void ArchiveReader::ExtractFiles() {
-  if (RefuseWhenBusy()) return;
-  ProcessEntries(EntryAction::Extract);
+ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
+    : file_(file), callbacks_(std::move(callbacks)), stream_(FileStream::Open(file, FileStream::Mode::Read)) {
+  if (!stream_) throw Error(messages::WithName(messages::kCannotOpenFile, file));
+  ReadHeader();
 }
 
-void ArchiveReader::VerifyFiles() {
-  if (RefuseWhenBusy()) return;
-  ProcessEntries(EntryAction::Verify);
+ArchiveReader::~ArchiveReader() = default;
+
+bool ArchiveReader::IsEmpty() const {
+  return header_.ArchiveInfo.FileCount + header_.SegmentInfo.FileCount == 0;
 }
 
-std::vector<FileEntry> ArchiveReader::ListFiles() {
+std::vector<FileEntry> ArchiveReader::List() {
   std::vector<FileEntry> entries;
-  if (RefuseWhenBusy()) return entries;
-  OpenIfNeeded();
   ForEachEntry([&](FileEntry& entry) {
     stream_->Seek(stream_->Position() + entry.PartCompressedSize);
     entries.push_back(std::move(entry));
@@ -63,13 +66,85 @@ std::vector<FileEntry> ArchiveReader::ListFiles() {
   return entries;
 }
 
-// Reads the header again and hands each entry, checked against the archive's
-// bounds, to `visit`, which must leave the stream past the entry's data.
+void ArchiveReader::ExtractAll(const std::string& folder) {
+  if (folder.empty()) throw Error(messages::kNeedExtractPath);
+  Run run(callbacks_);
+  run.SetTotal(header_.ArchiveInfo.CompressedSize);
+  ForEachEntry([&](FileEntry& entry) {
+    const auto destination = SafeDestination(folder, entry.Name);
+    if (destination) {
+      ExtractFile(entry, destination->string(), run);
+    } else {
+      SkipFile(entry.Offset, run);
+    }
+  });
+}
+
+void ArchiveReader::VerifyAll() {
+  Run run(callbacks_);
+  run.SetTotal(header_.ArchiveInfo.CompressedSize);
+  ForEachEntry([&](FileEntry& entry) { VerifyFile(entry, run); });
+}
+
+void ArchiveReader::ExtractFirst(const std::string& destination) {
+  stream_->Seek(static_cast<std::int64_t>(header_.EncodedSize()));
+  FileEntry first;
+  ReadFileEntry(first);
+  Run run(callbacks_, /*halved=*/true);
+  run.SetTotal(header_.ArchiveInfo.CompressedSize);
+  stream_->Seek(first.Offset);
+  FileEntry entry;
+  ReadFileEntry(entry);
+  CheckEntryBounds(entry, first.Offset);
+  ExtractFile(entry, destination, run);
+}
+
+void ArchiveReader::ReadHeader() {
+  header_ = ArchiveHeader{};
+  std::array<std::uint8_t, kHeaderFixedSize> fixed{};
+  if (!stream_->ReadExact(fixed.data(), 4) || DecodeInt32(fixed.data()) != kSignature) {
+    throw Error(messages::WithName(messages::kBadSignature, file_));
+  }
+  ReadBytes(fixed.data() + 4, fixed.size() - 4);
+  std::int32_t comment_length = 0;
+  ArchiveHeader read = ArchiveHeader::DecodeFixed(fixed, comment_length);
+  if (read.Version > kFormatVersion) throw Error(messages::kUnknownVersion);
+
+  const std::int64_t file_size = stream_->Size();
+  if (comment_length < 0 || comment_length > file_size - stream_->Position())
+    throw Damaged(messages::kBadCrc);
+  read.Comment.resize(static_cast<std::size_t>(comment_length));
+  ReadBytes(read.Comment.data(), read.Comment.size());
+  const auto header_size = static_cast<std::int64_t>(read.EncodedSize());
+  if (read.BlockSize < kMinBlockSize || read.BlockSize > kMaxBlockSize || read.EndOffset < header_size ||
+      read.EndOffset > file_size) {
+    throw Damaged(messages::kBadCrc);
+  }
+  header_ = std::move(read);
+}
+
+void ArchiveReader::ReadFileEntry(FileEntry& entry) {
+  entry = FileEntry{};
+  std::array<std::uint8_t, 4> length_bytes{};
+  ReadBytes(length_bytes.data(), length_bytes.size());
+  const std::int32_t name_length = DecodeInt32(length_bytes.data());
+  if (name_length < 0 || name_length > stream_->Size() - stream_->Position())
+    throw Damaged(messages::kBadCrc);
+  entry.Name.resize(static_cast<std::size_t>(name_length));
+  ReadBytes(entry.Name.data(), entry.Name.size());
+  std::array<std::uint8_t, kEntryTailSize> tail{};
+  ReadBytes(tail.data(), tail.size());
+  entry.DecodeTail(tail);
+}
+
+void ArchiveReader::ReadBytes(void* data, std::size_t size) {
+  if (!stream_->ReadExact(data, size)) throw Damaged(messages::kBadCrc);
+}
+
 void ArchiveReader::ForEachEntry(const std::function<void(FileEntry&)>& visit) {
-  stream_->Seek(start_offset_);
+  stream_->Seek(0);
   ReadHeader();
-  const std::int64_t end = start_offset_ + header_.EndOffset;
-  while (stream_->Position() < end) {
+  while (stream_->Position() < header_.EndOffset) {
     const std::int64_t position = stream_->Position();
     FileEntry entry;
     ReadFileEntry(entry);
@@ -78,151 +153,98 @@ void ArchiveReader::ForEachEntry(const std::function<void(FileEntry&)>& visit) {
   }
 }
 
-void ArchiveReader::ProcessEntries(EntryAction action) {
-  if (action == EntryAction::Extract && extract_path_.empty()) throw EArchiveError(messages_.NeedExtractPath);
-  Operation operation(*this, OperationKind::Extraction);
-  OpenIfNeeded();
-  progress_total_ = header_.ArchiveInfo.CompressedSize;
-  ForEachEntry([&](FileEntry& entry) {
-    if (action == EntryAction::Verify) {
-      VerifyFile(entry);
-      return;
-    }
-    const auto destination =
-        SafeDestination(extract_path_, entry.Name, options_.Has(Option::oRestorePath));
-    if (!destination) {
-      SkipFile(entry.Offset);
-      return;
-    }
-    std::string folder = destination->parent_path().string();
-    bool accept = true;
-    if (OnExtractFile) OnExtractFile(entry, folder, accept);
-    if (accept) {
-      ExtractFile(entry, (fs::path(folder) / destination->filename()).string());
-    } else {
-      SkipFile(entry.Offset);
-    }
-  });
-}
-
-void ArchiveReader::ExtractOneEntry(std::int32_t offset, const std::string& destination, double total) {
-  Operation operation(*this, OperationKind::Extraction);
-  OpenIfNeeded();
-  if (progress_total_ == 0.0) progress_total_ = total;
-  stream_->Seek(start_offset_ + offset);
-  FileEntry entry;
-  ReadFileEntry(entry);
-  CheckEntryBounds(entry, start_offset_ + offset);
-  ExtractFile(entry, destination);
-}
-
 // An entry that a sound writer cannot have produced would make skipping and
 // reading go astray, so the whole archive is reported as damaged.
 void ArchiveReader::CheckEntryBounds(const FileEntry& entry, std::int64_t position) const {
-  const std::int64_t end = start_offset_ + header_.EndOffset;
-  if (entry.Offset != position - start_offset_ || entry.Size < 0 || entry.PartCompressedSize < 0 ||
-      entry.PartCompressedSize > end - stream_->Position()) {
-    throw EArchiveBadCRC(messages_.BadCRC);
+  if (entry.Offset != position || entry.Size < 0 || entry.PartCompressedSize < 0 ||
+      entry.PartCompressedSize > header_.EndOffset - stream_->Position()) {
+    throw Damaged(messages::kBadCrc);
   }
 }
 
-void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& destination) {
-  const std::string status = unpacking_solid_
-                                 ? messages_.UncompressingSolidArchive
-                                 : FormatMessage(messages_.ExtractingFile,
-                                                 {fs::path(destination).filename().string(), std::to_string(entry.Size)});
-  Report(status, unpacking_solid_ ? status : FormatMessage(messages_.ExtractingFile,
-                                                           {destination, std::to_string(entry.Size)}));
-  const double done_before = progress_done_;
+void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& destination, Run& run) {
+  const double done_before = run.Done();
   try {
-    CreateFolders(fs::path(destination).parent_path().string());
-    if ((entry.Flags & efFolder) == 0) {
+    CreateParentFolders(destination);
+    if ((entry.Flags & EntryFlag::kFolder) == 0) {
       MakeWritable(destination);
-      auto file = CreateFileStream(destination);
-      FileSink sink(*file, FormatMessage(messages_.FileWriteError, {destination}));
-      ExtractData(entry, sink);
+      auto file = CreateFile(destination);
+      FileSink sink(*file, messages::WithName(messages::kFileWriteError, destination));
+      ExtractData(entry, sink, run);
       ApplyFileDate(file->Descriptor(), entry.Date);
       file.reset();
       ApplyFileAttr(destination, entry.Attr);
-      if (OnFileExtracted) OnFileExtracted(entry, destination);
     }
-  } catch (const EAbort&) {
-    throw;
   } catch (const std::exception& error) {
-    GiveUpFile(error, entry, done_before);
+    GiveUpFile(error, entry, done_before, run);
   }
 }
 
-void ArchiveReader::VerifyFile(const FileEntry& entry) {
-  const double done_before = progress_done_;
+void ArchiveReader::VerifyFile(const FileEntry& entry, Run& run) {
+  const double done_before = run.Done();
   try {
     DiscardSink sink;
-    ExtractData(entry, sink);
-  } catch (const EAbort&) {
-    throw;
+    ExtractData(entry, sink, run);
   } catch (const std::exception& error) {
-    GiveUpFile(error, entry, done_before);
+    GiveUpFile(error, entry, done_before, run);
   }
 }
 
-// A file that failed: the error goes through HandleError (which may stop
-// the whole operation), its partial progress is taken back and its data skipped.
-void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before) {
-  HandleError(error, entry);
-  progress_done_ = done_before;
-  SkipFile(entry.Offset);
+void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before,
+                               Run& run) {
+  run.Decide(error, entry);
+  run.RestoreDone(done_before);
+  SkipFile(entry.Offset, run);
 }
 
-void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink) {
+void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& run) {
   const std::int64_t data_start = stream_->Position();
   if (entry.Size == 0) {
     stream_->Seek(data_start + entry.PartCompressedSize);
     return;
   }
-  if ((entry.Flags & efCrypted) != 0) throw EArchiveBadKey(messages_.BadKey);
-  EnsureBuffers();
-  const std::size_t capacity = BufferCapacity();
+  if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
+  // Room for a compressed block a little larger than the block it holds.
+  const auto block_size = static_cast<std::size_t>(header_.BlockSize);
+  const std::size_t capacity = block_size + block_size / 100;
+  if (input_buffer_.size() < capacity) input_buffer_.resize(capacity);
+  if (output_buffer_.size() < capacity) output_buffer_.resize(capacity);
   std::int64_t consumed = 0;
   do {
     if (entry.PartCompressedSize - consumed < static_cast<std::int64_t>(kBlockHeaderSize)) {
-      throw EArchiveBadCRC(messages_.BadCRC);
+      throw Damaged(messages::kBadCrc);
     }
     std::array<std::uint8_t, kBlockHeaderSize> header_bytes{};
-    ReadArchiveBytes(header_bytes.data(), header_bytes.size());
+    ReadBytes(header_bytes.data(), header_bytes.size());
     const BlockHeader block = BlockHeader::Decode(header_bytes);
     const std::int64_t length = std::llabs(static_cast<std::int64_t>(block.Length));
     if (length == 0 || static_cast<std::uint64_t>(length) > capacity ||
         consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > entry.PartCompressedSize) {
-      throw EArchiveBadCRC(messages_.BadCRC);
+      throw Damaged(messages::kBadCrc);
     }
-    ReadArchiveBytes(input_buffer_.data(), static_cast<std::size_t>(length));
-    const auto checksum = static_cast<std::uint32_t>(
-        crc32(crc32(0, nullptr, 0), input_buffer_.data(), static_cast<uInt>(length)));
-    if (checksum != block.Checksum) throw EArchiveBadCRC(messages_.BadCRC);
+    const auto payload_size = static_cast<std::size_t>(length);
+    ReadBytes(input_buffer_.data(), payload_size);
+    if (BlockChecksum(input_buffer_.data(), payload_size) != block.Checksum) throw Damaged(messages::kBadCrc);
     if (block.Length > 0) {
-      std::size_t produced = static_cast<std::size_t>(header_.BlockSize);
-      if (!UncompressBlock(input_buffer_.data(), static_cast<std::size_t>(length), output_buffer_.data(), produced)) {
-        throw EArchiveUncompress(messages_.CouldNotUncompressBlock);
-      }
-      sink.Write(output_buffer_.data(), produced);
+      const auto produced =
+          codec_.Uncompress(input_buffer_.data(), payload_size, output_buffer_.data(), block_size);
+      if (!produced) throw Error(messages::kCouldNotUncompressBlock);
+      sink.Write(output_buffer_.data(), *produced);
     } else {
-      sink.Write(input_buffer_.data(), static_cast<std::size_t>(length));
+      sink.Write(input_buffer_.data(), payload_size);
     }
     consumed += static_cast<std::int64_t>(kBlockHeaderSize) + length;
-    progress_done_ += static_cast<double>(kBlockHeaderSize + static_cast<std::size_t>(length));
-    ReportProgress();
+    run.Advance(static_cast<double>(kBlockHeaderSize + payload_size));
   } while (consumed < entry.PartCompressedSize);
 }
 
-void ArchiveReader::SkipFile(std::int32_t offset) {
-  const std::int64_t position = start_offset_ + offset;
-  stream_->Seek(position);
+void ArchiveReader::SkipFile(std::int32_t offset, Run& run) {
+  stream_->Seek(offset);
   FileEntry entry;
   ReadFileEntry(entry);
-  CheckEntryBounds(entry, position);
+  CheckEntryBounds(entry, offset);
   stream_->Seek(stream_->Position() + entry.PartCompressedSize);
-  progress_done_ += entry.PartCompressedSize;
-  ReportProgress();
+  run.Advance(entry.PartCompressedSize);
 }
 
 }  // namespace travesa::archive

@@ -1,59 +1,73 @@
 #pragma once
-// The reading level of the archive component: writes the stored files of
-// the open archive below ExtractPath, lists and verifies them, and unpacks
-// the single entry of a solid database file into its inner archive.
+// Reads an archive file: lists its entries, checks every block, and writes
+// the stored files below a folder. Each listing, check or extraction reads
+// the header again and walks the entries in archive order.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "archive/archive_base.h"
+#include "archive/block_codec.h"
+#include "archive/failed_file.h"
+#include "archive/format.h"
 
 namespace travesa::archive {
 
-class ArchiveReader : public ArchiveBase {
+class FileStream;
+class Run;
+
+class ArchiveReader {
  public:
-  using ArchiveBase::ArchiveBase;
+  // Opens `file` and reads its header. Throws Error (a file that cannot be
+  // opened, a wrong signature, an unknown version) or Damaged.
+  ArchiveReader(const std::string& file, RunCallbacks callbacks);
+  ~ArchiveReader();
+  ArchiveReader(const ArchiveReader&) = delete;
+  ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  const std::string& ExtractPath() const { return extract_path_; }
-  void SetExtractPath(const std::string& path) { extract_path_ = path; }
-  archive::RestoreAction RestoreAction() const { return restore_action_; }
-  void SetRestoreAction(archive::RestoreAction action) { restore_action_ = action; }
+  const ArchiveHeader& Header() const { return header_; }
+  // True when the header counts no file.
+  bool IsEmpty() const;
 
-  // Writes every entry of the current archive below ExtractPath.
-  void ExtractFiles();
+  // The entries in archive order.
+  std::vector<FileEntry> List();
+  // Writes every entry below `folder` (see SafeDestination); an entry whose
+  // name would leave the folder is skipped.
+  void ExtractAll(const std::string& folder);
   // Reads every block of every entry and checks its checksum; writes nothing.
-  void VerifyFiles();
-  // The entries of the current archive in archive order.
-  std::vector<FileEntry> ListFiles();
+  void VerifyAll();
+  // Writes the first entry to `destination`, reporting 0 to 50 %.
+  void ExtractFirst(const std::string& destination);
 
-  // May change the destination folder or refuse the entry.
-  std::function<void(const FileEntry& entry, std::string& destination_folder, bool& accept)> OnExtractFile;
-  std::function<void(const FileEntry& entry, const std::string& destination)> OnFileExtracted;
-
- protected:
-  // Inflates one zlib stream; false when it is not a valid stream that fits.
-  virtual bool UncompressBlock(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
-                               std::size_t& dest_size) = 0;
-  void ExtractOneEntry(std::int32_t offset, const std::string& destination, double total) override;
-
- public:
   class BlockSink;
 
  private:
-  enum class EntryAction { Extract, Verify };
-  void ProcessEntries(EntryAction action);
+  void ReadHeader();
+  void ReadFileEntry(FileEntry& entry);
+  // Reads exactly `size` bytes; a short read means damage.
+  void ReadBytes(void* data, std::size_t size);
+  // Reads the header again and hands each entry, checked against the
+  // archive's bounds, to `visit`, which leaves the stream past its data.
   void ForEachEntry(const std::function<void(FileEntry&)>& visit);
-  void ExtractFile(const FileEntry& entry, const std::string& destination);
-  void VerifyFile(const FileEntry& entry);
-  void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before);
-  void ExtractData(const FileEntry& entry, BlockSink& sink);
-  void SkipFile(std::int32_t offset);
   void CheckEntryBounds(const FileEntry& entry, std::int64_t position) const;
+  void ExtractFile(const FileEntry& entry, const std::string& destination, Run& run);
+  void VerifyFile(const FileEntry& entry, Run& run);
+  // The failed file goes to the run's decision (which may stop it); its
+  // partial progress is taken back and its data skipped.
+  void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run);
+  void ExtractData(const FileEntry& entry, BlockSink& sink, Run& run);
+  void SkipFile(std::int32_t offset, Run& run);
 
-  std::string extract_path_;
-  archive::RestoreAction restore_action_ = archive::RestoreAction::raAsk;
+  std::string file_;
+  RunCallbacks callbacks_;
+  std::unique_ptr<FileStream> stream_;
+  ArchiveHeader header_;
+  BlockCodec codec_;
+  std::vector<std::uint8_t> input_buffer_;
+  std::vector<std::uint8_t> output_buffer_;
 };
 
 }  // namespace travesa::archive

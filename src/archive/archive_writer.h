@@ -1,62 +1,67 @@
 #pragma once
-// The writing level of the archive component: creates new archives, adds a
-// folder's files block by block and packs the inner archive of a solid
-// database file when it is closed.
+// Writes a new archive file: a header, then each added file as an entry
+// followed by its blocks. The header's totals change only once a file is
+// complete, so a file that fails part-way leaves a consistent archive.
 
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "archive/archive_reader.h"
+#include "archive/block_codec.h"
+#include "archive/failed_file.h"
+#include "archive/format.h"
 
 namespace travesa::archive {
 
-class ArchiveWriter : public ArchiveReader {
+class FileStream;
+class Run;
+
+struct ArchiveLayout {
+  std::int32_t block_size;  // uncompressed bytes per block
+  bool compressed;          // blocks that zlib shrinks are stored compressed
+  bool solid;               // the single entry is an inner archive
+};
+
+class ArchiveWriter {
  public:
-  using ArchiveReader::ArchiveReader;
+  // Creates `file` (and the folders above it), replacing any file of that
+  // name, holding the header alone. Throws Error.
+  ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks);
+  ~ArchiveWriter();
+  ArchiveWriter(const ArchiveWriter&) = delete;
+  ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-  archive::CompressionLevel CompressionLevel() const { return compression_level_; }
-  void SetCompressionLevel(archive::CompressionLevel level) { compression_level_ = level; }
-  archive::PathStorage PathStorage() const { return path_storage_; }
-  void SetPathStorage(archive::PathStorage storage) { path_storage_ = storage; }
-  const std::string& Filter() const { return filter_; }
-  void SetFilter(const std::string& filter) { filter_ = filter; }
-  archive::AddMode AddMode() const { return add_mode_; }
-  void SetAddMode(archive::AddMode mode) { add_mode_ = mode; }
-  std::int64_t MinFreeSpace() const { return min_free_space_; }
-  void SetMinFreeSpace(std::int64_t bytes) { min_free_space_ = bytes; }
+  const ArchiveHeader& Header() const { return header_; }
 
-  // Adds the files of `folder` matching Filter (subfolders are not entered);
-  // false when the folder does not exist or a file could not be added.
-  bool AddDirectory(const std::string& folder);
-  // Adds one file; false when it does not exist.
-  bool AddFile(const std::string& path);
-
-  // `accept` false leaves the file out.
-  std::function<void(FileEntry& entry, bool& accept)> OnAddFile;
-  std::function<void(const FileEntry& entry)> OnFileAdded;
-
- protected:
-  // Deflates one block into dest (capacity dest_size); false on failure.
-  virtual bool CompressBlock(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
-                             std::size_t& dest_size, int level) = 0;
-  void CreateArchive() override;
-  void SolidCompletion() override;
+  // Adds the regular files directly in `folder` (subfolders are not entered)
+  // under their own names, in one run over their total size. False when the
+  // folder does not exist or a file vanished before its turn; the files
+  // added until then stay.
+  bool AddFolder(const std::string& folder);
+  // Adds the file at `path` under `stored_name` (Windows-1252 bytes) in a
+  // run of its own; false when it is not a regular file.
+  bool AddFile(const std::string& path, const std::string& stored_name);
 
  private:
-  void WriteFile(FileEntry& entry, FileStream& source, const std::string& path);
-  void CompressData(FileEntry& entry, FileStream& source, const std::string& path);
-  // The name by PathStorage, still in the file system's form.
-  std::string StoredRelativePath(const std::string& path) const;
-  int ZlibLevel() const;
+  // `name` stands for the file in errors, and in the entry when it has no
+  // stored name (a name Windows-1252 cannot hold).
+  bool AddEntry(const std::string& path, const std::optional<std::string>& stored_name,
+                const std::string& name, Run& run);
+  void WriteFile(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
+  void CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
+  void WriteHeader();
+  void WriteFileEntry(FileEntry& entry);
+  void WriteBytes(const void* data, std::size_t size);
 
-  archive::CompressionLevel compression_level_ = archive::CompressionLevel::clNormal;
-  archive::PathStorage path_storage_ = archive::PathStorage::psRelative;
-  std::string filter_ = "*.*";
-  archive::AddMode add_mode_ = archive::AddMode::amAdd;
-  std::int64_t min_free_space_ = 1048576;
-  std::string base_folder_;  // of the running AddDirectory
-  bool completing_solid_ = false;
+  std::string file_;
+  RunCallbacks callbacks_;
+  std::unique_ptr<FileStream> stream_;
+  ArchiveHeader header_;
+  BlockCodec codec_;
+  std::vector<std::uint8_t> input_buffer_;
+  std::vector<std::uint8_t> output_buffer_;
 };
 
 }  // namespace travesa::archive

@@ -5,15 +5,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+
+#include "archive/errors.h"
+#include "archive/messages.h"
 
 namespace travesa::archive {
 
 std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case Mode::Read:
+      flags |= O_RDONLY;
+      break;
   }
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
@@ -57,6 +64,19 @@ bool FileStream::Write(const void* data, std::size_t size) {
 std::int64_t FileStream::Size() const {
   struct stat info {};
   return ::fstat(fd_, &info) == 0 ? info.st_size : 0;
+}
+
+void CreateParentFolders(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) throw Error(messages::kCannotCreateDir);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+}
+
+std::unique_ptr<FileStream> CreateFile(const std::string& path) {
+  auto stream = FileStream::Open(path, FileStream::Mode::Create);
+  if (!stream) throw Error(messages::WithName(messages::kCannotCreateFile, path));
+  return stream;
 }
 
 }  // namespace travesa::archive

@@ -1,6 +1,6 @@
 #pragma once
 // A file opened by descriptor with exact reads and writes; the archive
-// component's only way to the bytes of a file.
+// layer's only way to the bytes of a file.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,8 @@ namespace travesa::archive {
 class FileStream {
  public:
   enum class Mode {
-    Create,     // create or truncate, read and write
-    ReadWrite,  // existing file
-    Read        // existing file, read only
+    Create,  // create or truncate, read and write
+    Read     // existing file, read only
   };
 
   // nullptr when the file cannot be opened in that mode (errno tells why).
@@ -37,5 +36,11 @@ class FileStream {
   int fd_;
   std::int64_t position_ = 0;
 };
+
+// Creates the folders above `path`; failures surface when the file is
+// created. Throws Error for a bare name, which has no folder to go in.
+void CreateParentFolders(const std::string& path);
+// Creates or truncates `path` for reading and writing; throws Error.
+std::unique_ptr<FileStream> CreateFile(const std::string& path);
 
 }  // namespace travesa::archive

@@ -4,27 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/little_endian.h"
+
 namespace travesa::archive {
 
 namespace {
 
 void PutInt32(std::uint8_t* out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-void PutUint16(std::uint8_t* out, std::uint16_t value) {
-  out[0] = static_cast<std::uint8_t>(value);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint32_t GetUint32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
-
-std::uint16_t GetUint16(const std::uint8_t* in) {
-  return static_cast<std::uint16_t>(in[0] | in[1] << 8);
+  base::PutU32LE(out, static_cast<std::uint32_t>(value));
 }
 
 void PutExtended(std::uint8_t* out, double value) {
@@ -63,7 +50,7 @@ std::uint64_t RoundToBits(std::uint64_t significand, int keep) {
 
 }  // namespace
 
-std::int32_t DecodeInt32(const std::uint8_t* bytes) { return static_cast<std::int32_t>(GetUint32(bytes)); }
+std::int32_t DecodeInt32(const std::uint8_t* bytes) { return base::GetI32LE(bytes); }
 
 std::array<std::uint8_t, kExtendedSize> EncodeExtended(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -87,14 +74,14 @@ std::array<std::uint8_t, kExtendedSize> EncodeExtended(double value) {
 
   std::array<std::uint8_t, kExtendedSize> out{};
   for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(significand >> (8 * i));
-  PutUint16(out.data() + 8, static_cast<std::uint16_t>(sign | stored_exponent));
+  base::PutU16LE(out.data() + 8, static_cast<std::uint16_t>(sign | stored_exponent));
   return out;
 }
 
 double DecodeExtended(std::span<const std::uint8_t, kExtendedSize> bytes) {
   std::uint64_t significand = 0;
   for (int i = 0; i < 8; ++i) significand |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-  const std::uint16_t sign_exponent = GetUint16(bytes.data() + 8);
+  const std::uint16_t sign_exponent = base::GetU16LE(bytes.data() + 8);
   const std::uint64_t sign = static_cast<std::uint64_t>(sign_exponent >> 15) << 63;
   const int stored_exponent = sign_exponent & 0x7FFF;
 
@@ -155,7 +142,7 @@ ArchiveHeader ArchiveHeader::DecodeFixed(std::span<const std::uint8_t, kHeaderFi
   header.ArchiveID = DecodeInt32(p + 8);
   header.BlockSize = DecodeInt32(p + 12);
   header.EndOffset = DecodeInt32(p + 16);
-  header.Segment = GetUint16(p + 20);
+  header.Segment = base::GetU16LE(p + 20);
   header.ArchiveFlags = p[24];
   header.ArchiveInfo = GetInfo(p + 25);
   header.SegmentInfo = GetInfo(p + 49);
@@ -173,7 +160,7 @@ std::string FileEntry::Encode() const {
   p += 4 + Name.size();
   PutExtended(p + 0, Date);
   PutInt32(p + 10, Attr);
-  PutUint16(p + 14, Segment);
+  base::PutU16LE(p + 14, Segment);
   PutInt32(p + 16, Offset);
   PutInt32(p + 20, StartOffset);
   p[24] = Flags;
@@ -188,7 +175,7 @@ void FileEntry::DecodeTail(std::span<const std::uint8_t, kEntryTailSize> bytes) 
   const std::uint8_t* p = bytes.data();
   Date = GetExtended(p + 0);
   Attr = DecodeInt32(p + 10);
-  Segment = GetUint16(p + 14);
+  Segment = base::GetU16LE(p + 14);
   Offset = DecodeInt32(p + 16);
   StartOffset = DecodeInt32(p + 20);
   Flags = p[24];
@@ -206,7 +193,7 @@ std::array<std::uint8_t, kBlockHeaderSize> BlockHeader::Encode() const {
 }
 
 BlockHeader BlockHeader::Decode(std::span<const std::uint8_t, kBlockHeaderSize> bytes) {
-  return BlockHeader{DecodeInt32(bytes.data()), GetUint32(bytes.data() + 4)};
+  return BlockHeader{DecodeInt32(bytes.data()), base::GetU32LE(bytes.data() + 4)};
 }
 
 }  // namespace travesa::archive

@@ -27,21 +27,21 @@ inline constexpr std::size_t kExtendedSize = 10;
 inline constexpr std::size_t kUserDataSize = 132;
 inline constexpr std::size_t kReservedSize = 64;
 
-// Header flags.
-enum ArchiveFlag : std::uint8_t {
-  afCrypted = 1,       // created with encryption (never here)
-  afCompressed = 2,    // blocks may be stored compressed
-  afSolid = 4,         // the single entry is an inner archive
-  afReadOnly = 8,      // writes are refused
-  afFinalSegment = 16  // last segment; always set in a single-file archive
+// Bits of ArchiveHeader::ArchiveFlags.
+struct ArchiveFlag {
+  static constexpr std::uint8_t kCrypted = 1;        // created with encryption (never here)
+  static constexpr std::uint8_t kCompressed = 2;     // blocks may be stored compressed
+  static constexpr std::uint8_t kSolid = 4;          // the single entry is an inner archive
+  static constexpr std::uint8_t kReadOnly = 8;       // other writers refuse to add to it
+  static constexpr std::uint8_t kFinalSegment = 16;  // last segment; always set in a single-file archive
 };
 
-// Entry flags.
-enum EntryFlag : std::uint8_t {
-  efFile = 1,      // holds a file's data
-  efFolder = 2,    // stands for an empty folder; no blocks
-  efComplete = 4,  // last part of the file
-  efCrypted = 8    // blocks are encrypted (never here)
+// Bits of FileEntry::Flags.
+struct EntryFlag {
+  static constexpr std::uint8_t kFile = 1;      // holds a file's data
+  static constexpr std::uint8_t kFolder = 2;    // stands for an empty folder; no blocks
+  static constexpr std::uint8_t kComplete = 4;  // last part of the file
+  static constexpr std::uint8_t kCrypted = 8;   // blocks are encrypted (never here)
 };
 
 // File count and byte totals; sizes are held as floating-point values.
@@ -56,10 +56,10 @@ using UserData = std::array<std::uint8_t, kUserDataSize>;
 struct ArchiveHeader {
   std::int32_t Signature = 0;
   std::int32_t Version = 0;
-  std::int32_t ArchiveID = 0;   // tick count when the file was created
-  std::int32_t BlockSize = 0;   // uncompressed bytes per block
-  std::int32_t EndOffset = 0;   // end of the last complete entry
-  std::uint16_t Segment = 0;    // stored as int32 with the high half 0
+  std::int32_t ArchiveID = 0;  // tick count when the file was created
+  std::int32_t BlockSize = 0;  // uncompressed bytes per block
+  std::int32_t EndOffset = 0;  // end of the last complete entry
+  std::uint16_t Segment = 0;   // stored as int32 with the high half 0
   std::uint8_t ArchiveFlags = 0;
   archive::ArchiveInfo ArchiveInfo;
   archive::ArchiveInfo SegmentInfo;
@@ -76,8 +76,8 @@ struct ArchiveHeader {
 };
 
 struct FileEntry {
-  std::string Name;  // Windows-1252 bytes, backslash-separated
-  double Date = 0.0;  // days since 30 December 1899, local time
+  std::string Name;       // Windows-1252 bytes, backslash-separated
+  double Date = 0.0;      // days since 30 December 1899, local time
   std::int32_t Attr = 0;  // Windows attribute word
   std::uint16_t Segment = 0;
   std::int32_t Offset = 0;  // position of the entry from the archive start
@@ -103,6 +103,12 @@ struct BlockHeader {
   std::array<std::uint8_t, kBlockHeaderSize> Encode() const;
   static BlockHeader Decode(std::span<const std::uint8_t, kBlockHeaderSize> bytes);
 };
+
+// Bits of FileEntry::Attr (the Windows attribute word) this system reads or sets.
+inline constexpr std::int32_t kAttrReadOnly = 0x01;
+inline constexpr std::int32_t kAttrHidden = 0x02;
+inline constexpr std::int32_t kAttrSystem = 0x04;
+inline constexpr std::int32_t kAttrArchive = 0x20;
 
 // 80-bit extended precision, converted exactly by bit manipulation; a value
 // that double cannot hold is rounded to nearest, ties to even.

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "archive/db_archive.h"
 #include "platform/ui.h"
 #include "platform/window_messages.h"
 #include "targetdb/create_db.h"
@@ -28,11 +27,7 @@ Dmqrw::Dmqrw(platform::Ui& ui, const fs::path& program_folder, platform::MainWin
       main_window_(main_window),
       program_folder_(program_folder),
       work_root_(program_folder / "Plode"),
-      private_dir_(program_folder / "Temp"),
-      arc_(std::make_unique<archive::DbArchive>(ui)) {
-  archive::ConfigureForDatabaseFiles(*arc_);
-  arc_->OnError = [this](const std::exception& error, const archive::FileEntry& entry,
-                         archive::ErrorAction& action) { ArcQRWError(error, entry, action); };
+      private_dir_(program_folder / "Temp") {
   std::error_code error;
   fs::create_directories(private_dir_, error);
 }
@@ -81,7 +76,7 @@ bool Dmqrw::OpenDatabaseFile(const fs::path& db_file) {
     ApplyPendingUpgrades();
     stage_ = stage::kNone;
     return true;
-  } catch (const archive::EAbort&) {
+  } catch (const archive::Aborted&) {
     // The user has seen the archive's error already.
     UndoOpen(folder);
   } catch (const std::exception& error) {
@@ -123,11 +118,6 @@ void Dmqrw::SaveDatabaseFile() {
 
 void Dmqrw::AbandonPack(const fs::path& db_file) {
   const bool packing = stage_ == stage::kPackOpening || stage_ == stage::kPackAdding;
-  try {
-    arc_->Close();
-  } catch (const std::exception&) {
-    // The file is incomplete either way.
-  }
   // The previous file stays as its ".bkp"; a half-written file under the
   // database's name must not pass for the database.
   std::error_code error;
@@ -135,7 +125,7 @@ void Dmqrw::AbandonPack(const fs::path& db_file) {
 }
 
 DatabaseFileNotWritten Dmqrw::NotWritten(const std::exception& error, int errors_shown_before) const {
-  const bool shown = archive_errors_shown_ > errors_shown_before || dynamic_cast<const archive::EAbort*>(&error);
+  const bool shown = archive_errors_shown_ > errors_shown_before || dynamic_cast<const archive::Aborted*>(&error);
   return DatabaseFileNotWritten(error.what(), shown);
 }
 
@@ -213,11 +203,17 @@ void Dmqrw::FlushDatasets() {
   }
 }
 
-void Dmqrw::ArcQRWError(const std::exception& error, const archive::FileEntry& /*entry*/,
-                        archive::ErrorAction& /*action*/) {
+archive::RunCallbacks Dmqrw::ArchiveCallbacks() {
+  return {archive_progress_, [this](const std::exception& error, const archive::FileEntry& entry) {
+            return FailedArchiveFile(error, entry);
+          }};
+}
+
+archive::FailedFileDecision Dmqrw::FailedArchiveFile(const std::exception& error, const archive::FileEntry& entry) {
   ++archive_errors_shown_;
-  // The answer is not used: the archive's own error action decides.
+  // The answer is not used: the failed-file question decides.
   ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(), platform::MessageButtons::YesNo);
+  return failed_file_question_ ? failed_file_question_(error, entry) : archive::FailedFileDecision::kAbort;
 }
 
 void Dmqrw::PostToMainWindow(int code, std::intptr_t lparam) {

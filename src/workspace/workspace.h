@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "archive/archive.h"
 #include "paradox/paradox.h"
 #include "targetdb/db_descriptor.h"
 
@@ -20,12 +21,6 @@ namespace travesa::platform {
 class Ui;
 class MainWindowMessages;
 }  // namespace travesa::platform
-
-namespace travesa::archive {
-class DbArchive;
-struct FileEntry;
-enum class ErrorAction;
-}  // namespace travesa::archive
 
 namespace travesa::workspace {
 
@@ -129,8 +124,11 @@ class Dmqrw {
   void UseDatabase(paradox::Database& db) { db_ = &db; }
   paradox::Database& db() { return *db_; }
 
-  // The archive component; the window hooks its progress event.
-  archive::DbArchive& ArcQRW() { return *arc_; }
+  // The archive's progress while a database file is packed or unpacked.
+  void SetArchiveProgress(archive::ProgressCallback on_progress) { archive_progress_ = std::move(on_progress); }
+  // The question asked about a file the archive could not pack or unpack,
+  // after the workspace's error box; without one such a file stops the work.
+  void SetFailedFileQuestion(archive::FailedFileHandler question) { failed_file_question_ = std::move(question); }
 
   int Stage() const { return stage_; }
   // Whether the last RemoveWorkFolder removed its folder; false until one
@@ -177,12 +175,13 @@ class Dmqrw {
   void DeleteTempTables(const std::filesystem::path& folder);
 
  private:
-  // The archive's error event: shows the error; the archive then goes on as
-  // its error action says.
-  void ArcQRWError(const std::exception& error, const archive::FileEntry& entry, archive::ErrorAction& action);
+  // What the archive reports to: the progress, and for a failed file the
+  // workspace's error box followed by the failed-file question.
+  archive::RunCallbacks ArchiveCallbacks();
+  archive::FailedFileDecision FailedArchiveFile(const std::exception& error, const archive::FileEntry& entry);
   void PostToMainWindow(int code, std::intptr_t lparam);
-  // After a failed save or build: closes the archive and removes the
-  // incomplete database file when packing had begun.
+  // After a failed save or build: removes the incomplete database file
+  // when packing had begun.
   void AbandonPack(const std::filesystem::path& db_file);
   // Undoes a failed open as far as its stage shows.
   void UndoOpen(const std::filesystem::path& folder);
@@ -193,7 +192,8 @@ class Dmqrw {
   std::filesystem::path program_folder_;
   std::filesystem::path work_root_;
   std::filesystem::path private_dir_;
-  std::unique_ptr<archive::DbArchive> arc_;
+  archive::ProgressCallback archive_progress_;
+  archive::FailedFileHandler failed_file_question_;
   paradox::Database own_db_;
   paradox::Database* db_ = &own_db_;
   int stage_ = stage::kNone;

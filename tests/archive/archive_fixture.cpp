@@ -5,26 +5,39 @@
 #include <random>
 #include <span>
 
+#include "archive/archive_reader.h"
+
 namespace travesa::archive::test {
 
-void Pack(const std::filesystem::path& folder, const std::filesystem::path& file) {
-  TestArchive t;
-  t.archive.SetFileName(file.string());
-  t.archive.Open();
-  t.archive.AddDirectory(folder.string());
-  t.archive.Close();
+RunCallbacks ScriptedQuestion::Callbacks(ProgressCallback on_progress) {
+  return {std::move(on_progress), [this](const std::exception& error, const FileEntry& entry) {
+            asked_.push_back({error.what(), entry.Name});
+            if (answers_.empty()) return FailedFileDecision::kAbort;
+            const FailedFileDecision answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+          }};
 }
 
-std::vector<ScriptedUi::Error> Unpack(const std::filesystem::path& file, const std::filesystem::path& folder,
-                                      std::deque<platform::DialogResult> answers) {
-  TestArchive t;
-  t.ui.answers = std::move(answers);
-  t.archive.SetFileName(file.string());
-  t.archive.SetExtractPath(folder.string());
-  t.archive.Open();
-  if (!t.archive.IsEmpty()) t.archive.ExtractFiles();
-  t.archive.Close();
-  return t.ui.errors;
+bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  return DatabaseFile::Pack(folder.string(), file.string(), {});
+}
+
+std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
+                                            const std::filesystem::path& folder,
+                                            std::deque<FailedFileDecision> answers) {
+  ScriptedQuestion question(std::move(answers));
+  DatabaseFile database(file.string(), question.Callbacks());
+  if (!database.IsEmpty()) database.UnpackInto(folder.string());
+  return question.asked();
+}
+
+std::string InnerArchiveBytes(const std::filesystem::path& file) {
+  const std::filesystem::path inner = file.string() + ".inner";
+  ArchiveReader(file.string(), {}).ExtractFirst(inner.string());
+  std::string bytes = travesa::test::ReadFile(inner);
+  std::filesystem::remove(inner);
+  return bytes;
 }
 
 ArchiveHeader ReadRawHeader(const std::string& bytes) {
@@ -42,8 +55,10 @@ std::vector<RawEntry> ReadRawEntries(const std::string& bytes) {
   while (position < header.EndOffset) {
     RawEntry raw;
     const std::int32_t name_length = DecodeInt32(data + position);
-    raw.entry.Name = bytes.substr(static_cast<std::size_t>(position) + 4, static_cast<std::size_t>(name_length));
-    raw.entry.DecodeTail(std::span<const std::uint8_t, kEntryTailSize>(data + position + 4 + name_length, kEntryTailSize));
+    raw.entry.Name =
+        bytes.substr(static_cast<std::size_t>(position) + 4, static_cast<std::size_t>(name_length));
+    raw.entry.DecodeTail(
+        std::span<const std::uint8_t, kEntryTailSize>(data + position + 4 + name_length, kEntryTailSize));
     position += static_cast<std::int64_t>(kEntryFixedSize) + name_length;
     const std::int64_t data_end = position + raw.entry.PartCompressedSize;
     while (position < data_end) {
@@ -81,10 +96,20 @@ std::string TableLikeBytes(std::size_t size) {
   std::string bytes;
   bytes.reserve(size + 64);
   for (int row = 0; bytes.size() < size; ++row) {
-    bytes += "Ingrediente " + std::to_string(row % 500) + std::string(20, ' ') + std::to_string(row * 37 % 1000);
+    bytes +=
+        "Ingrediente " + std::to_string(row % 500) + std::string(20, ' ') + std::to_string(row * 37 % 1000);
   }
   bytes.resize(size);
   return bytes;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no exception)";
 }
 
 }  // namespace travesa::archive::test

@@ -1,61 +1,51 @@
 #pragma once
-// Shared pieces of the archive tests: a Ui with scripted answers, packing and
-// unpacking with the database-file settings, and a raw view of archive bytes.
+// Shared pieces of the archive tests: a failed-file handler with scripted
+// answers, packing and unpacking database files, and a raw view of archive
+// bytes.
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "archive/db_archive.h"
-#include "platform/ui.h"
+#include "archive/archive_writer.h"
+#include "archive/database_file.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::archive::test {
 
-class ScriptedUi : public platform::Ui {
- public:
-  platform::DialogResult ShowMessage(platform::MessageKind, const std::string& caption, const std::string& text,
-                                     platform::MessageButtons) override {
-    messages.push_back(caption + ": " + text);
-    return platform::DialogResult::Ok;
-  }
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const platform::FailedFile& file) override {
-    last_texts = texts;
-    errors.push_back({message, file.name});
-    if (answers.empty()) return platform::DialogResult::No;
-    const platform::DialogResult answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
+// The layout of a plain compressed archive, as the outer one of a database
+// file but without the solid flag.
+inline constexpr ArchiveLayout kPlainLayout{100000, /*compressed=*/true, /*solid=*/false};
 
-  struct Error {
+// Answers the failed-file question from a script (kAbort once it runs out)
+// and records what it was asked.
+class ScriptedQuestion {
+ public:
+  struct Asked {
     std::string message, file;
   };
-  std::deque<platform::DialogResult> answers;
-  std::vector<Error> errors;
-  std::vector<std::string> messages;
-  ErrorDialogTexts last_texts;
-};
+  explicit ScriptedQuestion(std::deque<FailedFileDecision> answers = {}) : answers_(std::move(answers)) {}
 
-// A DbArchive with the database-file settings on a scripted Ui.
-struct TestArchive {
-  ScriptedUi ui;
-  DbArchive archive{ui};
-  TestArchive() { ConfigureForDatabaseFiles(archive); }
+  RunCallbacks Callbacks(ProgressCallback on_progress = {});
+  const std::vector<Asked>& asked() const { return asked_; }
+
+ private:
+  std::deque<FailedFileDecision> answers_;
+  std::vector<Asked> asked_;
 };
 
 // Packs every file of `folder` into a new database file, as the workspace does.
-void Pack(const std::filesystem::path& folder, const std::filesystem::path& file);
-// Unpacks a database file into `folder`; returns the error dialogs shown.
-std::vector<ScriptedUi::Error> Unpack(const std::filesystem::path& file, const std::filesystem::path& folder,
-                                      std::deque<platform::DialogResult> answers = {});
+bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file);
+// Unpacks a database file into `folder`; returns the questions asked.
+std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
+                                            const std::filesystem::path& folder,
+                                            std::deque<FailedFileDecision> answers = {});
+// The bytes of the inner archive of a database file.
+std::string InnerArchiveBytes(const std::filesystem::path& file);
 
 // The entries of a plain (not solid) archive file and their blocks, read
 // straight from the bytes.
@@ -85,5 +75,8 @@ class TempFolderOverride {
 // Bytes that zlib cannot shrink, and bytes it shrinks well.
 std::string RandomBytes(std::size_t size, std::uint32_t seed);
 std::string TableLikeBytes(std::size_t size);
+
+// The message of the exception `action` throws.
+std::string MessageOf(const std::function<void()>& action);
 
 }  // namespace travesa::archive::test

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
+#include <string>
 
 namespace travesa::archive {
 namespace {
@@ -13,9 +15,13 @@ namespace {
 using Extended = std::array<std::uint8_t, kExtendedSize>;
 
 struct ExtendedCase {
+  std::string what;
   double value;
   Extended bytes;
 };
+
+// Tests are listed by the case's name, not by its bytes.
+void PrintTo(const ExtendedCase& c, std::ostream* out) { *out << c.what; }
 
 class ExtendedEncoding : public ::testing::TestWithParam<ExtendedCase> {};
 
@@ -27,14 +33,19 @@ TEST_P(ExtendedEncoding, EncodesAndDecodesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     KnownValues, ExtendedEncoding,
-    ::testing::Values(ExtendedCase{0.0, {}},
-                      ExtendedCase{1.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
-                      ExtendedCase{100000.0, {0, 0, 0, 0, 0, 0, 0x50, 0xC3, 0x0F, 0x40}},
-                      ExtendedCase{-2.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
-                      ExtendedCase{0.5, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F}},
-                      // smallest subnormal double, 2^-1074
-                      ExtendedCase{std::numeric_limits<double>::denorm_min(), {0, 0, 0, 0, 0, 0, 0, 0x80, 0xCD, 0x3B}},
-                      ExtendedCase{std::numeric_limits<double>::infinity(), {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}}));
+    ::testing::Values(ExtendedCase{"zero", 0.0, {}},
+                      ExtendedCase{"one", 1.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
+                      ExtendedCase{"blockSize", 100000.0, {0, 0, 0, 0, 0, 0, 0x50, 0xC3, 0x0F, 0x40}},
+                      ExtendedCase{"minusTwo", -2.0, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
+                      ExtendedCase{"half", 0.5, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x3F}},
+                      // 2^-1074
+                      ExtendedCase{"smallestSubnormal",
+                                   std::numeric_limits<double>::denorm_min(),
+                                   {0, 0, 0, 0, 0, 0, 0, 0x80, 0xCD, 0x3B}},
+                      ExtendedCase{"infinity",
+                                   std::numeric_limits<double>::infinity(),
+                                   {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}}),
+    [](const auto& info) { return info.param.what; });
 
 TEST(ExtendedEncoding, RoundTripsEveryKindOfDouble) {
   std::mt19937_64 generator(7);
@@ -69,18 +80,21 @@ TEST(ArchiveHeaderRecord, EncodesFieldsAtTheirOffsets) {
   header.BlockSize = 100000;
   header.EndOffset = 273;
   header.Segment = 1;
-  header.ArchiveFlags = afCompressed | afSolid | afFinalSegment;
+  header.ArchiveFlags = ArchiveFlag::kCompressed | ArchiveFlag::kSolid | ArchiveFlag::kFinalSegment;
   header.ArchiveInfo = {2, 1.0, 100000.0};
   const std::string bytes = header.Encode();
   ASSERT_EQ(bytes.size(), 273u);
-  EXPECT_EQ(bytes.substr(0, 25), std::string("\x38\x12\0\0\x01\0\0\0\x04\x03\x02\x01\xA0\x86\x01\0\x11\x01\0\0\x01\0\0\0\x16", 25));
+  EXPECT_EQ(
+      bytes.substr(0, 25),
+      std::string("\x38\x12\0\0\x01\0\0\0\x04\x03\x02\x01\xA0\x86\x01\0\x11\x01\0\0\x01\0\0\0\x16", 25));
   EXPECT_EQ(bytes.substr(25, 4), std::string("\x02\0\0\0", 4));
   EXPECT_EQ(bytes.substr(29, 10), std::string("\0\0\0\0\0\0\0\x80\xFF\x3F", 10));
 
   std::int32_t comment_length = -1;
-  const ArchiveHeader back = ArchiveHeader::DecodeFixed(
-      std::span<const std::uint8_t, kHeaderFixedSize>(reinterpret_cast<const std::uint8_t*>(bytes.data()), kHeaderFixedSize),
-      comment_length);
+  const ArchiveHeader back =
+      ArchiveHeader::DecodeFixed(std::span<const std::uint8_t, kHeaderFixedSize>(
+                                     reinterpret_cast<const std::uint8_t*>(bytes.data()), kHeaderFixedSize),
+                                 comment_length);
   EXPECT_EQ(comment_length, 0);
   EXPECT_EQ(back.ArchiveID, header.ArchiveID);
   EXPECT_EQ(back.ArchiveInfo.CompressedSize, 100000.0);
@@ -94,7 +108,7 @@ TEST(FileEntryRecord, IsFortyFiveBytesPlusTheNameAndRoundTrips) {
   entry.Attr = 0x21;
   entry.Segment = 1;
   entry.Offset = 273;
-  entry.Flags = efFile | efComplete;
+  entry.Flags = EntryFlag::kFile | EntryFlag::kComplete;
   entry.Size = entry.PartSize = 100001;
   entry.CompressedSize = entry.PartCompressedSize = 1234;
   const std::string bytes = entry.Encode();
@@ -102,8 +116,8 @@ TEST(FileEntryRecord, IsFortyFiveBytesPlusTheNameAndRoundTrips) {
   EXPECT_EQ(bytes.substr(0, 10), std::string("\x06\0\0\0DB.def", 10));
 
   FileEntry back;
-  back.DecodeTail(std::span<const std::uint8_t, kEntryTailSize>(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 10,
-                                                                 kEntryTailSize));
+  back.DecodeTail(std::span<const std::uint8_t, kEntryTailSize>(
+      reinterpret_cast<const std::uint8_t*>(bytes.data()) + 10, kEntryTailSize));
   EXPECT_EQ(back.Date, entry.Date);
   EXPECT_EQ(back.Attr, entry.Attr);
   EXPECT_EQ(back.Offset, entry.Offset);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/db_archive.h"
+#include "archive/archive.h"
 #include "targetdb/create_db.h"
 #include "workspace/descriptor.h"
 #include "workspace/workspace_fixture.h"
@@ -71,9 +71,8 @@ TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
   const fs::path text_file = Doc("Texto.qrw");
   WriteFile(text_file, "no es un archivo");
   const fs::path empty_archive = Doc("Vacio.qrw");
-  ws_.ArcQRW().SetFileName(empty_archive.string());
-  ws_.ArcQRW().Open();
-  ws_.ArcQRW().Close();
+  fs::create_directories(dir_ / "nothing");
+  archive::DatabaseFile::Pack((dir_ / "nothing").string(), empty_archive.string(), {});
   const std::string empty_bytes = ReadFile(empty_archive);
 
   EXPECT_FALSE(ws_.OpenDatabaseFile(text_file));
@@ -248,6 +247,10 @@ TEST_F(Workspace, AFailedPackKeepsTheBackupAndLeavesNoIncompleteFile) {
   // A file whose name the archive cannot store stops the packing once the
   // user declines to go on.
   WriteFile(CurrentWorkFolder / "Tabla\u4e2d.db", "");
+  ws_.SetFailedFileQuestion([this](const std::exception& error, const archive::FileEntry&) {
+    ui_.ShowErrorDialog({}, error.what(), {});
+    return archive::FailedFileDecision::kAbort;
+  });
 
   try {
     ws_.SaveDatabaseFile();

@@ -8,35 +8,38 @@
 #include <memory>
 #include <string>
 
-#include "archive/db_archive.h"
-#include "archive/file_attributes.h"
-#include "archive/message_format.h"
+#include "app/failed_file_question.h"
+#include "archive/archive.h"
+#include "base/cp1252.h"
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
-#include "base/cp1252.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using travesa::archive::DbArchive;
+using travesa::archive::DatabaseFile;
 
 struct ArchiveCommandOptions {
   std::string first, second;
   std::string on_error = "abort";
 };
 
-// One command run: the terminal dialogs, a configured archive, and a count
-// of the files that failed (the error dialog has already shown them).
+// One command run: the terminal answering the error question, and a count
+// of the files that failed (the question has already shown them).
 struct ArchiveSession {
   travesa::cli::TerminalUi ui;
-  DbArchive archive;
+  travesa::archive::FailedFileHandler question;
   int failed_files = 0;
 
   explicit ArchiveSession(const std::string& on_error)
-      : ui(travesa::cli::ParseErrorAnswer(on_error)), archive(ui) {
-    travesa::archive::ConfigureForDatabaseFiles(archive);
-    archive.OnError = [this](const std::exception&, const travesa::archive::FileEntry&,
-                             travesa::archive::ErrorAction&) { ++failed_files; };
+      : ui(travesa::cli::ParseErrorAnswer(on_error)), question(travesa::app::FailedFileQuestion(ui)) {}
+
+  travesa::archive::RunCallbacks Callbacks(travesa::archive::ProgressCallback on_progress = {}) {
+    return {std::move(on_progress),
+            [this](const std::exception& error, const travesa::archive::FileEntry& entry) {
+              ++failed_files;
+              return question(error, entry);
+            }};
   }
 };
 
@@ -46,8 +49,8 @@ std::string Absolute(const std::string& path) { return fs::absolute(path).lexica
 int Run(ArchiveSession& session, const std::function<void()>& body) {
   try {
     body();
-  } catch (const travesa::archive::EAbort&) {
-    return 1;  // the error was shown by the dialog
+  } catch (const travesa::archive::Aborted&) {
+    return 1;  // the error question has shown it
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;
@@ -55,11 +58,11 @@ int Run(ArchiveSession& session, const std::function<void()>& body) {
   return session.failed_files == 0 ? 0 : 1;
 }
 
-void RequireArchiveFile(const ArchiveSession& session, const std::string& file) {
+void RequireArchiveFile(const std::string& file) {
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
-    throw std::runtime_error(travesa::archive::FormatMessage(
-        session.archive.Messages().CannotOpenFile, {file}));
+    throw std::runtime_error(
+        travesa::archive::messages::WithName(travesa::archive::messages::kCannotOpenFile, file));
   }
 }
 
@@ -71,19 +74,17 @@ int Pack(const ArchiveCommandOptions& options) {
     if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder);
     if (fs::exists(file)) throw std::runtime_error("El archivo " + file + " ya existe");
     travesa::cli::ProgressPrinter progress("Empacando");
-    session.archive.OnFileProgress = progress.Handler();
-    session.archive.SetFileName(file);
+    std::error_code ignored;
     try {
-      session.archive.Open();
-      if (!session.archive.AddDirectory(folder)) throw std::runtime_error("No se pudieron agregar todos los archivos de " + folder);
-      session.archive.Close();
+      if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
+        throw std::runtime_error("No se pudieron agregar todos los archivos de " + folder);
+      }
     } catch (...) {
       progress.Finish();
-      session.archive.OnFileProgress = nullptr;
-      session.archive.DeleteArchive();  // no half-packed database file is left behind
+      fs::remove(file, ignored);  // no half-packed database file is left behind
       throw;
     }
-    if (session.failed_files > 0) session.archive.DeleteArchive();
+    if (session.failed_files > 0) fs::remove(file, ignored);
   });
 }
 
@@ -91,22 +92,18 @@ int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(session, file);
+    RequireArchiveFile(file);
     travesa::cli::ProgressPrinter progress("Desempacando");
-    session.archive.OnFileProgress = progress.Handler();
-    session.archive.SetFileName(file);
-    session.archive.SetExtractPath(Absolute(options.second));
-    session.archive.Open();
-    if (!session.archive.IsEmpty()) session.archive.ExtractFiles();
-    session.archive.Close();
+    DatabaseFile database(file, session.Callbacks(progress.Handler()));
+    if (!database.IsEmpty()) database.UnpackInto(Absolute(options.second));
   });
 }
 
 std::string AttributeLetters(std::int32_t attr) {
   std::string letters;
   if ((attr & travesa::archive::kAttrReadOnly) != 0) letters += 'R';
-  if ((attr & 0x02) != 0) letters += 'H';
-  if ((attr & 0x04) != 0) letters += 'S';
+  if ((attr & travesa::archive::kAttrHidden) != 0) letters += 'H';
+  if ((attr & travesa::archive::kAttrSystem) != 0) letters += 'S';
   if ((attr & travesa::archive::kAttrArchive) != 0) letters += 'A';
   return letters.empty() ? "-" : letters;
 }
@@ -115,21 +112,19 @@ int List(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(session, file);
-    session.archive.SetFileName(file);
-    session.archive.Open();
-    for (const auto& entry : session.archive.ListFiles()) {
+    RequireArchiveFile(file);
+    DatabaseFile database(file, session.Callbacks());
+    for (const auto& entry : database.List()) {
       std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
-                << std::setw(12) << entry.Size << "  " << std::setw(19) << travesa::archive::FormatDate(entry.Date)
-                << "  " << AttributeLetters(entry.Attr) << '\n';
+                << std::setw(12) << entry.Size << "  " << std::setw(19)
+                << travesa::app::StoredDateText(entry.Date) << "  " << AttributeLetters(entry.Attr) << '\n';
     }
-    const auto& outer = session.archive.OuterHeader();
-    const auto& inner = session.archive.Header();
+    const auto& outer = database.OuterHeader();
+    const auto& inner = database.InnerHeader();
     std::cout << inner.ArchiveInfo.FileCount << " archivos, " << std::fixed << std::setprecision(0)
               << inner.ArchiveInfo.Size << " bytes; archivo de base de datos: " << outer.ArchiveInfo.Size
               << " bytes en " << outer.ArchiveInfo.CompressedSize << " bytes comprimidos, bloques de "
               << outer.BlockSize << '\n';
-    session.archive.Close();
   });
 }
 
@@ -137,13 +132,10 @@ int Verify(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(session, file);
+    RequireArchiveFile(file);
     travesa::cli::ProgressPrinter progress("Verificando");
-    session.archive.OnFileProgress = progress.Handler();
-    session.archive.SetFileName(file);
-    session.archive.Open();  // unpacking the inner archive checks every outer block
-    session.archive.VerifyFiles();
-    session.archive.Close();
+    DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
+    database.Verify();
     progress.Finish();
     if (session.failed_files == 0) std::cout << "Archivo correcto: " << file << '\n';
   });
@@ -161,10 +153,12 @@ void AddCommand(CLI::App& app, travesa::cli::CommandResult& result, const char* 
 }
 
 const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
-  AddCommand(app, result, "pack", "Pack the files of FOLDER into a new database file FILE", "FOLDER", "FILE", Pack);
+  AddCommand(app, result, "pack", "Pack the files of FOLDER into a new database file FILE", "FOLDER", "FILE",
+             Pack);
   AddCommand(app, result, "unpack", "Unpack the database file FILE into FOLDER", "FILE", "FOLDER", Unpack);
   AddCommand(app, result, "list", "List the files inside the database file FILE", "FILE", nullptr, List);
-  AddCommand(app, result, "verify", "Check every block checksum of the database file FILE", "FILE", nullptr, Verify);
+  AddCommand(app, result, "verify", "Check every block checksum of the database file FILE", "FILE", nullptr,
+             Verify);
 }};
 
 }  // namespace

@@ -35,7 +35,7 @@ class TerminalUi : public platform::Ui {
   std::ostream& out_;
 };
 
-// Usable as an OnFileProgress handler: `archive.OnFileProgress = printer.Handler();`
+// Usable as the archive's progress callback: `printer.Handler()`.
 class ProgressPrinter {
  public:
   explicit ProgressPrinter(std::string label);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
+#include "archive/archive_reader.h"
+#include "archive/errors.h"
+#include "archive/format.h"
 #include "archive_fixture.h"
 
 namespace travesa::archive::test {
@@ -23,26 +27,18 @@ std::string MakePlainArchive(const ScratchDir& dir) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(150000));
   WriteFile(dir / "in" / "b.db", TableLikeBytes(160000));
   WriteFile(dir / "in" / "c.db", RandomBytes(1000, 3));
-  TestArchive t;
-  t.archive.SetOptions({Option::oCompress, Option::oRestorePath});
-  t.archive.SetFileName((dir / "plain.arc").string());
-  t.archive.AddDirectory((dir / "in").string());
-  t.archive.Close();
+  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
   return ReadFile(dir / "plain.arc");
 }
 
-std::vector<ScriptedUi::Error> ExtractPlain(const fs::path& file, const fs::path& folder,
-                                            std::deque<platform::DialogResult> answers) {
-  TestArchive t;
-  t.ui.answers = std::move(answers);
-  t.archive.SetOptions({Option::oRestorePath});
-  t.archive.SetFileName(file.string());
-  t.archive.SetExtractPath(folder.string());
+std::vector<ScriptedQuestion::Asked> ExtractPlain(const fs::path& file, const fs::path& folder,
+                                                  std::deque<FailedFileDecision> answers) {
+  ScriptedQuestion question(std::move(answers));
   try {
-    t.archive.ExtractFiles();
-  } catch (const EAbort&) {
+    ArchiveReader(file.string(), question.Callbacks()).ExtractAll(folder.string());
+  } catch (const Aborted&) {
   }
-  return t.ui.errors;
+  return question.asked();
 }
 
 TEST(DamagedArchive, FlippedBitReportsBadCrcForThatFileAndYesGoesOn) {
@@ -56,7 +52,7 @@ TEST(DamagedArchive, FlippedBitReportsBadCrcForThatFileAndYesGoesOn) {
   bytes[static_cast<std::size_t>(b->blocks[1].payload_offset) + 5] ^= 0x10;
   WriteFile(dir / "plain.arc", bytes);
 
-  const auto errors = ExtractPlain(dir / "plain.arc", dir / "out", {platform::DialogResult::Yes});
+  const auto errors = ExtractPlain(dir / "plain.arc", dir / "out", {FailedFileDecision::kContinue});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].message, kBadCRC);
   EXPECT_EQ(errors[0].file, "b.db");
@@ -64,23 +60,35 @@ TEST(DamagedArchive, FlippedBitReportsBadCrcForThatFileAndYesGoesOn) {
   EXPECT_EQ(ReadFile(dir / "out" / "c.db"), ReadFile(dir / "in" / "c.db"));
 }
 
-TEST(DamagedArchive, NoStopsTheExtractionSilently) {
+TEST(DamagedArchive, AbortStopsTheExtractionWithTheFilesMessage) {
   ScratchDir dir;
   std::string bytes = MakePlainArchive(dir);
   const auto entries = ReadRawEntries(bytes);
   bytes[static_cast<std::size_t>(entries[0].blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
 
-  TestArchive t;
-  t.ui.answers = {platform::DialogResult::No};
-  t.archive.SetFileName((dir / "plain.arc").string());
-  t.archive.SetExtractPath((dir / "out").string());
-  EXPECT_THROW(t.archive.ExtractFiles(), EAbort);
-  EXPECT_EQ(t.ui.errors.size(), 1u);
-  EXPECT_EQ(t.ui.last_texts.yes, "&Si");
-  EXPECT_EQ(t.ui.last_texts.yes_to_all, "Si a &Todo");
-  EXPECT_EQ(t.ui.last_texts.question, "¿ Desea continuar ?");
-  EXPECT_FALSE(t.archive.IsBusy());
+  ScriptedQuestion question({FailedFileDecision::kAbort});
+  ArchiveReader reader((dir / "plain.arc").string(), question.Callbacks());
+  try {
+    reader.ExtractAll((dir / "out").string());
+    FAIL() << "extracted";
+  } catch (const Aborted& error) {
+    EXPECT_EQ(error.what(), kBadCRC);
+  }
+  EXPECT_EQ(question.asked().size(), 1u);
+}
+
+TEST(DamagedArchive, ContinueWithoutAskingSkipsEveryDamagedFileAfterOneQuestion) {
+  ScratchDir dir;
+  std::string bytes = MakePlainArchive(dir);
+  for (const auto& raw : ReadRawEntries(bytes))
+    bytes[static_cast<std::size_t>(raw.blocks[0].payload_offset)] ^= 0x01;
+  WriteFile(dir / "plain.arc", bytes);
+
+  const auto errors =
+      ExtractPlain(dir / "plain.arc", dir / "out", {FailedFileDecision::kContinueWithoutAsking});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, kBadCRC);
 }
 
 TEST(DamagedArchive, AbortWithoutHandlerRaisesTheErrorItself) {
@@ -88,16 +96,13 @@ TEST(DamagedArchive, AbortWithoutHandlerRaisesTheErrorItself) {
   std::string bytes = MakePlainArchive(dir);
   bytes[static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
-  TestArchive t;
-  t.archive.SetErrorAction(ErrorAction::eaAbort);
-  t.archive.SetFileName((dir / "plain.arc").string());
-  t.archive.SetExtractPath((dir / "out").string());
+  ArchiveReader reader((dir / "plain.arc").string(), {});
   EXPECT_THROW(
-      try { t.archive.ExtractFiles(); } catch (const EArchiveBadCRC& e) {
+      try { reader.ExtractAll((dir / "out").string()); } catch (const Damaged& e) {
         EXPECT_EQ(e.what(), kBadCRC);
         throw;
       },
-      EArchiveBadCRC);
+      Damaged);
 }
 
 TEST(DamagedArchive, FlippedBitInDatabaseFileFailsOpenAndRemovesTheTemporaryFile) {
@@ -110,12 +115,7 @@ TEST(DamagedArchive, FlippedBitInDatabaseFileFailsOpenAndRemovesTheTemporaryFile
   WriteFile(dir / "db.qrw", bytes);
 
   TempFolderOverride temp_folder(dir / "tmp");
-  TestArchive t;
-  t.archive.SetErrorAction(ErrorAction::eaAbort);
-  t.archive.SetFileName((dir / "db.qrw").string());
-  EXPECT_THROW(t.archive.Open(), EArchiveBadCRC);
-  EXPECT_FALSE(t.archive.IsOpen());
-  EXPECT_EQ(t.archive.FileName(), (dir / "db.qrw").string());
+  EXPECT_THROW(DatabaseFile((dir / "db.qrw").string(), {}), Damaged);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
@@ -137,6 +137,9 @@ struct HeaderCase {
   std::string message;  // empty: accepted
 };
 
+// Tests are listed by the case's name, not by its bytes.
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.what; }
+
 class HeaderValues : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderValues, AreAcceptedOrRefusedInTheComponentsWords) {
@@ -145,55 +148,49 @@ TEST_P(HeaderValues, AreAcceptedOrRefusedInTheComponentsWords) {
   WriteFile(dir / "in" / "a.db", "hola");
   Pack(dir / "in", dir / "db.qrw");
   std::string bytes = ReadFile(dir / "db.qrw");
-  const auto offset = GetParam().offset >= 0 ? static_cast<std::size_t>(GetParam().offset)
-                                             : static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset) - 8;
+  const auto offset = GetParam().offset >= 0
+                          ? static_cast<std::size_t>(GetParam().offset)
+                          : static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset) - 8;
   bytes.replace(offset, GetParam().bytes.size(), GetParam().bytes);
   WriteFile(dir / "db.qrw", bytes);
 
-  TestArchive t;
-  t.archive.SetErrorAction(ErrorAction::eaAbort);
-  t.archive.SetFileName((dir / "db.qrw").string());
   if (GetParam().message.empty()) {
-    t.archive.Open();
-    EXPECT_FALSE(t.archive.IsEmpty());
+    EXPECT_FALSE(DatabaseFile((dir / "db.qrw").string(), {}).IsEmpty());
     return;
   }
   try {
-    t.archive.Open();
+    DatabaseFile((dir / "db.qrw").string(), {});
     FAIL() << "opened";
-  } catch (const std::exception& e) {
+  } catch (const Error& e) {
     std::string expected = GetParam().message;
-    if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, (dir / "db.qrw").string());
+    if (const auto at = expected.find("%s"); at != std::string::npos)
+      expected.replace(at, 2, (dir / "db.qrw").string());
     EXPECT_EQ(e.what(), expected);
   }
-  EXPECT_FALSE(t.archive.IsOpen());
-  EXPECT_TRUE(t.archive.IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, HeaderValues,
-    ::testing::Values(
-        HeaderCase{"version0", 4, std::string("\0\0\0\0", 4), ""},
-        HeaderCase{"version2", 4, std::string("\x02\0\0\0", 4), "Versión desconocida"},
-        HeaderCase{"negativeVersion", 4, std::string("\xFF\xFF\xFF\xFF", 4), ""},
-        HeaderCase{"signature", 0, std::string("PK\x03\x04", 4), "Firma Erronea: el archivo \"%s\" no es valido"},
-        HeaderCase{"tinyBlockSize", 12, std::string("\x10\0\0\0", 4), kBadCRC},
-        HeaderCase{"hugeBlockSize", 12, std::string("\0\0\0\x7F", 4), kBadCRC},
-        HeaderCase{"endBeyondFile", 16, std::string("\0\0\x01\0", 4), kBadCRC},
-        HeaderCase{"commentBeyondFile", 269, std::string("\0\0\0\x40", 4), kBadCRC},
-        HeaderCase{"negativeNameLength", 273, std::string("\xFF\xFF\xFF\xFF", 4), kBadCRC},
-        HeaderCase{"blockLongerThanBuffer", -1, std::string("\x40\x42\x0F\0", 4), kBadCRC}),
+    ::testing::Values(HeaderCase{"version0", 4, std::string("\0\0\0\0", 4), ""},
+                      HeaderCase{"version2", 4, std::string("\x02\0\0\0", 4), "Versión desconocida"},
+                      HeaderCase{"negativeVersion", 4, std::string("\xFF\xFF\xFF\xFF", 4), ""},
+                      HeaderCase{"signature", 0, std::string("PK\x03\x04", 4),
+                                 "Firma Erronea: el archivo \"%s\" no es valido"},
+                      HeaderCase{"tinyBlockSize", 12, std::string("\x10\0\0\0", 4), kBadCRC},
+                      HeaderCase{"hugeBlockSize", 12, std::string("\0\0\0\x7F", 4), kBadCRC},
+                      HeaderCase{"endBeyondFile", 16, std::string("\0\0\x01\0", 4), kBadCRC},
+                      HeaderCase{"commentBeyondFile", 269, std::string("\0\0\0\x40", 4), kBadCRC},
+                      HeaderCase{"negativeNameLength", 273, std::string("\xFF\xFF\xFF\xFF", 4), kBadCRC},
+                      HeaderCase{"blockLongerThanBuffer", -1, std::string("\x40\x42\x0F\0", 4), kBadCRC}),
     [](const auto& info) { return info.param.what; });
 
 TEST(DamagedArchive, SignatureMessageNamesTheFile) {
   ScratchDir dir;
   WriteFile(dir / "x.qrw", "not an archive at all");
-  TestArchive t;
-  t.archive.SetFileName((dir / "x.qrw").string());
   try {
-    t.archive.Open();
+    DatabaseFile((dir / "x.qrw").string(), {});
     FAIL();
-  } catch (const EArchiveError& e) {
+  } catch (const Error& e) {
     EXPECT_EQ(e.what(), "Firma Erronea: el archivo \"" + (dir / "x.qrw").string() + "\" no es valido");
   }
 }
@@ -206,10 +203,7 @@ TEST(DamagedArchive, ShortFileIsReportedAsDamaged) {
   const std::string bytes = ReadFile(dir / "db.qrw");
   for (std::size_t keep : {std::size_t{100}, std::size_t{300}, bytes.size() / 2, bytes.size() - 1}) {
     WriteFile(dir / "db.qrw", bytes.substr(0, keep));
-    TestArchive t;
-    t.archive.SetErrorAction(ErrorAction::eaAbort);
-    t.archive.SetFileName((dir / "db.qrw").string());
-    EXPECT_THROW(t.archive.Open(), EArchiveBadCRC) << keep;
+    EXPECT_THROW(DatabaseFile((dir / "db.qrw").string(), {}), Damaged) << keep;
   }
 }
 
@@ -230,17 +224,16 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
       {"..", ""},
       {"ok\\inside.txt", "ok/inside.txt"},
   };
-  for (std::size_t i = 0; i < names.size(); ++i) WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
   {
-    TestArchive t;
-    t.archive.OnAddFile = [&](FileEntry& entry, bool&) {
-      entry.Name = names[static_cast<std::size_t>(std::stoi(entry.Name.substr(1)))].first;
-    };
-    t.archive.SetFileName((dir / "db.qrw").string());
-    t.archive.Open();
-    t.archive.AddDirectory((dir / "in").string());
-    t.archive.Close();
+    ArchiveWriter inner((dir / "inner.arc").string(), {100000, false, false}, {});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_TRUE(inner.AddFile((dir / "in" / ("f" + std::to_string(i))).string(), names[i].first));
+    }
   }
+  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {})
+      .AddFile((dir / "inner.arc").string(), "inner.arc");
   EXPECT_TRUE(Unpack(dir / "db.qrw", dir / "out").empty());
 
   for (const auto& [stored, expected] : names) {
@@ -253,7 +246,8 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
   EXPECT_FALSE(fs::exists(dir / "escape2.txt"));
   EXPECT_FALSE(fs::exists("/tmp/escape3.txt"));
   std::size_t files = 0;
-  for (const auto& item : fs::recursive_directory_iterator(dir / "out")) files += item.is_regular_file() ? 1 : 0;
+  for (const auto& item : fs::recursive_directory_iterator(dir / "out"))
+    files += item.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 3u);
 }
 

@@ -1,7 +1,6 @@
-#include "archive/archive_names.h"
+#include "archive/stored_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +22,8 @@ std::vector<std::string> SplitComponents(std::string_view text, char separator) 
   }
   return parts;
 }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsInside(const fs::path& base, const fs::path& candidate) {
   auto b = base.begin();
@@ -47,8 +48,7 @@ std::optional<std::string> StoredNameFromPath(std::string_view utf8_path) {
   return base::Utf8ToCp1252(joined);
 }
 
-std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std::string& stored_name,
-                                        bool restore_path) {
+std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std::string& stored_name) {
   if (stored_name.empty() || stored_name.front() == '/' || stored_name.find('\0') != std::string::npos) {
     return std::nullopt;
   }
@@ -59,7 +59,7 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   std::string folder = last == std::string::npos ? std::string() : name.substr(0, last + 1);
   if (bare.empty() || bare == "." || bare == "..") return std::nullopt;
 
-  if (folder.size() >= 2 && std::isalpha(static_cast<unsigned char>(folder[0])) != 0 && folder[1] == ':') {
+  if (folder.size() >= 2 && IsAsciiLetter(folder[0]) && folder[1] == ':') {
     folder.erase(0, 2);
   }
   if (folder.starts_with("\\\\")) folder.erase(0, 2);
@@ -67,7 +67,7 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   fs::path destination = extract_path;
   for (const std::string& part : SplitComponents(folder, '\\')) {
     if (part == "..") return std::nullopt;
-    if (restore_path && !part.empty() && part != ".") destination /= part;
+    if (!part.empty() && part != ".") destination /= part;
   }
   destination /= bare;
 
@@ -77,38 +77,6 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   const fs::path resolved = fs::weakly_canonical(destination, error);
   if (error || !IsInside(base, resolved) || resolved == base) return std::nullopt;
   return destination;
-}
-
-std::string BareName(const std::string& stored_name) {
-  const std::size_t last = stored_name.find_last_of("\\/");
-  return base::Cp1252ToUtf8(last == std::string::npos ? stored_name : stored_name.substr(last + 1));
-}
-
-std::string ShortenName(const std::string& name, std::size_t limit) {
-  if (name.size() < limit) return name;
-  const std::size_t last = name.rfind('\\');
-  const std::string file = last == std::string::npos ? name : name.substr(last + 1);
-  if (file.size() > limit) return file.substr(0, limit - 3) + "...";
-
-  // drive, folders..., file
-  std::vector<std::string> parts = SplitComponents(name, '\\');
-  parts.pop_back();
-  const std::string drive = parts.empty() ? std::string() : parts.front();
-  std::vector<std::string> folders(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
-  const std::string first = folders.empty() ? std::string() : folders.front();
-  const std::string last_folder = folders.size() < 2 ? std::string() : folders.back();
-  auto build = [&](bool keep_first, bool keep_last) {
-    std::string result = drive + "\\";
-    if (keep_first && !first.empty()) result += first + "\\";
-    result += "...\\";
-    if (keep_last && !last_folder.empty()) result += last_folder + "\\";
-    return result + file;
-  };
-  for (const auto& [keep_first, keep_last] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
-    std::string candidate = build(keep_first, keep_last);
-    if (candidate.size() < limit) return candidate;
-  }
-  return file;
 }
 
 }  // namespace travesa::archive

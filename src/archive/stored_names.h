@@ -3,7 +3,6 @@
 // system paths into stored names, and stored names back into destinations
 // that never leave the extraction folder.
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,18 +14,11 @@ namespace travesa::archive {
 // backslash (which would read back as a folder separator).
 std::optional<std::string> StoredNameFromPath(std::string_view utf8_path);
 
-// Where an entry goes below `extract_path` with its folder part kept: a
+// Where an entry goes below `extract_path`, its folder part kept: a
 // leading drive or "\\" is dropped; nullopt (the entry is skipped) for a ".."
 // component, an absolute POSIX name, an empty or NUL-bearing name, or a path
 // that resolves through a symbolic link outside `extract_path`.
 std::optional<std::filesystem::path> SafeDestination(const std::filesystem::path& extract_path,
-                                                     const std::string& stored_name, bool restore_path);
-
-// The bare file name of a stored name, in UTF-8.
-std::string BareName(const std::string& stored_name);
-
-// Shortens a backslash-separated name for display to fewer than `limit`
-// characters, keeping the file name whole when it fits.
-std::string ShortenName(const std::string& name, std::size_t limit);
+                                                     const std::string& stored_name);
 
 }  // namespace travesa::archive

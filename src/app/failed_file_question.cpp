@@ -1,0 +1,93 @@
+#include "app/failed_file_question.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+#include "base/cp1252.h"
+
+namespace travesa::app {
+
+namespace {
+
+// The question's own texts, as the dialog has always shown them.
+constexpr char kCaption[] = "Confirmación";
+constexpr char kErrorLabel[] = "Error :";
+constexpr char kFileLabel[] = "Archivo :";
+constexpr char kQuestion[] = "¿ Desea continuar ?";
+constexpr char kYes[] = "&Si";
+constexpr char kYesToAll[] = "Si a &Todo";
+constexpr char kNo[] = "&No";
+constexpr std::size_t kShownNameLength = 50;
+
+std::vector<std::string> SplitAtBackslash(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\\', start), text.size());
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+archive::FailedFileHandler FailedFileQuestion(platform::Ui& ui) {
+  return [&ui](const std::exception& error, const archive::FileEntry& entry) {
+    const platform::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion,
+                                               kYes,     kYesToAll,   kNo};
+    const platform::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)),
+                                    entry.Size, StoredDateText(entry.Date)};
+    switch (ui.ShowErrorDialog(texts, error.what(), file)) {
+      case platform::DialogResult::Yes:
+        return archive::FailedFileDecision::kContinue;
+      case platform::DialogResult::YesToAll:
+        return archive::FailedFileDecision::kContinueWithoutAsking;
+      default:
+        return archive::FailedFileDecision::kAbort;
+    }
+  };
+}
+
+std::string ShortenedName(const std::string& name, std::size_t limit) {
+  if (name.size() < limit) return name;
+  const std::size_t last = name.rfind('\\');
+  const std::string file = last == std::string::npos ? name : name.substr(last + 1);
+  if (file.size() > limit) return file.substr(0, limit - 3) + "...";
+
+  // drive, folders..., file
+  std::vector<std::string> parts = SplitAtBackslash(name);
+  parts.pop_back();
+  const std::string drive = parts.empty() ? std::string() : parts.front();
+  std::vector<std::string> folders(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
+  const std::string first = folders.empty() ? std::string() : folders.front();
+  const std::string last_folder = folders.size() < 2 ? std::string() : folders.back();
+  auto build = [&](bool keep_first, bool keep_last) {
+    std::string result = drive + "\\";
+    if (keep_first && !first.empty()) result += first + "\\";
+    result += "...\\";
+    if (keep_last && !last_folder.empty()) result += last_folder + "\\";
+    return result + file;
+  };
+  for (const auto& [keep_first, keep_last] :
+       {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+    std::string candidate = build(keep_first, keep_last);
+    if (candidate.size() < limit) return candidate;
+  }
+  return file;
+}
+
+std::string StoredDateText(double date) {
+  const auto seconds = archive::UnixTimeFromDate(date);
+  if (!seconds) return {};
+  const auto t = static_cast<std::time_t>(*seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace travesa::app

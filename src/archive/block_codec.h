@@ -1,0 +1,39 @@
+#pragma once
+// The zlib side of the format: every block payload is one complete zlib
+// stream (or the bytes unchanged) and carries the CRC-32 of its payload.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace travesa::archive {
+
+// The CRC-32 a block header holds for `size` payload bytes.
+std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size);
+
+// One deflate and one inflate state, reset for every block: the same streams
+// compress2 and uncompress make, without their allocation per block.
+class BlockCodec {
+ public:
+  BlockCodec();
+  ~BlockCodec();
+  BlockCodec(const BlockCodec&) = delete;
+  BlockCodec& operator=(const BlockCodec&) = delete;
+
+  // Deflates `source` at zlib's default level into at most `capacity` bytes
+  // of dest and returns the length; `source_size` itself when the stream
+  // does not fit (the block is then stored), nullopt when zlib fails.
+  std::optional<std::size_t> Compress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
+                                      std::size_t capacity);
+  // Inflates one whole stream into at most `capacity` bytes of dest and
+  // returns the length; nullopt unless the stream is valid and ends there.
+  std::optional<std::size_t> Uncompress(const std::uint8_t* source, std::size_t source_size,
+                                        std::uint8_t* dest, std::size_t capacity);
+
+ private:
+  class Streams;
+  std::unique_ptr<Streams> streams_;
+};
+
+}  // namespace travesa::archive

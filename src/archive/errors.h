@@ -1,0 +1,29 @@
+#pragma once
+// The errors of the archive layer. Every one carries its message in the
+// system's words; the subclasses exist only where a caller tells them apart.
+
+#include <stdexcept>
+#include <string>
+
+namespace travesa::archive {
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Bytes a sound writer cannot have produced: a wrong checksum, a short file,
+// a length or offset out of bounds.
+class Damaged : public Error {
+ public:
+  using Error::Error;
+};
+
+// The failed-file handler chose to stop. The message is the failed file's;
+// whoever asked the user has already shown it.
+class Aborted : public Error {
+ public:
+  using Error::Error;
+};
+
+}  // namespace travesa::archive

@@ -1,0 +1,30 @@
+#pragma once
+// What a reading or writing run tells its caller while it works: how far it
+// has got, and which file failed, asking whether to go on.
+
+#include <exception>
+#include <functional>
+
+#include "archive/format.h"
+
+namespace travesa::archive {
+
+// The answers of the error question ("¿ Desea continuar ?"): Yes skips the
+// failed file and goes on; "Si a Todo" also goes on past every later failed
+// file of the same run without asking again; No stops the run.
+enum class FailedFileDecision { kContinue, kContinueWithoutAsking, kAbort };
+
+using FailedFileHandler =
+    std::function<FailedFileDecision(const std::exception& error, const FileEntry& entry)>;
+
+// Percent of the run done, 0 to 100.
+using ProgressCallback = std::function<void(int percent)>;
+
+// Both are optional. Without a handler a failed file stops the run with its
+// own error; with one, kAbort stops it with archive::Aborted.
+struct RunCallbacks {
+  ProgressCallback on_progress;
+  FailedFileHandler on_failed_file;
+};
+
+}  // namespace travesa::archive

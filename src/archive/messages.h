@@ -1,0 +1,32 @@
+#pragma once
+// The texts of the archive layer's errors, byte for byte as the user knows
+// them. "%s" stands for a file name.
+
+#include <string>
+#include <string_view>
+
+namespace travesa::archive::messages {
+
+inline constexpr char kFileNameNeeded[] = "\"TDbArchive\" necesita la propiedad \"FileName\"";
+inline constexpr char kNeedExtractPath[] = "Es necesario la trayectoria de extracción (property ExtractPath)";
+inline constexpr char kBadSignature[] = "Firma Erronea: el archivo \"%s\" no es valido";
+inline constexpr char kUnknownVersion[] = "Versión desconocida";
+inline constexpr char kCannotCreateFile[] = "Can not create %s";
+inline constexpr char kCannotOpenFile[] = "Can not open %s";
+inline constexpr char kCannotCreateDir[] = "No puedo crear el directorio";
+inline constexpr char kCannotBuildTempFileName[] = "No puedo construir archivo temporal";
+inline constexpr char kFileReadError[] = "Error al leer %s";
+inline constexpr char kFileWriteError[] = "Error al escribir %s";
+inline constexpr char kBadCrc[] = "CRC incorrecto: los datos dentro del archivo estan corrompidos";
+inline constexpr char kCouldNotUncompressBlock[] = "No es posible descomprimir el bloque";
+inline constexpr char kBadKey[] = "El archivo no podra desencriptarse. Introdujo una clave invalida";
+inline constexpr char kCouldNotCompressBlock[] = "No se puede comprimir el bloque";
+// A file the 32-bit sizes of the format cannot describe.
+inline constexpr char kFileTooLarge[] = "El archivo %s es demasiado grande para guardarse";
+// A name that Windows-1252 cannot hold, or that would not come back as the same file.
+inline constexpr char kNameNotStorable[] = "El nombre del archivo no puede guardarse en el archivo: %s";
+
+// `pattern` with its "%s" replaced by `name`.
+std::string WithName(std::string_view pattern, std::string_view name);
+
+}  // namespace travesa::archive::messages

@@ -1,0 +1,37 @@
+#include "archive/run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archive/errors.h"
+
+namespace travesa::archive {
+
+Run::Run(const RunCallbacks& callbacks, bool halved) : callbacks_(callbacks), halved_(halved) { Report(); }
+
+void Run::Report() const {
+  if (!callbacks_.on_progress) return;
+  int percent = 0;
+  if (total_ > 0.0) {
+    const double exact = std::clamp(done_ / total_ * 100.0, 0.0, 100.0);
+    percent = static_cast<int>(std::nearbyint(exact));  // halves to even
+  }
+  callbacks_.on_progress(halved_ ? percent / 2 : percent);
+}
+
+void Run::Decide(const std::exception& error, const FileEntry& entry) {
+  if (without_asking_) return;
+  if (!callbacks_.on_failed_file) throw;
+  switch (callbacks_.on_failed_file(error, entry)) {
+    case FailedFileDecision::kContinue:
+      return;
+    case FailedFileDecision::kContinueWithoutAsking:
+      without_asking_ = true;
+      return;
+    case FailedFileDecision::kAbort:
+      break;
+  }
+  throw Aborted(error.what());
+}
+
+}  // namespace travesa::archive

@@ -1,0 +1,61 @@
+#include "archive/temp_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "archive/errors.h"
+#include "archive/messages.h"
+
+namespace travesa::archive {
+
+namespace {
+
+// Names tried before giving up.
+constexpr int kNameAttempts = 1001;
+
+std::string TempFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string result = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  if (result.back() != '/') result += '/';
+  return result;
+}
+
+std::string Hex(std::uint32_t value) {
+  std::ostringstream text;
+  text << std::uppercase << std::hex << value;
+  return text.str();
+}
+
+}  // namespace
+
+TempFile::TempFile() {
+  const std::string folder = TempFolder();
+  // The milliseconds of the monotonic clock make the first name tried
+  // unlikely to be taken.
+  const auto tick = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now().time_since_epoch())
+                                                   .count());
+  for (int i = 0; i < kNameAttempts; ++i) {
+    std::string name = folder + "~Archiv-" + Hex(tick + static_cast<std::uint32_t>(i) + 1) + ".tmp";
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      path_ = std::move(name);
+      return;
+    }
+  }
+  throw Error(messages::kCannotBuildTempFileName);
+}
+
+TempFile::~TempFile() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+}
+
+}  // namespace travesa::archive

@@ -1,0 +1,25 @@
+#pragma once
+// A file of its own in the temporary folder ($TMPDIR, else /tmp) for the
+// inner archive of a database file, removed when the object goes.
+
+#include <string>
+
+namespace travesa::archive {
+
+class TempFile {
+ public:
+  // Reserves a new "~Archiv-<hex>.tmp" by creating it empty and exclusively,
+  // so that no other user of the shared folder can plant a file or link
+  // under that name. Throws Error when no free name is found.
+  TempFile();
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace travesa::archive

@@ -1,0 +1,126 @@
+// The rules around a run: required names, files that fail or vanish, and
+// the temporary file an inner archive lives in.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "archive/archive_reader.h"
+#include "archive/errors.h"
+#include "archive/messages.h"
+#include "archive/temp_file.h"
+#include "archive_fixture.h"
+
+namespace travesa::archive::test {
+namespace {
+
+namespace fs = std::filesystem;
+using travesa::test::ScratchDir;
+using travesa::test::WriteFile;
+
+TEST(RunSettings, MissingNamesAreRefusedWithTheirTexts) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  EXPECT_EQ(MessageOf([&] { Pack(dir / "in", ""); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
+  EXPECT_EQ(MessageOf([&] { DatabaseFile("", {}); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
+  ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(""); }),
+            "Es necesario la trayectoria de extracción (property ExtractPath)");
+  EXPECT_EQ(MessageOf([&] { Pack(dir / "in", "bare.qrw"); }), "No puedo crear el directorio");
+}
+
+TEST(RunSettings, OpeningAMissingFileCreatesNothing) {
+  ScratchDir dir;
+  const fs::path missing = dir / "sub" / "db.qrw";
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(missing.string(), {}); }), "Can not open " + missing.string());
+  EXPECT_FALSE(fs::exists(dir / "sub"));
+}
+
+TEST(FailedFiles, FileVanishingBeforeItsTurnEndsThePacking) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  for (const char* name : {"a", "b", "c"}) WriteFile(dir / "in" / name, name);
+  bool removed = false;
+  // The first block written: the file being added is open already, the
+  // others vanish before their turn.
+  const RunCallbacks callbacks{[&](int percent) {
+                                 if (percent == 0 || removed) return;
+                                 removed = true;
+                                 for (const char* name : {"a", "b", "c"}) fs::remove(dir / "in" / name);
+                               },
+                               {}};
+  EXPECT_FALSE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
+  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+}
+
+TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
+  WriteFile(dir / "in" / "b", "b");
+  ScriptedQuestion question({FailedFileDecision::kContinue});
+  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  EXPECT_EQ(question.asked().size(), 1u);
+  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+}
+
+TEST(FailedFiles, ContinueWithoutAskingGoesPastEveryLaterFailure) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
+  WriteFile(dir / "in" / "\xE6\x9C\x88", "y");
+  WriteFile(dir / "in" / "b", "b");
+  ScriptedQuestion question({FailedFileDecision::kContinueWithoutAsking});
+  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  EXPECT_EQ(question.asked().size(), 1u);
+  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+}
+
+TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
+  ScriptedQuestion question({FailedFileDecision::kAbort});
+  try {
+    DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks());
+    FAIL() << "packed";
+  } catch (const Aborted& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5");
+  }
+  EXPECT_FALSE(fs::exists(dir / "db.qrw"));
+}
+
+TEST(TempFile, IsANewPrivateFileInTheTemporaryFolderUntilItGoes) {
+  ScratchDir dir;
+  TempFolderOverride temp_folder(dir / "tmp");
+  std::string path;
+  {
+    const TempFile first;
+    const TempFile second;
+    path = first.Path();
+    EXPECT_NE(first.Path(), second.Path());
+    const std::string name = fs::path(path).filename().string();
+    EXPECT_TRUE(name.starts_with("~Archiv-")) << name;
+    EXPECT_TRUE(name.ends_with(".tmp")) << name;
+    const std::string hex = name.substr(8, name.size() - 12);
+    EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;
+    EXPECT_EQ(fs::path(path).parent_path(), dir / "tmp");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, 0);
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(MessageTexts, TheFileNameFillsThePlaceholder) {
+  EXPECT_EQ(messages::WithName(messages::kCannotOpenFile, "/x/db.qrw"), "Can not open /x/db.qrw");
+  EXPECT_EQ(messages::WithName(messages::kBadSignature, "a.qrw"),
+            "Firma Erronea: el archivo \"a.qrw\" no es valido");
+  EXPECT_EQ(messages::WithName(messages::kBadCrc, "a.qrw"), messages::kBadCrc);
+}
+
+}  // namespace
+}  // namespace travesa::archive::test
