@@ -1,10 +1,13 @@
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "paradox/field_codec.h"
 #include "paradox/paradox.h"
+#include "paradox/secondary_index.h"
 #include "paradox/table_impl.h"
 #include "paradox/table_name.h"
 #include "paradox/table_schema.h"
+#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 
@@ -25,7 +28,7 @@ struct Database::Impl {
   }
   TableImpl* FindOpen(const std::string& name) const {
     for (const auto& t : tables) {
-      if (SameName(TableStem(t->Name()), TableStem(name))) return t.get();
+      if (base::EqualsIgnoringAsciiCase(TableStem(t->Name()), TableStem(name))) return t.get();
     }
     return nullptr;
   }

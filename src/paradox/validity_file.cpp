@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "paradox/byte_order.h"
-#include "paradox/family_lookup.h"
-#include "paradox/table_image.h"
+#include "base/little_endian.h"
+#include "paradox/family_files.h"
 
 namespace travesa::paradox {
 namespace format {
@@ -58,9 +57,9 @@ std::string EncodeValidityFile(const ValidityFile& file) {
   p[0] = file.change_count;
   p[1] = file.file_version;
   p[2] = static_cast<std::uint8_t>(checks);
-  PutU32(p + 3, file.update_time);
+  base::PutU32LE(p + 3, file.update_time);
   p[7] = static_cast<std::uint8_t>(nf + 1);
-  PutU32(p + 9, static_cast<std::uint32_t>(footer));
+  base::PutU32LE(p + 9, static_cast<std::uint32_t>(footer));
   std::uint8_t* entry = p + kEntriesOffset;
   for (std::size_t f = 0; f < nf; ++f) {
     if (f >= file.required.size() || !file.required[f]) continue;
@@ -69,11 +68,11 @@ std::string EncodeValidityFile(const ValidityFile& file) {
     entry += kEntrySize;
   }
   std::uint8_t* q = p + footer;
-  PutU16(q, static_cast<std::uint16_t>(nf));
-  PutU16(q + 2, file.key_field_count);
-  PutU16(q + 4, static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
+  base::PutU16LE(q, static_cast<std::uint16_t>(nf));
+  base::PutU16LE(q + 2, file.key_field_count);
+  base::PutU16LE(q + 4, static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
   q += 6;
-  for (std::size_t f = 0; f < nf; ++f, q += 2) PutU16(q, static_cast<std::uint16_t>(f + 1));
+  for (std::size_t f = 0; f < nf; ++f, q += 2) base::PutU16LE(q, static_cast<std::uint16_t>(f + 1));
   for (const auto& f : file.fields) {
     *q++ = static_cast<std::uint8_t>(f.type);
     *q++ = f.size;
@@ -90,15 +89,15 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   ValidityFile file;
   file.change_count = head[0];
   file.file_version = head[1];
-  file.update_time = GetU32(head + 3);
+  file.update_time = base::GetU32LE(head + 3);
   const std::size_t checks = head[2];
-  const std::size_t footer = GetU32(head + 9);
+  const std::size_t footer = base::GetU32LE(head + 9);
 
   const std::uint8_t* q = in.Take(footer, 6);
-  const std::size_t nf = GetU16(q);
-  file.key_field_count = GetU16(q + 2);
+  const std::size_t nf = base::GetU16LE(q);
+  file.key_field_count = base::GetU16LE(q + 2);
   const std::size_t name_length = TableNameLength(file.file_version);
-  const std::size_t names_length = GetU16(q + 4);
+  const std::size_t names_length = base::GetU16LE(q + 4);
   if (nf == 0 || nf > 255 || file.key_field_count > nf || names_length < name_length)
     in.Fail("tiene una descripción de campos incoherente");
   const std::uint8_t* types = in.Take(footer + 6 + 2 * nf, 2 * nf);
@@ -122,7 +121,7 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
     file.required[field] = entry[2] != 0;
     at += kEntrySize;
     for (std::size_t s = 0; s < kSlotCount; ++s) {
-      if (GetU32(entry + 4 + 4 * s) == 0) continue;
+      if (base::GetU32LE(entry + 4 + 4 * s) == 0) continue;
       switch (s) {
         case kMinimum:
         case kMaximum:

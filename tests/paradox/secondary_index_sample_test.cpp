@@ -85,13 +85,13 @@ TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
       // One past the highest field number listed, whatever the index field.
       EXPECT_EQ(HeaderU16(built[2 * i].bytes, 0x64), HeaderU16(test::ReadFile(sample_x), 0x64));
       EXPECT_EQ(ours.counters.change_count2, image.counters.change_count2);
-      EXPECT_EQ(ours.counters.byte_2f, image.counters.change_count1);
+      EXPECT_EQ(ours.counters.table_change_count, image.counters.change_count1);
 
       const auto engine_tree = format::ReadParadoxFile(test::ReadFile(sample_y), "sample");
       const auto our_tree = format::ReadParadoxFile(built[2 * i + 1].bytes, "ours");
       EXPECT_EQ(our_tree.type, engine_tree.type);
       EXPECT_EQ(our_tree.key_field_count, engine_tree.key_field_count);
-      EXPECT_EQ(our_tree.counters.byte_2c, ours.counters.change_count1);
+      EXPECT_EQ(our_tree.counters.indexed_file_change_count, ours.counters.change_count1);
       const auto engine_entries = TreeEntries(test::ReadFile(sample_y));
       const auto our_entries = TreeEntries(built[2 * i + 1].bytes);
       ASSERT_EQ(our_entries.size(), engine_entries.size());
