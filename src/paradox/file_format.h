@@ -52,6 +52,10 @@ enum class FileType : std::uint8_t {
   kSecondaryG = 8,           // .XGn of a keyed table
 };
 
+// Set on a field number of a descending index field (an .X file's list of
+// field numbers).
+inline constexpr std::uint16_t kDescendingField = 0x8000;
+
 // True for the files with the .DB layout (data header, field names); false
 // for the index trees (.PX, .Y).
 bool HasDataLayout(FileType type);

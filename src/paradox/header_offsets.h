@@ -51,6 +51,12 @@
 //  0x00   2   the next block of the chain (0: the last)
 //  0x02   2   the previous block (0: the first)
 //  0x04   2   signed: (records in the block - 1) * record size
+//
+// Each entry of an index tree (.PX, .Y) is a key, then, from its end, three
+// sortable shorts:
+//  +0     2   the block below (a data block at the leaves)
+//  +2     2   the records below
+//  +4     2   0
 
 #include <cstddef>
 #include <cstdint>
@@ -112,3 +118,11 @@ inline constexpr std::size_t kPrevious = 0x02;
 inline constexpr std::size_t kAddedSize = 0x04;
 
 }  // namespace travesa::paradox::format::block_header
+
+namespace travesa::paradox::format::index_entry {
+
+inline constexpr std::size_t kChildBlock = 0;
+inline constexpr std::size_t kCount = 2;
+inline constexpr std::size_t kReserved = 4;
+
+}  // namespace travesa::paradox::format::index_entry

@@ -146,7 +146,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   // of its index field, which may exceed its own field count.
   std::uint16_t highest_field = static_cast<std::uint16_t>(file.fields.size());
   for (std::uint16_t n : file.field_numbers)
-    highest_field = std::max<std::uint16_t>(highest_field, n & 0x7FFF);
+    highest_field = std::max<std::uint16_t>(highest_field, n & ~kDescendingField);
   PutU16LE(h + header::kHighestFieldNumber, static_cast<std::uint16_t>(highest_field + 1));
   PutU16LE(h + header::kCodePage, kCodePage);
   h[header::kDataHeaderOnes] = 1;
@@ -254,9 +254,9 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       std::string entry(entry_size, '\0');
       std::memcpy(entry.data(), e.key.data(), key_size);
       auto* trailer = reinterpret_cast<std::uint8_t*>(entry.data() + key_size);
-      PutSortableInt(trailer, e.child, 2);
-      PutSortableInt(trailer + 2, static_cast<std::int64_t>(e.count), 2);
-      PutSortableInt(trailer + 4, 0, 2);
+      PutSortableInt(trailer + index_entry::kChildBlock, e.child, 2);
+      PutSortableInt(trailer + index_entry::kCount, static_cast<std::int64_t>(e.count), 2);
+      PutSortableInt(trailer + index_entry::kReserved, 0, 2);
       level_bytes += entry;
     }
     // Each level starts in a block of its own.

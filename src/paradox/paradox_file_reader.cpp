@@ -232,8 +232,8 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
       const auto* rec = reinterpret_cast<const std::uint8_t*>(tree.records.data()) + next * tree.record_size;
       IndexEntry e;
       e.key.assign(reinterpret_cast<const char*>(rec), key_size);
-      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size, 2));
-      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + 2, 2));
+      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlock, 2));
+      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kCount, 2));
       e.own_block = block.number;
       e.level = 0;
       entries.push_back(std::move(e));

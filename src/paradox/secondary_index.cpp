@@ -85,7 +85,7 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.index_field_number = static_cast<std::uint8_t>(layout.fields[0] + 1);
   for (std::size_t f : layout.fields)
     file.field_numbers.push_back(
-        static_cast<std::uint16_t>((f + 1) | (layout.index.descending ? kDescendingField : 0)));
+        static_cast<std::uint16_t>((f + 1) | (layout.index.descending ? format::kDescendingField : 0)));
   for (std::size_t n = m + 1; n <= m + k + 1; ++n)
     file.field_numbers.push_back(static_cast<std::uint16_t>(n));
   if (layout.composite_file) file.index_name = layout.index.name;
@@ -143,11 +143,11 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
   index.descending = (file.index_flags & kIndexDescending) != 0;
   index.unique = (file.index_flags & kIndexUnique) != 0;
   for (std::size_t i = 0; i < m; ++i) {
-    const std::size_t number = file.field_numbers[i] & ~kDescendingField;
+    const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
     if (number == 0 || number > image.fields.size() ||
         file.fields[i].type != image.stored_fields[number - 1].type)
       IndexFileDamaged(image, file);
-    if (file.field_numbers[i] & kDescendingField) index.descending = true;
+    if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
     index.fields.push_back(image.fields[number - 1].name);
   }
   index.name = composite_file ? file.index_name : index.fields.front();

@@ -37,8 +37,6 @@ namespace travesa::paradox {
 inline constexpr std::uint8_t kIndexCaseInsensitive = 0x01;
 inline constexpr std::uint8_t kIndexDescending = 0x10;
 inline constexpr std::uint8_t kIndexUnique = 0x20;
-// Set on a field number of a descending index field.
-inline constexpr std::uint16_t kDescendingField = 0x8000;
 
 // The .X and .Y files of every secondary index of the image, as a table's
 // flush writes them.
