@@ -16,8 +16,6 @@ namespace {
 using base::GetU16LE;
 using base::GetU32LE;
 
-constexpr std::size_t kOldTableNameLength = 79;  // levels below 7
-constexpr std::uint8_t kFirstLevel7Version = 0x0C;
 constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 
 [[noreturn]] void ThrowDamaged(const std::string& table, const std::string& why) {
@@ -156,7 +154,7 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
   }
   cursor.Take(4);  // run-time pointer to the table name
   if (data_layout) cursor.Take(4 * field_count);  // run-time pointers to the field names
-  const std::size_t name_length = file.file_version >= kFirstLevel7Version ? kTableNameLength : kOldTableNameLength;
+  const std::size_t name_length = TableNameLength(file.file_version);
   file.table_name = FixedText(cursor.Take(name_length), name_length);
   if (!data_layout) return;
   for (auto& f : file.fields) f.name = cursor.CString();

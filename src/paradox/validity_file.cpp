@@ -27,9 +27,6 @@ constexpr std::size_t kFooterNamesLengthAt = 4;
 constexpr std::size_t kFooterFixedSize = 6;
 constexpr std::size_t kSlotCount = 6;
 enum Slot { kLookup, kInternal, kMinimum, kMaximum, kDefault, kPicture };
-constexpr std::size_t TableNameLength(std::uint8_t file_version) {
-  return file_version >= kFileVersion ? kTableNameLength : 79;
-}
 
 std::size_t NamesLength(const std::vector<StoredField>& fields) {
   std::size_t n = 0;
