@@ -12,6 +12,7 @@
 //   the calendar (DateFromCivil, Today);
 // - Error and its kinds: every failure, its message in the system's words
 //   and naming the table. Nothing here shows anything to the user.
+// The other headers of this folder are the layer's own workings.
 
 #include <cstdint>
 #include <filesystem>
