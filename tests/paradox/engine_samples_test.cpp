@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "base/ascii.h"
@@ -24,17 +25,27 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::ReadTableWithPxlib;
 
+// A sample table by its path inside the sample folder, which is also how
+// the tests print it: "encrypt/encrypted35.db".
+struct SampleTable {
+  std::string relative;
+  fs::path Path() const { return test::Sample(relative); }
+};
+void PrintTo(const SampleTable& table, std::ostream* out) { *out << table.relative; }
+
 // Every .db of the sample folders, in name order; none without the folder.
-std::vector<fs::path> SampleTables() {
-  std::vector<fs::path> tables;
+std::vector<SampleTable> SampleTables() {
+  std::vector<SampleTable> tables;
   if (!test::SamplesPresent()) return tables;
   for (const auto& dir : fs::directory_iterator(test::SamplesFolder())) {
     if (!dir.is_directory()) continue;
     for (const auto& f : fs::directory_iterator(dir.path())) {
-      if (base::AsciiLowered(f.path().extension().string()) == ".db") tables.push_back(f.path());
+      if (base::AsciiLowered(f.path().extension().string()) == ".db")
+        tables.push_back({fs::relative(f.path(), test::SamplesFolder()).generic_string()});
     }
   }
-  std::sort(tables.begin(), tables.end());
+  std::sort(tables.begin(), tables.end(),
+            [](const SampleTable& a, const SampleTable& b) { return a.relative < b.relative; });
   return tables;
 }
 
@@ -47,15 +58,15 @@ std::optional<fs::path> PrimaryIndexOf(const fs::path& db) {
   return std::nullopt;
 }
 
-std::vector<fs::path> SampleTablesWithPrimaryIndex() {
-  std::vector<fs::path> tables = SampleTables();
-  std::erase_if(tables, [](const fs::path& db) { return !PrimaryIndexOf(db); });
+std::vector<SampleTable> SampleTablesWithPrimaryIndex() {
+  std::vector<SampleTable> tables = SampleTables();
+  std::erase_if(tables, [](const SampleTable& table) { return !PrimaryIndexOf(table.Path()); });
   return tables;
 }
 
 // "encrypt/encrypted35.db" -> "encrypt_encrypted35_db".
-std::string SampleTestName(const ::testing::TestParamInfo<fs::path>& info) {
-  std::string name = fs::relative(info.param, test::SamplesFolder()).generic_string();
+std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
+  std::string name = info.param.relative;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
@@ -89,10 +100,10 @@ TEST_F(EngineSamples, AreThere) {
   EXPECT_GE(SampleTablesWithPrimaryIndex().size(), 10u);
 }
 
-class EngineSampleTable : public test::SampleTablesTest, public ::testing::WithParamInterface<fs::path> {};
+class EngineSampleTable : public test::SampleTablesTest, public ::testing::WithParamInterface<SampleTable> {};
 
 TEST_P(EngineSampleTable, IsReadAsPxlibReadsIt) {
-  const fs::path& path = GetParam();
+  const fs::path path = GetParam().Path();
   const std::string name = path.filename().string();
   const std::string bytes = ReadFile(path);
   const auto seen = ReadTableWithPxlib(path);
@@ -157,7 +168,7 @@ std::set<std::uint16_t> BlocksOf(const ParsedFile& table) {
 }
 
 class EngineSamplePrimaryIndex : public test::SampleTablesTest,
-                                 public ::testing::WithParamInterface<fs::path> {};
+                                 public ::testing::WithParamInterface<SampleTable> {};
 
 // pxlib follows a tree only from block 1 and through at most two levels;
 // an engine tree rooted elsewhere is beyond it (read off the .PX header).
@@ -182,7 +193,7 @@ bool IndexCoversTable(const fs::path& db, const fs::path& px) {
 }
 
 TEST_P(EngineSamplePrimaryIndex, IsReadAsPxlibReadsIt) {
-  const fs::path& db = GetParam();
+  const fs::path db = GetParam().Path();
   const fs::path px = *PrimaryIndexOf(db);
   const bool pxlib_accepts = ReadTableWithPxlib(db, px).index_loaded;
   if (!pxlib_accepts && !PxlibFollows(ReadFile(px))) {
