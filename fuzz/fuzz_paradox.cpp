@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "paradox/memory_table.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 #include "paradox/table_image.h"
-#include "paradox/table_impl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace travesa::paradox;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       format::ReadIndexEntries(file, "fuzz.PX");
       return 0;
     }
-    TableImpl table("", TableImageFromFile(file, "fuzz.DB"), true, [](TableImpl*) {});
+    MemoryTable table("", TableImageFromFile(file, "fuzz.DB"), true, [](MemoryTable*) {});
     for (std::size_t i = 0; i < table.RecordCount(); ++i) table.Record(i);
   } catch (const Error&) {
     // A clear refusal is the expected outcome for most inputs.

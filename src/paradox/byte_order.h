@@ -1,22 +1,10 @@
 #pragma once
-// Little-endian header numbers and big-endian record numbers.
+// Big-endian record numbers, sortable as bytes. (Header numbers are
+// little-endian: base/little_endian.h.)
 
 #include <cstdint>
 
 namespace travesa::paradox::format {
-
-inline std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-inline std::uint32_t GetU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void PutU16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void PutU32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 inline std::uint64_t GetBigEndian(const std::uint8_t* p, int width) {
   std::uint64_t v = 0;

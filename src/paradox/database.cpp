@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <ctime>
 
+#include "base/ascii.h"
 #include "paradox/field_codec.h"
+#include "paradox/memory_table.h"
 #include "paradox/paradox.h"
-#include "paradox/table_impl.h"
+#include "paradox/secondary_index.h"
 #include "paradox/table_name.h"
 #include "paradox/table_schema.h"
+#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 
@@ -15,7 +19,7 @@ struct Database::Impl {
   bool connected = false;
   bool read_only = false;
   bool in_transaction = false;
-  std::vector<std::unique_ptr<TableImpl>> tables;
+  std::vector<std::unique_ptr<MemoryTable>> tables;
 
   void CheckConnected() const {
     if (!connected) throw Error("La base de datos no está abierta.");
@@ -23,13 +27,13 @@ struct Database::Impl {
   void CheckWritable(const std::string& table) const {
     if (read_only) throw Error("La tabla \"" + table + "\" está abierta solo para lectura.");
   }
-  TableImpl* FindOpen(const std::string& name) const {
+  MemoryTable* FindOpen(const std::string& name) const {
     for (const auto& t : tables) {
-      if (SameName(TableStem(t->Name()), TableStem(name))) return t.get();
+      if (base::EqualsIgnoringAsciiCase(TableStem(t->Name()), TableStem(name))) return t.get();
     }
     return nullptr;
   }
-  void Forget(TableImpl* table) {
+  void Forget(MemoryTable* table) {
     std::erase_if(tables, [table](const auto& t) { return t.get() == table; });
   }
 };
@@ -100,13 +104,13 @@ void Database::CreateTable(const std::string& name, const std::vector<FieldDef>&
 
   WriteFamily(impl_->folder, image.file_name, BuildFamilyFiles(image));
   // The old table of that name is replaced, open or not.
-  if (TableImpl* open = impl_->FindOpen(name)) impl_->Forget(open);
+  if (MemoryTable* open = impl_->FindOpen(name)) impl_->Forget(open);
 }
 
 Table& Database::OpenTable(const std::string& name) {
   impl_->CheckConnected();
   CheckTableName(name);
-  if (TableImpl* open = impl_->FindOpen(name)) return *open;
+  if (MemoryTable* open = impl_->FindOpen(name)) return *open;
   const auto path = FindTableFile(impl_->folder, name);
   if (!path) {
     throw TableNotFound("No se encuentra la tabla \"" + name + "\" en la carpeta " + impl_->folder.string() + ".");
@@ -114,8 +118,8 @@ Table& Database::OpenTable(const std::string& name) {
   TableImage image = LoadTableImage(*path);
   for (auto& index : ReadSecondaryIndexDefs(impl_->folder, image)) image.indexes.push_back(std::move(index));
   ReadValidityFile(impl_->folder, image);
-  auto table = std::make_unique<TableImpl>(impl_->folder, std::move(image), impl_->read_only,
-                                           [impl = impl_.get()](TableImpl* t) { impl->Forget(t); });
+  auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,
+                                           [impl = impl_.get()](MemoryTable* t) { impl->Forget(t); });
   if (impl_->in_transaction) table->Snapshot();
   impl_->tables.push_back(std::move(table));
   return *impl_->tables.back();

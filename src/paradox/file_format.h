@@ -34,7 +34,7 @@ inline constexpr std::uint16_t kDataVersion = 0x010C;   // data header 0x58 and 
 inline constexpr std::uint16_t kCodePage = 1252;
 inline constexpr std::uint8_t kSortOrderAnsiIntl = 0x62;
 inline constexpr const char* kSortOrderName = "ANSIINTL";
-inline constexpr std::size_t kTableNameLength = 261;    // level 7; 79 below it
+inline constexpr std::size_t kTableNameLength = 261;    // level 7
 inline constexpr std::size_t kBlockHeaderSize = 6;      // next, previous, addDataSize
 inline constexpr std::size_t kIndexTrailerSize = 6;     // child block, count, reserved
 inline constexpr std::size_t kMaxBlocks = 0xFFFF;       // block numbers are 16-bit
@@ -51,6 +51,10 @@ enum class FileType : std::uint8_t {
   kSecondaryTreeG = 7,       // .YGn
   kSecondaryG = 8,           // .XGn of a keyed table
 };
+
+// Set on a field number of a descending index field (an .X file's list of
+// field numbers).
+inline constexpr std::uint16_t kDescendingField = 0x8000;
 
 // True for the files with the .DB layout (data header, field names); false
 // for the index trees (.PX, .Y).
@@ -87,6 +91,12 @@ struct StoredField {
 
 // Bytes the field takes in a record (a BCD field always takes 17).
 std::size_t StoredWidth(const StoredField& field);
+
+// The space a header (and a .VAL footer) gives the table name: 261 bytes
+// from table level 7 (file version 0x0C), 79 below it.
+constexpr std::size_t TableNameLength(std::uint8_t file_version) {
+  return file_version >= kFileVersion ? kTableNameLength : 79;
+}
 
 // Records that fit one block after its six-byte block header.
 inline std::size_t RecordsPerBlock(std::size_t record_size, std::size_t block_size = kBlockSize) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/ascii.h"
 #include "paradox/table_name.h"
 
 namespace travesa::paradox {
@@ -50,11 +51,6 @@ std::vector<Token> Tokenize(const std::string& statement) {
   return tokens;
 }
 
-bool SameWord(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
-}
-
 class Parser {
  public:
   explicit Parser(const std::string& statement) : statement_(statement), tokens_(Tokenize(statement)) {}
@@ -96,7 +92,7 @@ class Parser {
 
   bool Accept(const char* word) {
     const Token* token = Peek();
-    if (token == nullptr || token->quoted || !SameWord(token->text, word)) return false;
+    if (token == nullptr || token->quoted || !base::EqualsIgnoringAsciiCase(token->text, word)) return false;
     ++next_;
     return true;
   }

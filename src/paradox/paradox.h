@@ -1,12 +1,18 @@
 #pragma once
-// Our stand-in for the database engine's Paradox driver: a database is a
-// folder of Paradox tables; tables are created from column and index
-// definitions, opened by name, appended to, edited and read in key order.
-// Open tables live in memory and are written out whole on Flush/Close.
-//
-// This header is the contract the upper layers (target database, workspace)
-// code against. Every failure is a paradox::Error whose message names the
-// table.
+// The Paradox table layer, our stand-in for the database engine's Paradox
+// driver, and the one header the layers above it include. It offers:
+// - Database: a folder of Paradox tables; creates a table from column and
+//   index definitions (writing its .DB, .PX, secondary indexes and .VAL),
+//   opens tables by name, and runs transactions over the open ones;
+// - Table: an open table held in memory, read in key order, appended to,
+//   edited, given new columns and indexes, and written out whole on
+//   Flush/Close;
+// - ExecSQL: the two local-SQL statements schema upgrades send;
+// - Value, Date and Timestamp: column values as the tables store them, and
+//   the calendar (DateFromCivil, Today);
+// - Error and its kinds: every failure, its message in the system's words
+//   and naming the table. Nothing here shows anything to the user.
+// The other headers of this folder are the layer's own workings.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +49,11 @@ class TableFull : public Error {
 };
 // A file that is not a Paradox table of ours, or is cut short or inconsistent.
 class DamagedFile : public Error {
+ public:
+  using Error::Error;
+};
+// A table protected with a password, whose blocks we cannot read.
+class PasswordProtected : public Error {
  public:
   using Error::Error;
 };

@@ -13,13 +13,14 @@
 
 namespace travesa::paradox::format {
 
-// Header bytes 0x2C to 0x2F: the change counters that tie the files of one
-// family together (a .PX repeats the .DB's 0x2D in its 0x2C, and so on).
+// The change counters that tie the files of one family together (a .PX
+// repeats the .DB's change_count1 as its indexed_file_change_count, and so
+// on; header_offsets.h says where each sits).
 struct FamilyCounters {
-  std::uint8_t byte_2c = 0;
-  std::uint8_t change_count1 = 0;  // 0x2D
-  std::uint8_t change_count2 = 0;  // 0x2E
-  std::uint8_t byte_2f = 0;
+  std::uint8_t indexed_file_change_count = 0;  // an index tree; 0xFF in an .X
+  std::uint8_t change_count1 = 0;
+  std::uint8_t change_count2 = 0;
+  std::uint8_t table_change_count = 0;  // an .X file: the .DB's change_count1
   friend bool operator==(const FamilyCounters&, const FamilyCounters&) = default;
 };
 
@@ -29,15 +30,15 @@ struct DataFile {
   FileType type = FileType::kKeyedTable;
   std::string table_name;                     // stored in the header, e.g. "Val.DB"
   std::vector<StoredField> fields;
-  std::uint16_t key_field_count = 0;          // 0x23
-  std::uint8_t index_field_number = 0;        // 0x15: .X only, the .DB number of its first field
+  std::uint16_t key_field_count = 0;
+  std::uint8_t index_field_number = 0;        // .X only: the .DB number of its first field
   std::vector<std::uint16_t> field_numbers;   // empty means 1..n
   std::string index_name;                     // .XGn only
-  std::uint8_t index_flags = 0;               // 0x55
+  std::uint8_t index_flags = 0;               // .X only: its options
   FamilyCounters counters;
-  std::uint8_t data_change_count = 1;         // 0x70
-  std::uint32_t auto_increment = 0;           // 0x49: the last value handed out
-  std::uint32_t update_time = 0;              // 0x60: Unix seconds
+  std::uint8_t data_change_count = 1;
+  std::uint32_t auto_increment = 0;           // the last value handed out
+  std::uint32_t update_time = 0;              // Unix seconds
   std::string records;                        // whole records, back to back
 };
 

@@ -2,16 +2,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "paradox/byte_order.h"
+#include "paradox/header_offsets.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 
 namespace travesa::paradox::format {
 namespace {
 
-// Offsets in the common header.
-constexpr std::size_t kDataHeaderOffset = 0x58;   // data header (.DB layout) or field list (.PX layout)
-constexpr std::size_t kFieldListAfterData = 0x78;  // field list of the .DB layout
+using base::PutU16LE;
+using base::PutU32LE;
+
 constexpr std::uint16_t kLargestCount = 0x7FFF;  // index counts are sortable shorts
 
 [[noreturn]] void ThrowFull(const std::string& table, const std::string& why) {
@@ -25,22 +27,29 @@ std::size_t BlockCount(std::size_t records, std::size_t per_block) {
 // The parts of the header that every file of a family shares.
 void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t record_size, std::size_t records,
                      std::size_t blocks, std::size_t field_count, const FamilyCounters& counters) {
-  PutU16(h + 0x00, static_cast<std::uint16_t>(record_size));
-  PutU16(h + 0x02, static_cast<std::uint16_t>(kHeaderSize));
-  h[0x04] = static_cast<std::uint8_t>(type);
-  h[0x05] = kBlockSizeCode;
-  PutU32(h + 0x06, static_cast<std::uint32_t>(records));
-  PutU16(h + 0x0A, static_cast<std::uint16_t>(blocks));  // blocks in use
-  PutU16(h + 0x0C, static_cast<std::uint16_t>(blocks));  // blocks in the file
-  PutU16(h + 0x0E, blocks ? 1 : 0);                       // first block
-  PutU16(h + 0x10, static_cast<std::uint16_t>(blocks));  // last block
-  PutU16(h + 0x21, static_cast<std::uint16_t>(field_count));
-  h[0x2C] = counters.byte_2c;
-  h[0x2D] = counters.change_count1;
-  h[0x2E] = counters.change_count2;
-  h[0x2F] = counters.byte_2f;
-  h[0x39] = kFileVersion;
-  PutU16(h + 0x3A, static_cast<std::uint16_t>(blocks));  // blocks allocated
+  PutU16LE(h + header::kRecordSize, static_cast<std::uint16_t>(record_size));
+  PutU16LE(h + header::kHeaderSize, static_cast<std::uint16_t>(kHeaderSize));
+  h[header::kFileType] = static_cast<std::uint8_t>(type);
+  h[header::kBlockSizeCode] = kBlockSizeCode;
+  PutU32LE(h + header::kRecordCount, static_cast<std::uint32_t>(records));
+  PutU16LE(h + header::kBlocksInUse, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFileBlocks, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFirstBlock, blocks ? 1 : 0);
+  PutU16LE(h + header::kLastBlock, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFieldCount, static_cast<std::uint16_t>(field_count));
+  h[header::kIndexedFileChangeCount] = counters.indexed_file_change_count;
+  h[header::kChangeCount1] = counters.change_count1;
+  h[header::kChangeCount2] = counters.change_count2;
+  h[header::kTableChangeCount] = counters.table_change_count;
+  h[header::kFileVersion] = kFileVersion;
+  PutU16LE(h + header::kBlocksAllocated, static_cast<std::uint16_t>(blocks));
+}
+
+// Block b (from 0) of a chain of `blocks`: next and previous block numbers
+// (from 1; 0 for none).
+void PutBlockLinks(std::uint8_t* block, std::size_t b, std::size_t blocks) {
+  PutU16LE(block + block_header::kNext, b + 1 < blocks ? static_cast<std::uint16_t>(b + 2) : 0);
+  PutU16LE(block + block_header::kPrevious, static_cast<std::uint16_t>(b));
 }
 
 // Appends the blocks of `records` (whole records back to back), packed full
@@ -50,14 +59,13 @@ void AppendBlocks(std::string& out, std::string_view records, std::size_t record
   const std::size_t blocks = BlockCount(count, per_block);
   const std::size_t start = out.size();
   out.resize(start + blocks * kBlockSize, '\0');
-  auto* base = reinterpret_cast<std::uint8_t*>(out.data() + start);
+  auto* appended = reinterpret_cast<std::uint8_t*>(out.data() + start);
   for (std::size_t b = 0; b < blocks; ++b) {
-    std::uint8_t* block = base + b * kBlockSize;
+    std::uint8_t* block = appended + b * kBlockSize;
     const std::size_t first = b * per_block;
     const std::size_t n = std::min(per_block, count - first);
-    PutU16(block + 0, b + 1 < blocks ? static_cast<std::uint16_t>(b + 2) : 0);
-    PutU16(block + 2, static_cast<std::uint16_t>(b));
-    PutU16(block + 4, static_cast<std::uint16_t>((n - 1) * record_size));
+    PutBlockLinks(block, b, blocks);
+    PutU16LE(block + block_header::kAddedSize, static_cast<std::uint16_t>((n - 1) * record_size));
     std::memcpy(block + kBlockHeaderSize, records.data() + first * record_size, n * record_size);
   }
 }
@@ -82,10 +90,10 @@ class HeaderWriter {
     if (auto* p = Byte(1)) *p = v;
   }
   void Put16(std::uint16_t v) {
-    if (auto* p = Byte(2)) PutU16(p, v);
+    if (auto* p = Byte(2)) PutU16LE(p, v);
   }
   void Put32(std::uint32_t v) {
-    if (auto* p = Byte(4)) PutU32(p, v);
+    if (auto* p = Byte(4)) PutU32LE(p, v);
   }
   void PutText(const std::string& text, std::size_t padded_to) {
     std::uint8_t* p = Byte(padded_to);
@@ -121,32 +129,31 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   std::string out(kHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, file.type, record_size, count, blocks, file.fields.size(), file.counters);
-  h[0x15] = file.index_field_number;
-  PutU16(h + 0x23, file.key_field_count);
-  PutU32(h + 0x25, 0xFF00FF00);  // not encrypted
-  h[0x29] = kSortOrderAnsiIntl;
-  h[0x3E] = 0x1F;
-  h[0x3F] = 0x0F;
-  PutU32(h + 0x49, file.auto_increment);
-  h[0x55] = file.index_flags;
-  h[0x56] = 0x20;
+  h[header::kIndexFieldNumber] = file.index_field_number;
+  PutU16LE(h + header::kKeyFieldCount, file.key_field_count);
+  PutU32LE(h + header::kPasswordChecksum, header::kChecksumInDataHeader);  // and none there
+  h[header::kSortOrder] = kSortOrderAnsiIntl;
+  h[header::kDataLayoutMark] = 0x1F;
+  h[header::kDataLayoutMark + 1] = 0x0F;
+  PutU32LE(h + header::kAutoIncrement, file.auto_increment);
+  h[header::kIndexOptions] = file.index_flags;
+  h[header::kDataLayoutFlag] = 0x20;
 
-  // Data header.
-  PutU16(h + 0x58, kDataVersion);
-  PutU16(h + 0x5A, kDataVersion);
-  PutU32(h + 0x60, file.update_time);
+  PutU16LE(h + header::kDataVersion, kDataVersion);
+  PutU16LE(h + header::kDataVersionAgain, kDataVersion);
+  PutU32LE(h + header::kUpdateTime, file.update_time);
   // One past the highest field number listed: an .Xnn lists the .DB number
   // of its index field, which may exceed its own field count.
   std::uint16_t highest_field = static_cast<std::uint16_t>(file.fields.size());
   for (std::uint16_t n : file.field_numbers)
-    highest_field = std::max<std::uint16_t>(highest_field, n & 0x7FFF);
-  PutU16(h + 0x64, static_cast<std::uint16_t>(highest_field + 1));
-  PutU16(h + 0x6A, kCodePage);
-  h[0x6C] = 1;
-  h[0x6D] = 1;
-  h[0x70] = file.data_change_count;
+    highest_field = std::max<std::uint16_t>(highest_field, n & ~kDescendingField);
+  PutU16LE(h + header::kHighestFieldNumber, static_cast<std::uint16_t>(highest_field + 1));
+  PutU16LE(h + header::kCodePage, kCodePage);
+  h[header::kDataHeaderOnes] = 1;
+  h[header::kDataHeaderOnes + 1] = 1;
+  h[header::kDataChangeCount] = file.data_change_count;
 
-  HeaderWriter w(out, kFieldListAfterData);
+  HeaderWriter w(out, header::kDataHeaderEnd);
   for (const auto& f : file.fields) {
     w.Put8(static_cast<std::uint8_t>(f.type));
     w.Put8(f.size);
@@ -167,10 +174,11 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     w.PutCString(file.index_name);
   }
   if (w.Overflowed()) ThrowFull(table, "la descripción de las columnas no cabe en la cabecera");
-  PutU16(h + 0x51, static_cast<std::uint16_t>(w.At()));
-  PutU16(h + 0x66, static_cast<std::uint16_t>(numbers_at - kDataHeaderOffset));
-  PutU16(h + 0x68, static_cast<std::uint16_t>(index_name_at ? index_name_at - kDataHeaderOffset : 0));
-  PutU16(h + 0x6E, static_cast<std::uint16_t>(sort_name_at - kDataHeaderOffset));
+  PutU16LE(h + header::kHeaderBytesInUse, static_cast<std::uint16_t>(w.At()));
+  PutU16LE(h + header::kFieldNumbersAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeader));
+  PutU16LE(h + header::kIndexNameAt,
+           static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeader : 0));
+  PutU16LE(h + header::kSortOrderNameAt, static_cast<std::uint16_t>(sort_name_at - header::kDataHeader));
 
   AppendBlocks(out, file.records, record_size, per_block);
   return out;
@@ -246,9 +254,9 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       std::string entry(entry_size, '\0');
       std::memcpy(entry.data(), e.key.data(), key_size);
       auto* trailer = reinterpret_cast<std::uint8_t*>(entry.data() + key_size);
-      PutSortableInt(trailer, e.child, 2);
-      PutSortableInt(trailer + 2, static_cast<std::int64_t>(e.count), 2);
-      PutSortableInt(trailer + 4, 0, 2);
+      PutSortableInt(trailer + index_entry::kChildBlock, e.child, 2);
+      PutSortableInt(trailer + index_entry::kCount, static_cast<std::int64_t>(e.count), 2);
+      PutSortableInt(trailer + index_entry::kReserved, 0, 2);
       level_bytes += entry;
     }
     // Each level starts in a block of its own.
@@ -257,18 +265,18 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   // AppendBlocks chained each level on its own; chain them one after the other.
   for (std::size_t b = 0; b < total_blocks; ++b) {
     auto* block = reinterpret_cast<std::uint8_t*>(entries.data() + b * kBlockSize);
-    PutU16(block + 0, b + 1 < total_blocks ? static_cast<std::uint16_t>(b + 2) : 0);
-    PutU16(block + 2, static_cast<std::uint16_t>(b));
+    PutBlockLinks(block, b, total_blocks);
   }
 
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, tree.type, entry_size, records ? total_entries : 0, records ? total_blocks : 0,
                   tree.key_fields.size(), tree.counters);
-  PutU16(h + 0x1E, 1);  // root block
-  h[0x20] = static_cast<std::uint8_t>(records ? levels.size() : 0);
-  h[0x29] = tree.sort_order;
-  PutU32(h + 0x49, records ? 1 : 2);  // as the engine writes it; its meaning is unknown
-  HeaderWriter w(out, kDataHeaderOffset);
+  PutU16LE(h + header::kIndexRoot, 1);
+  h[header::kIndexLevels] = static_cast<std::uint8_t>(records ? levels.size() : 0);
+  h[header::kSortOrder] = tree.sort_order;
+  // As the engine writes it in an index tree; its meaning there is unknown.
+  PutU32LE(h + header::kAutoIncrement, records ? 1 : 2);
+  HeaderWriter w(out, header::kCommonHeaderEnd);
   for (const auto& f : tree.key_fields) {
     w.Put8(static_cast<std::uint8_t>(f.type));
     w.Put8(f.size);
@@ -276,7 +284,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   w.Put32(0);  // run-time pointer to the table name
   w.PutText(tree.table_name, kTableNameLength);
   if (w.Overflowed()) ThrowFull(table, "la clave tiene demasiadas columnas");
-  PutU16(h + 0x51, static_cast<std::uint16_t>(w.At()));
+  PutU16LE(h + header::kHeaderBytesInUse, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;
   return out;
 }

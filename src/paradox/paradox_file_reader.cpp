@@ -4,17 +4,18 @@
 #include <map>
 #include <set>
 
+#include "base/little_endian.h"
 #include "paradox/byte_order.h"
+#include "paradox/header_offsets.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 
 namespace travesa::paradox::format {
 namespace {
 
-constexpr std::size_t kCommonHeaderSize = 0x58;
-constexpr std::size_t kDataHeaderEnd = 0x78;
-constexpr std::size_t kOldTableNameLength = 79;  // levels below 7
-constexpr std::uint8_t kFirstLevel7Version = 0x0C;
+using base::GetU16LE;
+using base::GetU32LE;
+
 constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 
 [[noreturn]] void ThrowDamaged(const std::string& table, const std::string& why) {
@@ -24,8 +25,8 @@ constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 // A cursor over the header that refuses to read past its end.
 class HeaderCursor {
  public:
-  HeaderCursor(std::string_view header, std::size_t at, const std::string& table)
-      : header_(header), at_(at), table_(table) {}
+  HeaderCursor(std::string_view header_bytes, std::size_t at, const std::string& table)
+      : header_(header_bytes), at_(at), table_(table) {}
   const std::uint8_t* Take(std::size_t n) {
     if (at_ > header_.size() || n > header_.size() - at_) ThrowDamaged(table_, "la cabecera está cortada");
     const auto* p = reinterpret_cast<const std::uint8_t*>(header_.data()) + at_;
@@ -78,46 +79,69 @@ bool IsValidField(const StoredField& f) {
 }
 
 void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_size, const std::string& table) {
-  if (h[0x04] > static_cast<std::uint8_t>(FileType::kSecondaryG)) ThrowDamaged(table, "tipo de archivo desconocido");
-  file.type = static_cast<FileType>(h[0x04]);
-  if (h[0x05] < 1 || h[0x05] > 32) ThrowDamaged(table, "tamaño de bloque desconocido");
-  file.block_size = h[0x05] * std::size_t{1024};
-  file.file_version = h[0x39];
+  if (h[header::kFileType] > static_cast<std::uint8_t>(FileType::kSecondaryG)) {
+    ThrowDamaged(table, "tipo de archivo desconocido");
+  }
+  file.type = static_cast<FileType>(h[header::kFileType]);
+  const std::uint8_t block_kb = h[header::kBlockSizeCode];
+  if (block_kb < 1 || block_kb > 32) ThrowDamaged(table, "tamaño de bloque desconocido");
+  file.block_size = block_kb * std::size_t{1024};
+  file.file_version = h[header::kFileVersion];
   if (file.file_version < 3 || file.file_version > 15) ThrowDamaged(table, "versión de archivo desconocida");
-  file.record_size = GetU16(h + 0x00);
-  file.header_size = GetU16(h + 0x02);
+  file.record_size = GetU16LE(h + header::kRecordSize);
+  file.header_size = GetU16LE(h + header::kHeaderSize);
   if (file.record_size == 0) ThrowDamaged(table, "registros de tamaño cero");
   if (file.record_size > file.block_size - kBlockHeaderSize) ThrowDamaged(table, "registros mayores que un bloque");
-  if (file.header_size < kCommonHeaderSize || file.header_size > file_size) {
+  if (file.header_size < header::kCommonHeaderEnd || file.header_size > file_size) {
     ThrowDamaged(table, "tamaño de cabecera imposible");
   }
-  file.record_count = GetU32(h + 0x06);
-  file.file_blocks = GetU16(h + 0x0C);
-  file.first_block = GetU16(h + 0x0E);
-  file.last_block = GetU16(h + 0x10);
-  file.index_field_number = h[0x15];
-  file.index_root = GetU16(h + 0x1E);
-  file.index_levels = h[0x20];
-  file.key_field_count = GetU16(h + 0x23);
-  file.sort_order = h[0x29];
-  file.counters = {h[0x2C], h[0x2D], h[0x2E], h[0x2F]};
-  file.auto_increment = GetU32(h + 0x49);
-  file.index_flags = h[0x55];
+  file.record_count = GetU32LE(h + header::kRecordCount);
+  file.file_blocks = GetU16LE(h + header::kFileBlocks);
+  file.first_block = GetU16LE(h + header::kFirstBlock);
+  file.last_block = GetU16LE(h + header::kLastBlock);
+  file.index_field_number = h[header::kIndexFieldNumber];
+  file.index_root = GetU16LE(h + header::kIndexRoot);
+  file.index_levels = h[header::kIndexLevels];
+  file.key_field_count = GetU16LE(h + header::kKeyFieldCount);
+  file.sort_order = h[header::kSortOrder];
+  file.counters = {h[header::kIndexedFileChangeCount], h[header::kChangeCount1], h[header::kChangeCount2],
+                   h[header::kTableChangeCount]};
+  file.auto_increment = GetU32LE(h + header::kAutoIncrement);
+  file.index_flags = h[header::kIndexOptions];
 }
 
-void ReadFieldList(ParsedFile& file, std::string_view header, const std::string& table) {
-  const auto* h = reinterpret_cast<const std::uint8_t*>(header.data());
-  const std::size_t field_count = GetU16(h + 0x21);
+// Whether the file has a data header (the .DB layout from file version 5).
+bool HasDataHeader(const ParsedFile& file) {
+  return HasDataLayout(file.type) && file.file_version >= kFirstDataHeaderVersion;
+}
+
+// A password scrambles the blocks (the header stays readable); we hold no
+// password to unscramble them with, so such a table is refused as what it
+// is rather than as damaged.
+void RefusePasswordProtected(const ParsedFile& file, std::string_view header_bytes, const std::string& table) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
+  std::uint32_t checksum = GetU32LE(h + header::kPasswordChecksum);
+  if (checksum == header::kChecksumInDataHeader) {
+    checksum = HasDataHeader(file) && header_bytes.size() >= header::kDataHeaderEnd
+                   ? GetU32LE(h + header::kDataPasswordChecksum)
+                   : 0;
+  }
+  if (checksum != 0) throw PasswordProtected("La tabla \"" + table + "\" está protegida con contraseña.");
+}
+
+void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::string& table) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
+  const std::size_t field_count = GetU16LE(h + header::kFieldCount);
   if (field_count == 0) ThrowDamaged(table, "no tiene columnas");
   const bool data_layout = HasDataLayout(file.type);
-  const bool data_header = data_layout && file.file_version >= kFirstDataHeaderVersion;
+  const bool data_header = HasDataHeader(file);
   if (data_header) {
-    if (header.size() < kDataHeaderEnd) ThrowDamaged(table, "la cabecera está cortada");
-    file.update_time = GetU32(h + 0x60);
-    file.code_page = GetU16(h + 0x6A);
-    file.data_change_count = h[0x70];
+    if (header_bytes.size() < header::kDataHeaderEnd) ThrowDamaged(table, "la cabecera está cortada");
+    file.update_time = GetU32LE(h + header::kUpdateTime);
+    file.code_page = GetU16LE(h + header::kCodePage);
+    file.data_change_count = h[header::kDataChangeCount];
   }
-  HeaderCursor cursor(header, data_header ? kDataHeaderEnd : kCommonHeaderSize, table);
+  HeaderCursor cursor(header_bytes, data_header ? header::kDataHeaderEnd : header::kCommonHeaderEnd, table);
   for (std::size_t i = 0; i < field_count; ++i) {
     const std::uint8_t* pair = cursor.Take(2);
     StoredField f{"", static_cast<StoredType>(pair[0]), pair[1]};
@@ -130,20 +154,20 @@ void ReadFieldList(ParsedFile& file, std::string_view header, const std::string&
   }
   cursor.Take(4);  // run-time pointer to the table name
   if (data_layout) cursor.Take(4 * field_count);  // run-time pointers to the field names
-  const std::size_t name_length = file.file_version >= kFirstLevel7Version ? kTableNameLength : kOldTableNameLength;
+  const std::size_t name_length = TableNameLength(file.file_version);
   file.table_name = FixedText(cursor.Take(name_length), name_length);
   if (!data_layout) return;
   for (auto& f : file.fields) f.name = cursor.CString();
 
   // Level 4 and up: field numbers, then the sort order's name, within the
   // part of the header the file says it uses.
-  const std::size_t used = GetU16(h + 0x51);
+  const std::size_t used = GetU16LE(h + header::kHeaderBytesInUse);
   if (!data_header || cursor.At() + 2 * field_count > used) return;
-  for (std::size_t i = 0; i < field_count; ++i) file.field_numbers.push_back(GetU16(cursor.Take(2)));
+  for (std::size_t i = 0; i < field_count; ++i) file.field_numbers.push_back(GetU16LE(cursor.Take(2)));
   if (cursor.At() < used) file.sort_order_name = cursor.CString();
-  const std::size_t index_name_at = GetU16(h + 0x68);
+  const std::size_t index_name_at = GetU16LE(h + header::kIndexNameAt);
   if (index_name_at != 0) {
-    HeaderCursor name(header, index_name_at + kCommonHeaderSize, table);
+    HeaderCursor name(header_bytes, index_name_at + header::kDataHeader, table);
     file.index_name = name.CString();
   }
 }
@@ -159,7 +183,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
     const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
     if (at + kBlockHeaderSize > bytes.size()) ThrowDamaged(table, "el bloque " + std::to_string(number) + " está cortado");
     const auto* block = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
-    const auto add_size = static_cast<std::int16_t>(GetU16(block + 4));
+    const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSize));
     const long long used = add_size + static_cast<long long>(file.record_size);
     if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
         static_cast<std::size_t>(used) / file.record_size > per_block) {
@@ -173,7 +197,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
     if (total > file.record_count) ThrowDamaged(table, "contiene más registros de los que declara");
     file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
     file.blocks.push_back({number, count});
-    number = GetU16(block);
+    number = GetU16LE(block + block_header::kNext);
   }
   if (total != file.record_count) {
     ThrowDamaged(table, "declara " + std::to_string(file.record_count) + " registros y contiene " + std::to_string(total));
@@ -183,10 +207,12 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
 }  // namespace
 
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
-  if (bytes.size() < kCommonHeaderSize) ThrowDamaged(table, "es demasiado corto");
+  if (bytes.size() < header::kCommonHeaderEnd) ThrowDamaged(table, "es demasiado corto");
   ParsedFile file;
   ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), table);
-  ReadFieldList(file, bytes.substr(0, file.header_size), table);
+  const std::string_view header_bytes = bytes.substr(0, file.header_size);
+  RefusePasswordProtected(file, header_bytes, table);
+  ReadFieldList(file, header_bytes, table);
   ReadBlocks(file, bytes, table);
   return file;
 }
@@ -204,8 +230,8 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
       const auto* rec = reinterpret_cast<const std::uint8_t*>(tree.records.data()) + next * tree.record_size;
       IndexEntry e;
       e.key.assign(reinterpret_cast<const char*>(rec), key_size);
-      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size, 2));
-      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + 2, 2));
+      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlock, 2));
+      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kCount, 2));
       e.own_block = block.number;
       e.level = 0;
       entries.push_back(std::move(e));

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/ascii.h"
 #include "paradox/byte_order.h"
-#include "paradox/family_lookup.h"
+#include "paradox/family_files.h"
 #include "paradox/index_order.h"
-#include "paradox/table_name.h"
 
 namespace travesa::paradox {
 namespace {
@@ -49,14 +49,14 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
     layout.index = index;
     for (const std::string& name : index.fields) {
       auto it = std::find_if(image.fields.begin(), image.fields.end(),
-                             [&](const FieldDef& f) { return SameName(f.name, name); });
+                             [&](const FieldDef& f) { return base::EqualsIgnoringAsciiCase(f.name, name); });
       if (it == image.fields.end())
         throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
                     " nombra la columna inexistente " + Quoted(name) + ".");
       layout.fields.push_back(static_cast<std::size_t>(it - image.fields.begin()));
     }
     const bool plain_single_field = layout.fields.size() == 1 &&
-                                    SameName(index.name, image.fields[layout.fields[0]].name) &&
+                                    base::EqualsIgnoringAsciiCase(index.name, image.fields[layout.fields[0]].name) &&
                                     OptionBits(index) == 0;
     layout.composite_file = !plain_single_field;
     if (layout.composite_file) {
@@ -85,7 +85,7 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.index_field_number = static_cast<std::uint8_t>(layout.fields[0] + 1);
   for (std::size_t f : layout.fields)
     file.field_numbers.push_back(
-        static_cast<std::uint16_t>((f + 1) | (layout.index.descending ? kDescendingField : 0)));
+        static_cast<std::uint16_t>((f + 1) | (layout.index.descending ? format::kDescendingField : 0)));
   for (std::size_t n = m + 1; n <= m + k + 1; ++n)
     file.field_numbers.push_back(static_cast<std::uint16_t>(n));
   if (layout.composite_file) file.index_name = layout.index.name;
@@ -121,7 +121,7 @@ std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
     tree.type = layout.composite_file ? format::FileType::kSecondaryTreeG : format::FileType::kSecondaryTree;
     tree.table_name = image.Stem() + "." + layout.tree_extension;
     tree.key_fields.assign(data.fields.begin(), data.fields.end() - 1);  // all but "Blk Num"
-    tree.counters.byte_2c = data.counters.change_count1;
+    tree.counters.indexed_file_change_count = data.counters.change_count1;
     files.push_back(FamilyFile{data.table_name, format::BuildDataFile(data, image.file_name)});
     files.push_back(FamilyFile{tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
@@ -143,11 +143,11 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
   index.descending = (file.index_flags & kIndexDescending) != 0;
   index.unique = (file.index_flags & kIndexUnique) != 0;
   for (std::size_t i = 0; i < m; ++i) {
-    const std::size_t number = file.field_numbers[i] & ~kDescendingField;
+    const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
     if (number == 0 || number > image.fields.size() ||
         file.fields[i].type != image.stored_fields[number - 1].type)
       IndexFileDamaged(image, file);
-    if (file.field_numbers[i] & kDescendingField) index.descending = true;
+    if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
     index.fields.push_back(image.fields[number - 1].name);
   }
   index.name = composite_file ? file.index_name : index.fields.front();

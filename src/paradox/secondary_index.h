@@ -23,10 +23,8 @@
 //   repeats it in 0x2C), 0x2E = the .DB's 0x2E, 0x2F = the .DB's 0x2D. The
 //   .X byte 0x55 holds the options: 0x01 case-insensitive, 0x10 descending,
 //   0x20 unique.
-//
-// The hooks the table calls (BuildSecondaryIndexFiles, ReadSecondaryIndexDefs)
-// are declared in table_image.h; this header exposes the pieces they use.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,8 +37,15 @@ namespace travesa::paradox {
 inline constexpr std::uint8_t kIndexCaseInsensitive = 0x01;
 inline constexpr std::uint8_t kIndexDescending = 0x10;
 inline constexpr std::uint8_t kIndexUnique = 0x20;
-// Set on a field number of a descending index field.
-inline constexpr std::uint16_t kDescendingField = 0x8000;
+
+// The .X and .Y files of every secondary index of the image, as a table's
+// flush writes them.
+std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image);
+
+// The secondary indexes the .Xnn/.XGn files of the table in `folder`
+// describe, for opening the table. Throws DamagedFile naming the table for
+// one that does not fit it.
+std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
 
 // Where and how one secondary index is written.
 struct SecondaryIndexLayout {

@@ -1,66 +1,18 @@
 #include "paradox/table_image.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
-
 #include "paradox/field_codec.h"
+#include "paradox/secondary_index.h"
 #include "paradox/table_name.h"
+#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWholeFile(const fs::path& path, const std::string& table) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("No se pudo abrir el archivo de la tabla \"" + table + "\": " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("No se pudo leer el archivo de la tabla \"" + table + "\": " + path.string());
-  return bytes;
-}
-
-// Writes `bytes` to `path` and forces them to the disk before returning.
-void WriteDurably(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Error("No se pudo crear \"" + path.string() + "\": " + std::strerror(errno) + ".");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      throw Error("No se pudo escribir \"" + path.string() + "\": " + std::strerror(error) + ".");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    throw Error("No se pudo escribir \"" + path.string() + "\": " + std::strerror(errno) + ".");
-  }
-}
-
-// ".x02", ".y02", ".xg0", ".yg1": secondary index files.
-bool IsIndexExtension(const std::string& lower_ext) {
-  if (lower_ext.size() < 3 || lower_ext[0] != '.' || (lower_ext[1] != 'x' && lower_ext[1] != 'y')) return false;
-  const std::size_t digits = lower_ext[2] == 'g' ? 3 : 2;
-  return lower_ext.size() > digits && lower_ext.find_first_not_of("0123456789abcdef", digits) == std::string::npos;
-}
-
-bool IsFamilyExtension(const std::string& lower_ext) {
-  return lower_ext == ".db" || lower_ext == ".px" || lower_ext == ".val" || lower_ext == ".mb" ||
-         IsIndexExtension(lower_ext);
-}
-
 void CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
   const std::string px_name = px_path.filename().string();
-  const auto tree = format::ReadParadoxFile(ReadWholeFile(px_path, px_name), px_name);
+  const auto tree = format::ReadParadoxFile(ReadTableFile(px_path), px_name);
   const std::vector<format::StoredField> key(image.stored_fields.begin(),
                                              image.stored_fields.begin() + static_cast<long>(image.key_field_count));
   bool same_key = tree.type == format::FileType::kPrimaryIndex && tree.fields.size() == key.size();
@@ -111,7 +63,7 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
     tree.table_name = image.Stem() + ".PX";
     tree.key_fields.assign(image.stored_fields.begin(),
                            image.stored_fields.begin() + static_cast<long>(image.key_field_count));
-    tree.counters.byte_2c = image.counters.change_count1;
+    tree.counters.indexed_file_change_count = image.counters.change_count1;
     files.push_back({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
   return files;
@@ -154,57 +106,15 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
 
 TableImage LoadTableImage(const fs::path& db_path) {
   const std::string name = db_path.filename().string();
-  TableImage image = TableImageFromFile(format::ReadParadoxFile(ReadWholeFile(db_path, name), name), name);
+  TableImage image = TableImageFromFile(format::ReadParadoxFile(ReadTableFile(db_path), name), name);
   // A missing primary index is rebuilt on the next write; a damaged one is
   // reported, since it means the family was not written together.
   if (image.Keyed()) {
     for (const auto& path : FamilyFiles(db_path.parent_path(), image.file_name)) {
-      if (LowerAscii(path.extension().string()) == ".px") CheckPrimaryIndex(image, path);
+      if (UpperExtension(path) == "PX") CheckPrimaryIndex(image, path);
     }
   }
   return image;
-}
-
-std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& file_name) {
-  const std::string stem = LowerAscii(TableStem(file_name));
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const fs::path& p = entry.path();
-    if (LowerAscii(p.stem().string()) == stem && IsFamilyExtension(LowerAscii(p.extension().string()))) {
-      found.push_back(p);
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
-void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
-  std::vector<fs::path> written;
-  try {
-    for (const auto& f : files) {
-      written.push_back(folder / (f.name + ".tmp~"));
-      WriteDurably(written.back(), f.bytes);
-    }
-  } catch (...) {
-    std::error_code ignored;
-    for (const auto& p : written) fs::remove(p, ignored);
-    throw;
-  }
-  std::set<std::string> kept;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(written[i], folder / files[i].name, ec);
-    if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
-    kept.insert(files[i].name);
-  }
-  for (const auto& p : FamilyFiles(folder, file_name)) {
-    if (!kept.count(p.filename().string())) {
-      std::error_code ec;
-      fs::remove(p, ec);
-      if (ec) throw Error("No se pudo borrar \"" + p.filename().string() + "\": " + ec.message() + ".");
-    }
-  }
 }
 
 }  // namespace travesa::paradox

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "paradox/family_files.h"
 #include "paradox/file_format.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
@@ -45,17 +45,12 @@ struct TableImage {
   std::string Stem() const;
 };
 
-// A file of the family beside the .DB, e.g. {"Val.X02", bytes}.
-struct FamilyFile {
-  std::string name;
-  std::string bytes;
-};
-
 // The .DB and .PX (keyed tables only) of an image.
 format::DataFile TableDataFile(const TableImage& image);
 std::vector<FamilyFile> BuildTableFiles(const TableImage& image);
-// Every file of the family: BuildTableFiles, then the secondary indexes and
-// the validity file.
+// Every file of the family: BuildTableFiles, then the secondary indexes
+// (secondary_index.h) and the validity file (validity_file.h). A table's
+// flush writes them in one WriteFamily.
 std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 
 // The image of a parsed .DB (without its .PX, secondary indexes and
@@ -63,31 +58,9 @@ std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 // that is not a table of types we use.
 TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name);
 
-// Loads the image of the table whose .DB is `db_path` (and its .PX when
-// keyed). Index definitions other than the primary key and required flags
-// come from the secondary-index and validity readers.
+// Loads the image of the table whose .DB is `db_path`, checking its .PX when
+// keyed. Opening a table then adds the secondary indexes
+// (ReadSecondaryIndexDefs) and the required flags (ReadValidityFile).
 TableImage LoadTableImage(const std::filesystem::path& db_path);
-
-// The further files of a family, built by the secondary-index and validity
-// writers (secondary_index.cpp, validity_file.cpp). A table's flush writes
-// BuildTableFiles + BuildSecondaryIndexFiles + BuildValidityFile in one
-// WriteFamily; opening a table loads the image, then ReadSecondaryIndexDefs
-// appends the secondary indexes to image.indexes and ReadValidityFile sets
-// the required flags of image.fields.
-std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image);
-std::optional<FamilyFile> BuildValidityFile(const TableImage& image);  // none without a required column
-std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
-void ReadValidityFile(const std::filesystem::path& folder, TableImage& image);
-
-// Every file of the family of `file_name` in `folder` (.DB, .PX, .VAL, .Xnn,
-// .Ynn, .XGn, .YGn, .MB), matched without regard to case.
-std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder,
-                                               const std::string& file_name);
-
-// Writes the files beside each other atomically: each goes to a temporary
-// name in the folder first and is renamed over the old one, and family files
-// that are no longer part of the table are removed.
-void WriteFamily(const std::filesystem::path& folder, const std::string& file_name,
-                 const std::vector<FamilyFile>& files);
 
 }  // namespace travesa::paradox

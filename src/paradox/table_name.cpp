@@ -1,21 +1,14 @@
 #include "paradox/table_name.h"
 
-#include <algorithm>
-
+#include "base/ascii.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
 
-std::string LowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); });
-  return text;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
-
 std::string TableStem(const std::string& name) {
-  if (name.size() > 3 && LowerAscii(name.substr(name.size() - 3)) == ".db") return name.substr(0, name.size() - 3);
+  if (name.size() > 3 && base::EqualsIgnoringAsciiCase(name.substr(name.size() - 3), ".db")) {
+    return name.substr(0, name.size() - 3);
+  }
   return name;
 }
 
@@ -30,10 +23,12 @@ void CheckTableName(const std::string& name) {
 }
 
 std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder, const std::string& name) {
-  const std::string wanted = LowerAscii(TableStem(name)) + ".db";
+  const std::string wanted = TableStem(name) + ".db";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (LowerAscii(entry.path().filename().string()) == wanted && entry.is_regular_file(ec)) return entry.path();
+    if (base::EqualsIgnoringAsciiCase(entry.path().filename().string(), wanted) && entry.is_regular_file(ec)) {
+      return entry.path();
+    }
   }
   return std::nullopt;
 }

@@ -9,9 +9,6 @@
 
 namespace travesa::paradox {
 
-std::string LowerAscii(std::string text);
-bool SameName(const std::string& a, const std::string& b);  // without regard to case
-
 // "Val.DB" -> "Val"; "Val" -> "Val".
 std::string TableStem(const std::string& name);
 // The file name a new table gets: the name as given, with ".DB" added when

@@ -1,12 +1,12 @@
 #include "paradox/table_schema.h"
 
-#include "paradox/table_name.h"
+#include "base/ascii.h"
 
 namespace travesa::paradox {
 
 int FindField(const std::vector<FieldDef>& fields, const std::string& name) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (SameName(fields[i].name, name)) return static_cast<int>(i);
+    if (base::EqualsIgnoringAsciiCase(fields[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -38,7 +38,7 @@ void CheckIndex(const std::vector<FieldDef>& fields, const std::vector<IndexDef>
   }
   for (const auto& other : existing) {
     if (index.primary && other.primary) throw Error("La tabla \"" + table + "\" ya tiene una clave primaria.");
-    if (!index.primary && !other.primary && SameName(other.name, index.name)) {
+    if (!index.primary && !other.primary && base::EqualsIgnoringAsciiCase(other.name, index.name)) {
       throw Error("La tabla \"" + table + "\" ya tiene un índice \"" + index.name + "\".");
     }
   }

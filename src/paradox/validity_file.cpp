@@ -2,21 +2,31 @@
 
 #include <algorithm>
 
-#include "paradox/byte_order.h"
-#include "paradox/family_lookup.h"
-#include "paradox/table_image.h"
+#include "base/little_endian.h"
+#include "paradox/family_files.h"
 
 namespace travesa::paradox {
 namespace format {
 namespace {
 
+// Header fields (validity_file.h lays the file out).
+constexpr std::size_t kChangeCountAt = 0x00;
+constexpr std::size_t kFileVersionAt = 0x01;
+constexpr std::size_t kCheckCountAt = 0x02;
+constexpr std::size_t kUpdateTimeAt = 0x03;
+constexpr std::size_t kFieldCountPlusOneAt = 0x07;
+constexpr std::size_t kFooterAt = 0x09;
 constexpr std::size_t kEntriesOffset = 0x35;
 constexpr std::size_t kEntrySize = 28;
+constexpr std::size_t kEntryFieldAt = 0;
+constexpr std::size_t kEntryRequiredAt = 2;
+constexpr std::size_t kEntrySlotsAt = 4;
+// The footer's fixed part: field count, key field count, names length.
+constexpr std::size_t kFooterKeyFieldCountAt = 2;
+constexpr std::size_t kFooterNamesLengthAt = 4;
+constexpr std::size_t kFooterFixedSize = 6;
 constexpr std::size_t kSlotCount = 6;
 enum Slot { kLookup, kInternal, kMinimum, kMaximum, kDefault, kPicture };
-constexpr std::size_t TableNameLength(std::uint8_t file_version) {
-  return file_version >= kFileVersion ? kTableNameLength : 79;
-}
 
 std::size_t NamesLength(const std::vector<StoredField>& fields) {
   std::size_t n = 0;
@@ -53,27 +63,27 @@ std::string EncodeValidityFile(const ValidityFile& file) {
       static_cast<std::size_t>(std::count(file.required.begin(), file.required.end(), true));
   const std::size_t footer = kEntriesOffset + checks * kEntrySize;
   const std::size_t name_length = TableNameLength(file.file_version);
-  std::string out(footer + 6 + 2 * nf + 2 * nf + name_length + NamesLength(file.fields), '\0');
+  std::string out(footer + kFooterFixedSize + 2 * nf + 2 * nf + name_length + NamesLength(file.fields), '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-  p[0] = file.change_count;
-  p[1] = file.file_version;
-  p[2] = static_cast<std::uint8_t>(checks);
-  PutU32(p + 3, file.update_time);
-  p[7] = static_cast<std::uint8_t>(nf + 1);
-  PutU32(p + 9, static_cast<std::uint32_t>(footer));
+  p[kChangeCountAt] = file.change_count;
+  p[kFileVersionAt] = file.file_version;
+  p[kCheckCountAt] = static_cast<std::uint8_t>(checks);
+  base::PutU32LE(p + kUpdateTimeAt, file.update_time);
+  p[kFieldCountPlusOneAt] = static_cast<std::uint8_t>(nf + 1);
+  base::PutU32LE(p + kFooterAt, static_cast<std::uint32_t>(footer));
   std::uint8_t* entry = p + kEntriesOffset;
   for (std::size_t f = 0; f < nf; ++f) {
     if (f >= file.required.size() || !file.required[f]) continue;
-    entry[0] = static_cast<std::uint8_t>(f);
-    entry[2] = 1;
+    entry[kEntryFieldAt] = static_cast<std::uint8_t>(f);
+    entry[kEntryRequiredAt] = 1;
     entry += kEntrySize;
   }
   std::uint8_t* q = p + footer;
-  PutU16(q, static_cast<std::uint16_t>(nf));
-  PutU16(q + 2, file.key_field_count);
-  PutU16(q + 4, static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
-  q += 6;
-  for (std::size_t f = 0; f < nf; ++f, q += 2) PutU16(q, static_cast<std::uint16_t>(f + 1));
+  base::PutU16LE(q, static_cast<std::uint16_t>(nf));
+  base::PutU16LE(q + kFooterKeyFieldCountAt, file.key_field_count);
+  base::PutU16LE(q + kFooterNamesLengthAt, static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
+  q += kFooterFixedSize;
+  for (std::size_t f = 0; f < nf; ++f, q += 2) base::PutU16LE(q, static_cast<std::uint16_t>(f + 1));
   for (const auto& f : file.fields) {
     *q++ = static_cast<std::uint8_t>(f.type);
     *q++ = f.size;
@@ -88,23 +98,24 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   const Cursor in(bytes, table);
   const std::uint8_t* head = in.Take(0, kEntriesOffset);
   ValidityFile file;
-  file.change_count = head[0];
-  file.file_version = head[1];
-  file.update_time = GetU32(head + 3);
-  const std::size_t checks = head[2];
-  const std::size_t footer = GetU32(head + 9);
+  file.change_count = head[kChangeCountAt];
+  file.file_version = head[kFileVersionAt];
+  file.update_time = base::GetU32LE(head + kUpdateTimeAt);
+  const std::size_t checks = head[kCheckCountAt];
+  const std::size_t footer = base::GetU32LE(head + kFooterAt);
 
-  const std::uint8_t* q = in.Take(footer, 6);
-  const std::size_t nf = GetU16(q);
-  file.key_field_count = GetU16(q + 2);
+  const std::uint8_t* q = in.Take(footer, kFooterFixedSize);
+  const std::size_t nf = base::GetU16LE(q);
+  file.key_field_count = base::GetU16LE(q + kFooterKeyFieldCountAt);
   const std::size_t name_length = TableNameLength(file.file_version);
-  const std::size_t names_length = GetU16(q + 4);
+  const std::size_t names_length = base::GetU16LE(q + kFooterNamesLengthAt);
   if (nf == 0 || nf > 255 || file.key_field_count > nf || names_length < name_length)
     in.Fail("tiene una descripción de campos incoherente");
-  const std::uint8_t* types = in.Take(footer + 6 + 2 * nf, 2 * nf);
-  const std::string_view stored_name = in.View(footer + 6 + 4 * nf, name_length);
+  const std::size_t numbers_at = footer + kFooterFixedSize;
+  const std::uint8_t* types = in.Take(numbers_at + 2 * nf, 2 * nf);
+  const std::string_view stored_name = in.View(numbers_at + 4 * nf, name_length);
   file.table_name = std::string(stored_name.substr(0, stored_name.find('\0')));
-  std::string_view names = in.View(footer + 6 + 4 * nf + name_length, names_length - name_length);
+  std::string_view names = in.View(numbers_at + 4 * nf + name_length, names_length - name_length);
   for (std::size_t f = 0; f < nf; ++f) {
     const std::size_t end = names.find('\0');
     if (end == std::string_view::npos) in.Fail("tiene una descripción de campos incoherente");
@@ -117,12 +128,12 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   std::size_t at = kEntriesOffset;
   for (std::size_t c = 0; c < checks; ++c) {
     const std::uint8_t* entry = in.Take(at, kEntrySize);
-    const std::size_t field = entry[0];
+    const std::size_t field = entry[kEntryFieldAt];
     if (field >= nf) in.Fail("nombra un campo que la tabla no tiene");
-    file.required[field] = entry[2] != 0;
+    file.required[field] = entry[kEntryRequiredAt] != 0;
     at += kEntrySize;
     for (std::size_t s = 0; s < kSlotCount; ++s) {
-      if (GetU32(entry + 4 + 4 * s) == 0) continue;
+      if (base::GetU32LE(entry + kEntrySlotsAt + 4 * s) == 0) continue;
       switch (s) {
         case kMinimum:
         case kMaximum:

@@ -1,8 +1,7 @@
 #pragma once
 // The validity file (.VAL) of a table: the checks the engine applies when a
 // row is posted. We write required-field checks only; a table without a
-// required column has no .VAL. The table's hooks (BuildValidityFile,
-// ReadValidityFile) are declared in table_image.h.
+// required column has no .VAL.
 //
 // Layout (little-endian):
 //   0x00 u8   the table's change counter (.DB 0x2E)
@@ -21,12 +20,28 @@
 //             NUL-padded to 261 bytes, the field names NUL-terminated.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
+#include "paradox/table_image.h"
+
+namespace travesa::paradox {
+
+// The .VAL of the image, as a table's flush writes it; none without a
+// required column.
+std::optional<FamilyFile> BuildValidityFile(const TableImage& image);
+
+// Sets the required flags of image.fields from the table's .VAL in `folder`,
+// if it has one, for opening the table. Throws DamagedFile naming the table
+// for a file that does not fit it.
+void ReadValidityFile(const std::filesystem::path& folder, TableImage& image);
+
+}  // namespace travesa::paradox
 
 namespace travesa::paradox::format {
 

@@ -264,6 +264,19 @@ TEST_F(DatabaseTest, DamagedTableFileIsReportedByName) {
   }
 }
 
+TEST_F(DatabaseTest, PasswordProtectedTableIsRefusedByName) {
+  db.CreateTable("Clave.DB", {{"Codigo", FieldType::Integer}}, {});
+  std::string bytes = test::ReadFile(dir / "Clave.DB");
+  bytes[0x5C] = '\x9A';  // a password checksum in the data header
+  test::WriteFile(dir / "Clave.DB", bytes);
+  try {
+    db.OpenTable("clave");
+    FAIL() << "no error";
+  } catch (const PasswordProtected& e) {
+    EXPECT_STREQ(e.what(), "La tabla \"Clave.DB\" está protegida con contraseña.");
+  }
+}
+
 TEST(Dates, CountDaysFromTheFirstOfJanuaryOfYearOne) {
   EXPECT_EQ(DateFromCivil(1, 1, 1).days, 1);
   EXPECT_EQ(DateFromCivil(1, 12, 31).days, 365);

@@ -1,11 +1,14 @@
-// The file reader against engine-made tables (pxlib as the referee), the
-// index tree builder on large tables, and damaged input.
+// The files we build read back by us and by pxlib: the index tree builder
+// on large tables, the limits of the format, damaged and password-protected
+// input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <functional>
 
+#include "base/little_endian.h"
 #include "paradox/field_codec.h"
+#include "paradox/header_offsets.h"
 #include "paradox/paradox_file.h"
 #include "pxlib/pxlib_reader.h"
 #include "support/scratch_dir.h"
@@ -13,94 +16,8 @@
 namespace travesa::paradox::format {
 namespace {
 
-namespace fs = std::filesystem;
 using test::ReadFile;
 using test::ReadTableWithPxlib;
-
-const fs::path kSamples = TRAVESA_SAMPLES_DIR;
-
-std::vector<fs::path> SampleTables() {
-  std::vector<fs::path> tables;
-  for (const auto& dir : fs::directory_iterator(kSamples)) {
-    if (!dir.is_directory()) continue;
-    for (const auto& f : fs::directory_iterator(dir.path())) {
-      std::string ext = f.path().extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-      if (ext == ".db") tables.push_back(f.path());
-    }
-  }
-  std::sort(tables.begin(), tables.end());
-  return tables;
-}
-
-std::optional<fs::path> PrimaryIndexOf(const fs::path& db) {
-  for (const char* ext : {".PX", ".px"}) {
-    fs::path px = db;
-    px.replace_extension(ext);
-    if (fs::exists(px)) return px;
-  }
-  return std::nullopt;
-}
-
-bool PxlibDecodes(StoredType type) {
-  switch (type) {
-    case StoredType::kAlpha: case StoredType::kShort: case StoredType::kLong: case StoredType::kAutoInc:
-    case StoredType::kDate: case StoredType::kNumber: case StoredType::kMoney: case StoredType::kTimestamp:
-    case StoredType::kLogical: return true;
-    default: return false;
-  }
-}
-
-TEST(ParadoxFile, ReadsEverySampleTableAsPxlibDoes) {
-  const auto tables = SampleTables();
-  ASSERT_GE(tables.size(), 20u);
-  for (const auto& path : tables) {
-    SCOPED_TRACE(path.string());
-    const ParsedFile file = ReadParadoxFile(ReadFile(path), path.filename().string());
-    const auto seen = ReadTableWithPxlib(path);
-    ASSERT_EQ(file.fields.size(), seen.fields.size());
-    for (std::size_t i = 0; i < file.fields.size(); ++i) EXPECT_EQ(file.fields[i], seen.fields[i]);
-    EXPECT_EQ(static_cast<int>(file.record_count), seen.record_count);
-    EXPECT_EQ(file.key_field_count, seen.key_field_count);
-    ASSERT_EQ(seen.rows.size(), file.record_count);
-    for (std::size_t r = 0; r < file.record_count; ++r) {
-      const auto* record = reinterpret_cast<const std::uint8_t*>(file.records.data()) + r * file.record_size;
-      std::size_t offset = 0;
-      for (std::size_t i = 0; i < file.fields.size(); ++i) {
-        if (PxlibDecodes(file.fields[i].type)) {
-          EXPECT_EQ(DecodeValue(file.fields[i], record + offset), seen.rows[r][i]) << "record " << r << " field " << i;
-        }
-        offset += StoredWidth(file.fields[i]);
-      }
-    }
-  }
-}
-
-TEST(ParadoxFile, ReadsEverySamplePrimaryIndexAsPxlibDoes) {
-  int indexes = 0;
-  for (const auto& path : SampleTables()) {
-    const auto px = PrimaryIndexOf(path);
-    if (!px) continue;
-    SCOPED_TRACE(px->string());
-    ++indexes;
-    const ParsedFile table = ReadParadoxFile(ReadFile(path), path.filename().string());
-    const ParsedFile tree = ReadParadoxFile(ReadFile(*px), px->filename().string());
-    EXPECT_EQ(tree.type, FileType::kPrimaryIndex);
-    std::size_t covered = 0;
-    std::set<std::uint16_t> data_blocks;
-    for (const auto& e : ReadIndexEntries(tree, "px")) {
-      if (e.level != 1) continue;
-      covered += e.count;
-      data_blocks.insert(e.child_block);
-    }
-    EXPECT_EQ(covered, table.record_count);
-    std::set<std::uint16_t> expected;
-    for (const auto& b : table.blocks) expected.insert(b.number);
-    EXPECT_EQ(data_blocks, expected);
-    EXPECT_TRUE(ReadTableWithPxlib(path, *px).index_loaded);
-  }
-  EXPECT_GE(indexes, 10);
-}
 
 // A data file of `count` Val.DB-shaped records (two longs and a number).
 DataFile ValShaped(std::size_t count) {
@@ -177,6 +94,42 @@ TEST(ParadoxFile, DamagedFilesAreReportedNotTrusted) {
     EXPECT_THROW(ReadParadoxFile(bytes, "Val.DB"), DamagedFile) << c.what;
   }
   EXPECT_NO_THROW(ReadParadoxFile(good, "Val.DB"));
+}
+
+// A password scrambles the blocks; the header says so, at 0x25 or, from
+// file version 5, in the data header. Such a table is refused for what it
+// is, not reported as damaged.
+TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
+  const std::string good = BuildDataFile(ValShaped(300), "Val.DB");
+  const auto put_checksum = [](std::string& bytes, std::size_t at) {
+    base::PutU32LE(reinterpret_cast<std::uint8_t*>(bytes.data()) + at, 0x0A25E09A);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> protect;
+  };
+  const std::vector<Case> cases = {
+      {"checksum in the data header", [&](std::string& b) { put_checksum(b, header::kDataPasswordChecksum); }},
+      {"checksum in the common header", [&](std::string& b) { put_checksum(b, header::kPasswordChecksum); }},
+      {"file version 4, without a data header",
+       [&](std::string& b) {
+         b[header::kFileVersion] = 4;
+         put_checksum(b, header::kPasswordChecksum);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = good;
+    c.protect(bytes);
+    try {
+      ReadParadoxFile(bytes, "Val.DB");
+      ADD_FAILURE() << "read: " << c.what;
+    } catch (const PasswordProtected& e) {
+      EXPECT_STREQ(e.what(), "La tabla \"Val.DB\" está protegida con contraseña.") << c.what;
+    }
+  }
+  // What we write: 0xFF00FF00 at 0x25 sends the reader to the data header,
+  // which holds no checksum.
+  EXPECT_EQ(ReadParadoxFile(good, "Val.DB").record_count, 300u);
 }
 
 TEST(ParadoxFile, IndexTreeOutsideItsFileIsDamaged) {

@@ -254,7 +254,7 @@ void ExpectIndexTrue(const fs::path& folder, const TableCase& table, const Index
   // per .X block, holding the key of the block's first entry and its count.
   const auto x = format::ReadParadoxFile(test::ReadFile(x_path), "x");
   const auto y = format::ReadParadoxFile(test::ReadFile(y_path), "y");
-  EXPECT_EQ(y.counters.byte_2c, x.counters.change_count1);
+  EXPECT_EQ(y.counters.indexed_file_change_count, x.counters.change_count1);
   std::vector<format::IndexEntry> leaves;
   for (const auto& entry : format::ReadIndexEntries(y, "y"))
     if (entry.level == 1) leaves.push_back(entry);

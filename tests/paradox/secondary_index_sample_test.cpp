@@ -4,13 +4,16 @@
 
 #include <filesystem>
 
+#include "base/little_endian.h"
+#include "paradox/header_offsets.h"
 #include "paradox/secondary_index.h"
+#include "sample_tables.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::paradox {
 namespace {
 
-const std::filesystem::path kSamples = TRAVESA_SAMPLES_DIR;
+using test::Sample;
 
 // The image of an engine-made table, read without converting its fields
 // (the samples hold memo fields our tables never use).
@@ -33,9 +36,9 @@ TableImage SampleImage(const std::filesystem::path& db_path) {
   return image;
 }
 
-// A little-endian header number of a file.
-unsigned HeaderU16(const std::string& bytes, std::size_t offset) {
-  return static_cast<unsigned char>(bytes.at(offset)) | static_cast<unsigned char>(bytes.at(offset + 1)) << 8;
+// The highest field number + 1 that a file's data header records.
+unsigned HighestFieldNumber(const std::string& bytes) {
+  return base::GetU16LE(reinterpret_cast<const std::uint8_t*>(bytes.data()) + format::header::kHighestFieldNumber);
 }
 
 std::vector<format::IndexEntry> TreeEntries(const std::string& bytes) {
@@ -43,7 +46,9 @@ std::vector<format::IndexEntry> TreeEntries(const std::string& bytes) {
   return format::ReadIndexEntries(tree, "tree");
 }
 
-TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
+class SecondaryIndexSamples : public test::SampleTablesTest {};
+
+TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
   const struct {
     const char* db;
     std::vector<const char*> index_files;  // .X, .Y pairs in declaration order
@@ -54,9 +59,9 @@ TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
   };
   for (const auto& family : families) {
     SCOPED_TRACE(family.db);
-    TableImage image = SampleImage(kSamples / family.db);
+    TableImage image = SampleImage(Sample(family.db));
     // Our reader finds the index definitions the engine wrote...
-    for (IndexDef& index : ReadSecondaryIndexDefs((kSamples / family.db).parent_path(), image))
+    for (IndexDef& index : ReadSecondaryIndexDefs(Sample(family.db).parent_path(), image))
       image.indexes.push_back(index);
     const auto layouts = PlanSecondaryIndexes(image);
     const auto built = BuildSecondaryIndexFiles(image);
@@ -64,8 +69,8 @@ TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
     ASSERT_EQ(layouts.size() * 2, built.size());
 
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-      const std::filesystem::path sample_x = kSamples / family.index_files[2 * i];
-      const std::filesystem::path sample_y = kSamples / family.index_files[2 * i + 1];
+      const std::filesystem::path sample_x = Sample(family.index_files[2 * i]);
+      const std::filesystem::path sample_y = Sample(family.index_files[2 * i + 1]);
       SCOPED_TRACE(sample_x.filename().string());
       // ...and plans the same files for them...
       EXPECT_EQ(layouts[i].data_extension, sample_x.extension().string().substr(1));
@@ -83,15 +88,15 @@ TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
       EXPECT_EQ(ours.record_count, engine.record_count);
       EXPECT_EQ(ours.records, engine.records);  // same order, same Blk Num
       // One past the highest field number listed, whatever the index field.
-      EXPECT_EQ(HeaderU16(built[2 * i].bytes, 0x64), HeaderU16(test::ReadFile(sample_x), 0x64));
+      EXPECT_EQ(HighestFieldNumber(built[2 * i].bytes), HighestFieldNumber(test::ReadFile(sample_x)));
       EXPECT_EQ(ours.counters.change_count2, image.counters.change_count2);
-      EXPECT_EQ(ours.counters.byte_2f, image.counters.change_count1);
+      EXPECT_EQ(ours.counters.table_change_count, image.counters.change_count1);
 
       const auto engine_tree = format::ReadParadoxFile(test::ReadFile(sample_y), "sample");
       const auto our_tree = format::ReadParadoxFile(built[2 * i + 1].bytes, "ours");
       EXPECT_EQ(our_tree.type, engine_tree.type);
       EXPECT_EQ(our_tree.key_field_count, engine_tree.key_field_count);
-      EXPECT_EQ(our_tree.counters.byte_2c, ours.counters.change_count1);
+      EXPECT_EQ(our_tree.counters.indexed_file_change_count, ours.counters.change_count1);
       const auto engine_entries = TreeEntries(test::ReadFile(sample_y));
       const auto our_entries = TreeEntries(built[2 * i + 1].bytes);
       ASSERT_EQ(our_entries.size(), engine_entries.size());
@@ -104,7 +109,7 @@ TEST(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
   }
 }
 
-TEST(SecondaryIndexSamples, ReadsTheOptionsOfNamedIndexes) {
+TEST_F(SecondaryIndexSamples, ReadsTheOptionsOfNamedIndexes) {
   const struct {
     const char* db;
     IndexDef expected;
@@ -113,8 +118,8 @@ TEST(SecondaryIndexSamples, ReadsTheOptionsOfNamedIndexes) {
       {"db/AREACODES.DB", {"ste", {"State"}, false, false, false, true}},
   };
   for (const auto& c : cases) {
-    const TableImage image = SampleImage(kSamples / c.db);
-    const auto indexes = ReadSecondaryIndexDefs((kSamples / c.db).parent_path(), image);
+    const TableImage image = SampleImage(Sample(c.db));
+    const auto indexes = ReadSecondaryIndexDefs(Sample(c.db).parent_path(), image);
     ASSERT_EQ(indexes.size(), 1u) << c.db;
     EXPECT_EQ(indexes[0].name, c.expected.name);
     EXPECT_EQ(indexes[0].fields, c.expected.fields);

@@ -4,14 +4,17 @@
 
 #include <filesystem>
 
+#include "sample_tables.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::paradox::format {
 namespace {
 
-const std::filesystem::path kSamples = TRAVESA_SAMPLES_DIR;
+using test::Sample;
 
-TEST(ValidityFile, ReadsTheRequiredFlagsOfEngineMadeFiles) {
+class ValidityFileSamples : public test::SampleTablesTest {};
+
+TEST_F(ValidityFileSamples, ReadsTheRequiredFlagsOfEngineMadeFiles) {
   const struct {
     const char* sample;
     std::vector<bool> required;
@@ -22,16 +25,16 @@ TEST(ValidityFile, ReadsTheRequiredFlagsOfEngineMadeFiles) {
       {"level7/logical.val", {true}},                       // and a default value
   };
   for (const auto& c : cases) {
-    const ValidityFile file = DecodeValidityFile(test::ReadFile(kSamples / c.sample), c.sample);
+    const ValidityFile file = DecodeValidityFile(test::ReadFile(Sample(c.sample)), c.sample);
     EXPECT_EQ(file.required, c.required) << c.sample;
     EXPECT_EQ(file.fields.size(), c.required.size()) << c.sample;
   }
 }
 
-TEST(ValidityFile, MatchesItsTableAndWritesTheEngineLayout) {
-  const std::string sample = test::ReadFile(kSamples / "level7/DECIMAL.VAL");
+TEST_F(ValidityFileSamples, MatchesItsTableAndWritesTheEngineLayout) {
+  const std::string sample = test::ReadFile(Sample("level7/DECIMAL.VAL"));
   const ValidityFile file = DecodeValidityFile(sample, "DECIMAL");
-  const ParsedFile table = ReadParadoxFile(test::ReadFile(kSamples / "level7/DECIMAL.DB"), "DECIMAL");
+  const ParsedFile table = ReadParadoxFile(test::ReadFile(Sample("level7/DECIMAL.DB")), "DECIMAL");
   EXPECT_EQ(file.change_count, table.counters.change_count2);
   EXPECT_EQ(file.update_time, table.update_time);
   EXPECT_EQ(file.file_version, table.file_version);
@@ -58,8 +61,8 @@ TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
   }
 }
 
-TEST(ValidityFile, RefusesDamagedFiles) {
-  const std::string sample = test::ReadFile(kSamples / "level7/DECIMAL.VAL");
+TEST_F(ValidityFileSamples, RefusesDamagedFiles) {
+  const std::string sample = test::ReadFile(Sample("level7/DECIMAL.VAL"));
   for (std::size_t length = 0; length < sample.size(); ++length)
     EXPECT_THROW(DecodeValidityFile(sample.substr(0, length), "DECIMAL"), DamagedFile) << length;
 

@@ -16,10 +16,10 @@
 
 namespace travesa::paradox {
 
-class TableImpl : public Table {
+class MemoryTable : public Table {
  public:
   // `on_close` is called last by Close, to let the database forget the table.
-  TableImpl(std::filesystem::path folder, TableImage image, bool read_only, std::function<void(TableImpl*)> on_close);
+  MemoryTable(std::filesystem::path folder, TableImage image, bool read_only, std::function<void(MemoryTable*)> on_close);
 
   const std::string& Name() const override { return state_.name; }
   const std::vector<FieldDef>& Fields() const override { return state_.fields; }
@@ -76,7 +76,7 @@ class TableImpl : public Table {
 
   std::filesystem::path folder_;
   bool read_only_;
-  std::function<void(TableImpl*)> on_close_;
+  std::function<void(MemoryTable*)> on_close_;
   KeyOrder key_order_;
   State state_;
   std::vector<State> snapshot_;  // empty or one state

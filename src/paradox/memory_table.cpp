@@ -1,4 +1,4 @@
-#include "paradox/table_impl.h"
+#include "paradox/memory_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +15,8 @@ constexpr std::uint32_t kLargestAutoInc = std::numeric_limits<std::int32_t>::max
 
 }  // namespace
 
-TableImpl::TableImpl(std::filesystem::path folder, TableImage image, bool read_only,
-                     std::function<void(TableImpl*)> on_close)
+MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
+                     std::function<void(MemoryTable*)> on_close)
     : folder_(std::move(folder)), read_only_(read_only), on_close_(std::move(on_close)) {
   state_.name = image.file_name;
   state_.fields = std::move(image.fields);
@@ -58,7 +58,7 @@ TableImpl::TableImpl(std::filesystem::path folder, TableImage image, bool read_o
   }
 }
 
-void TableImpl::SetLayout(State& state) const {
+void MemoryTable::SetLayout(State& state) const {
   state.offsets.clear();
   std::size_t offset = 0;
   for (const auto& f : state.stored) {
@@ -68,20 +68,20 @@ void TableImpl::SetLayout(State& state) const {
   state.record_size = offset;
 }
 
-int TableImpl::FieldIndex(const std::string& name) const { return FindField(state_.fields, name); }
+int MemoryTable::FieldIndex(const std::string& name) const { return FindField(state_.fields, name); }
 
-int TableImpl::AutoIncField() const {
+int MemoryTable::AutoIncField() const {
   for (std::size_t i = 0; i < state_.fields.size(); ++i) {
     if (state_.fields[i].type == FieldType::AutoInc) return static_cast<int>(i);
   }
   return -1;
 }
 
-std::string_view TableImpl::KeyOf(std::uint32_t slot) const {
+std::string_view MemoryTable::KeyOf(std::uint32_t slot) const {
   return {reinterpret_cast<const char*>(state_.records.data()) + slot * state_.record_size, key_order_.KeySize()};
 }
 
-void TableImpl::SortPending() const {
+void MemoryTable::SortPending() const {
   auto& order = state_.order;
   if (state_.sorted == order.size()) return;
   const auto middle = order.begin() + static_cast<long>(state_.sorted);
@@ -92,14 +92,14 @@ void TableImpl::SortPending() const {
   state_.sorted = order.size();
 }
 
-Row TableImpl::DecodeRecord(const std::uint8_t* record) const {
+Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
   Row row;
   row.reserve(state_.stored.size());
   for (std::size_t i = 0; i < state_.stored.size(); ++i) row.push_back(DecodeValue(state_.stored[i], record + state_.offsets[i]));
   return row;
 }
 
-Row TableImpl::Record(std::size_t i) const {
+Row MemoryTable::Record(std::size_t i) const {
   if (i >= state_.order.size()) {
     throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
   }
@@ -107,11 +107,11 @@ Row TableImpl::Record(std::size_t i) const {
   return DecodeRecord(&state_.records[state_.order[i] * state_.record_size]);
 }
 
-void TableImpl::CheckWritable() const {
+void MemoryTable::CheckWritable() const {
   if (read_only_) throw Error("La tabla \"" + state_.name + "\" está abierta solo para lectura.");
 }
 
-void TableImpl::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
+void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
   if (row.size() != state_.fields.size()) {
     throw Error("La fila para la tabla \"" + state_.name + "\" tiene " + std::to_string(row.size()) +
                 " valores y la tabla tiene " + std::to_string(state_.fields.size()) + " columnas.");
@@ -136,7 +136,7 @@ void TableImpl::EncodeRow(const Row& row, const std::uint8_t* old_record, std::u
   }
 }
 
-Row TableImpl::Append(Row row) {
+Row MemoryTable::Append(Row row) {
   CheckWritable();
   const std::size_t count = state_.order.size();
   if ((count / format::RecordsPerBlock(state_.record_size)) + 1 > format::kMaxBlocks) {
@@ -174,7 +174,7 @@ Row TableImpl::Append(Row row) {
   return DecodeRecord(record);
 }
 
-void TableImpl::Post(std::size_t i, Row row) {
+void MemoryTable::Post(std::size_t i, Row row) {
   CheckWritable();
   if (i >= state_.order.size()) {
     throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
@@ -206,7 +206,7 @@ void TableImpl::Post(std::size_t i, Row row) {
   state_.dirty = true;
 }
 
-void TableImpl::AddFields(const std::vector<FieldDef>& fields) {
+void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   CheckWritable();
   CheckNewFields(state_.fields, fields, state_.name);
   State next = state_;
@@ -231,7 +231,7 @@ void TableImpl::AddFields(const std::vector<FieldDef>& fields) {
   state_ = std::move(next);
 }
 
-void TableImpl::AddIndex(const IndexDef& index) {
+void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
   if (index.primary) throw Error("No se puede agregar una clave primaria a la tabla \"" + state_.name + "\".");
   CheckIndex(state_.fields, state_.indexes, index, state_.name);
@@ -239,7 +239,7 @@ void TableImpl::AddIndex(const IndexDef& index) {
   state_.dirty = true;
 }
 
-TableImage TableImpl::Image() const {
+TableImage MemoryTable::Image() const {
   SortPending();
   TableImage image;
   image.file_name = state_.name;
@@ -260,27 +260,27 @@ TableImage TableImpl::Image() const {
   return image;
 }
 
-void TableImpl::Flush() {
+void MemoryTable::Flush() {
   if (read_only_ || !state_.dirty) return;
   WriteFamily(folder_, state_.name, BuildFamilyFiles(Image()));
   state_.dirty = false;
   if (!snapshot_.empty()) written_since_snapshot_ = true;
 }
 
-void TableImpl::Close() {
+void MemoryTable::Close() {
   Flush();
   auto on_close = on_close_;
   on_close(this);  // destroys this table
 }
 
-void TableImpl::Snapshot() {
+void MemoryTable::Snapshot() {
   snapshot_.assign(1, state_);
   written_since_snapshot_ = false;
 }
 
-void TableImpl::DropSnapshot() { snapshot_.clear(); }
+void MemoryTable::DropSnapshot() { snapshot_.clear(); }
 
-void TableImpl::RestoreSnapshot() {
+void MemoryTable::RestoreSnapshot() {
   if (snapshot_.empty()) return;
   state_ = std::move(snapshot_.front());
   snapshot_.clear();

@@ -1,0 +1,106 @@
+#include "paradox/family_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "base/ascii.h"
+#include "base/whole_file.h"
+#include "paradox/paradox.h"
+#include "paradox/table_name.h"
+
+namespace travesa::paradox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ".x02", ".y02", ".xg0", ".yg1": secondary index files.
+bool IsIndexExtension(const std::string& lower_ext) {
+  if (lower_ext.size() < 3 || lower_ext[0] != '.' || (lower_ext[1] != 'x' && lower_ext[1] != 'y')) return false;
+  const std::size_t digits = lower_ext[2] == 'g' ? 3 : 2;
+  return lower_ext.size() > digits && lower_ext.find_first_not_of("0123456789abcdef", digits) == std::string::npos;
+}
+
+bool IsFamilyExtension(const std::string& lower_ext) {
+  return lower_ext == ".db" || lower_ext == ".px" || lower_ext == ".val" || lower_ext == ".mb" ||
+         IsIndexExtension(lower_ext);
+}
+
+void WriteDurably(const fs::path& path, const std::string& bytes) {
+  const auto failure = base::WriteFileDurably(path, bytes);
+  if (!failure) return;
+  const char* step = failure->step == base::WriteFailure::Step::kCreate ? "No se pudo crear \"" : "No se pudo escribir \"";
+  throw Error(step + path.string() + "\": " + failure->error.message() + ".");
+}
+
+}  // namespace
+
+std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& file_name) {
+  const std::string stem = base::AsciiLowered(TableStem(file_name));
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& p = entry.path();
+    if (base::AsciiLowered(p.stem().string()) == stem &&
+        IsFamilyExtension(base::AsciiLowered(p.extension().string()))) {
+      found.push_back(p);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<fs::path> FamilyFilesWhere(const fs::path& folder, const std::string& file_name,
+                                       bool (*wanted)(const std::string& extension)) {
+  std::vector<fs::path> found = FamilyFiles(folder, file_name);
+  std::erase_if(found, [wanted](const fs::path& path) { return !wanted(UpperExtension(path)); });
+  return found;
+}
+
+std::string UpperExtension(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return base::AsciiUppered(extension.empty() ? extension : extension.substr(1));
+}
+
+std::string ReadTableFile(const fs::path& path) {
+  if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
+  // Which step failed decides the message.
+  const bool opens = std::ifstream(path, std::ios::binary).is_open();
+  throw Error(std::string(opens ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
+              path.filename().string() + "\": " + path.string());
+}
+
+std::string ReadFamilyFile(const fs::path& path, const std::string& table) {
+  if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
+  throw Error("No se pudo leer el archivo \"" + path.filename().string() + "\" de la tabla \"" + table + "\".");
+}
+
+void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
+  std::vector<fs::path> written;
+  try {
+    for (const auto& f : files) {
+      written.push_back(folder / (f.name + ".tmp~"));
+      WriteDurably(written.back(), f.bytes);
+    }
+  } catch (...) {
+    std::error_code ignored;
+    for (const auto& p : written) fs::remove(p, ignored);
+    throw;
+  }
+  std::set<std::string> kept;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    fs::rename(written[i], folder / files[i].name, ec);
+    if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
+    kept.insert(files[i].name);
+  }
+  for (const auto& p : FamilyFiles(folder, file_name)) {
+    if (!kept.count(p.filename().string())) {
+      std::error_code ec;
+      fs::remove(p, ec);
+      if (ec) throw Error("No se pudo borrar \"" + p.filename().string() + "\": " + ec.message() + ".");
+    }
+  }
+}
+
+}  // namespace travesa::paradox

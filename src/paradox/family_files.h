@@ -1,0 +1,46 @@
+#pragma once
+// The files of a table family on disk (.DB, .PX, .VAL, .Xnn, .Ynn, .XGn,
+// .YGn, .MB beside each other, their names in any case): finding them,
+// reading one whole, and writing them all together.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace travesa::paradox {
+
+// A file of a family as it is written, e.g. {"Val.X02", bytes}.
+struct FamilyFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Every file of the family of `file_name` in `folder`, matched without
+// regard to case; in name order.
+std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder, const std::string& file_name);
+
+// The family files whose extension, in uppercase and without its dot,
+// satisfies `wanted`; in name order.
+std::vector<std::filesystem::path> FamilyFilesWhere(const std::filesystem::path& folder,
+                                                    const std::string& file_name,
+                                                    bool (*wanted)(const std::string& extension));
+
+// The extension in uppercase without its dot: "x02" -> "X02".
+std::string UpperExtension(const std::filesystem::path& path);
+
+// The whole .DB or .PX file; throws Error naming the file when it cannot be
+// opened or read.
+std::string ReadTableFile(const std::filesystem::path& path);
+
+// The whole file of a further family file (.Xnn, .VAL, ...); throws Error
+// naming it and `table` when it cannot be read.
+std::string ReadFamilyFile(const std::filesystem::path& path, const std::string& table);
+
+// Writes the files beside each other atomically: each goes to a temporary
+// name in the folder first and is forced to the disk, then renamed over the
+// old one; family files of `file_name` that are no longer part of the table
+// are removed.
+void WriteFamily(const std::filesystem::path& folder, const std::string& file_name,
+                 const std::vector<FamilyFile>& files);
+
+}  // namespace travesa::paradox

@@ -1,0 +1,212 @@
+// Our file reader against the tables the engine itself wrote, with pxlib as
+// the referee: each sample table, and each primary index beside one, is read
+// as pxlib reads it or refused as pxlib refuses it. A table protected with a
+// password, which pxlib unscrambles on its own, is refused as such.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <set>
+
+#include "base/ascii.h"
+#include "base/little_endian.h"
+#include "paradox/field_codec.h"
+#include "paradox/paradox_file.h"
+#include "pxlib/pxlib_reader.h"
+#include "sample_tables.h"
+#include "support/scratch_dir.h"
+
+namespace travesa::paradox::format {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::ReadTableWithPxlib;
+
+// A sample table by its path inside the sample folder, which is also how
+// the tests print it: "encrypt/encrypted35.db".
+struct SampleTable {
+  std::string relative;
+  fs::path Path() const { return test::Sample(relative); }
+};
+void PrintTo(const SampleTable& table, std::ostream* out) { *out << table.relative; }
+
+// Every .db of the sample folders, in name order; none without the folder.
+std::vector<SampleTable> SampleTables() {
+  std::vector<SampleTable> tables;
+  if (!test::SamplesPresent()) return tables;
+  for (const auto& dir : fs::directory_iterator(test::SamplesFolder())) {
+    if (!dir.is_directory()) continue;
+    for (const auto& f : fs::directory_iterator(dir.path())) {
+      if (base::AsciiLowered(f.path().extension().string()) == ".db")
+        tables.push_back({fs::relative(f.path(), test::SamplesFolder()).generic_string()});
+    }
+  }
+  std::sort(tables.begin(), tables.end(),
+            [](const SampleTable& a, const SampleTable& b) { return a.relative < b.relative; });
+  return tables;
+}
+
+std::optional<fs::path> PrimaryIndexOf(const fs::path& db) {
+  for (const char* ext : {".PX", ".px"}) {
+    fs::path px = db;
+    px.replace_extension(ext);
+    if (fs::exists(px)) return px;
+  }
+  return std::nullopt;
+}
+
+std::vector<SampleTable> SampleTablesWithPrimaryIndex() {
+  std::vector<SampleTable> tables = SampleTables();
+  std::erase_if(tables, [](const SampleTable& table) { return !PrimaryIndexOf(table.Path()); });
+  return tables;
+}
+
+// "encrypt/encrypted35.db" -> "encrypt_encrypted35_db".
+std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
+  std::string name = info.param.relative;
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
+// The password checksum a table's header carries, 0 for none: at 0x25, or,
+// when that holds 0xFF00FF00, in the data header at 0x5C (a .DB from file
+// version 5). Read here on its own, so that the reader's rule is checked
+// against it rather than trusted.
+std::uint32_t PasswordChecksum(const std::string& bytes) {
+  if (bytes.size() < 0x78) return 0;
+  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint32_t checksum = base::GetU32LE(h + 0x25);
+  if (checksum != 0xFF00FF00) return checksum;
+  const bool data_header = (h[0x04] == 0 || h[0x04] == 2) && h[0x39] >= 5;
+  return data_header ? base::GetU32LE(h + 0x5C) : 0;
+}
+
+bool PxlibDecodes(StoredType type) {
+  switch (type) {
+    case StoredType::kAlpha: case StoredType::kShort: case StoredType::kLong: case StoredType::kAutoInc:
+    case StoredType::kDate: case StoredType::kNumber: case StoredType::kMoney: case StoredType::kTimestamp:
+    case StoredType::kLogical: return true;
+    default: return false;
+  }
+}
+
+class EngineSamples : public test::SampleTablesTest {};
+
+TEST_F(EngineSamples, AreThere) {
+  EXPECT_GE(SampleTables().size(), 20u);
+  EXPECT_GE(SampleTablesWithPrimaryIndex().size(), 10u);
+}
+
+class EngineSampleTable : public test::SampleTablesTest, public ::testing::WithParamInterface<SampleTable> {};
+
+TEST_P(EngineSampleTable, IsReadAsPxlibReadsIt) {
+  const fs::path path = GetParam().Path();
+  const std::string name = path.filename().string();
+  const std::string bytes = ReadFile(path);
+  const auto seen = ReadTableWithPxlib(path);
+  if (PasswordChecksum(bytes) != 0) {
+    EXPECT_EQ(seen.errors, std::vector<std::string>{});  // not damaged: pxlib unscrambles it
+    try {
+      ReadParadoxFile(bytes, name);
+      ADD_FAILURE() << "a password-protected table was read";
+    } catch (const PasswordProtected& e) {
+      EXPECT_EQ(std::string(e.what()), "La tabla \"" + name + "\" está protegida con contraseña.");
+    }
+    return;
+  }
+  if (seen.fields.empty()) {  // pxlib cannot open it
+    EXPECT_THROW(ReadParadoxFile(bytes, name), DamagedFile);
+    return;
+  }
+  const ParsedFile file = ReadParadoxFile(bytes, name);
+  ASSERT_EQ(file.fields.size(), seen.fields.size());
+  for (std::size_t i = 0; i < file.fields.size(); ++i) EXPECT_EQ(file.fields[i], seen.fields[i]);
+  EXPECT_EQ(static_cast<int>(file.record_count), seen.record_count);
+  EXPECT_EQ(file.key_field_count, seen.key_field_count);
+  ASSERT_EQ(seen.rows.size(), file.record_count);
+  for (std::size_t r = 0; r < file.record_count; ++r) {
+    const auto* record = reinterpret_cast<const std::uint8_t*>(file.records.data()) + r * file.record_size;
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < file.fields.size(); ++i) {
+      if (PxlibDecodes(file.fields[i].type)) {
+        EXPECT_EQ(DecodeValue(file.fields[i], record + offset), seen.rows[r][i]) << "record " << r << " field " << i;
+      }
+      offset += StoredWidth(file.fields[i]);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTable, EngineSampleTable, ::testing::ValuesIn(SampleTables()), SampleTestName);
+// Without the sample folder there is nothing to instantiate;
+// EngineSamples.AreThere reports the skip.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EngineSampleTable);
+
+// What our reader finds in a primary index: the records its leaves count
+// and the data blocks they point at.
+struct Coverage {
+  std::size_t records = 0;
+  std::set<std::uint16_t> data_blocks;
+};
+
+Coverage CoverageOf(const ParsedFile& tree, const std::string& name) {
+  Coverage coverage;
+  for (const auto& e : ReadIndexEntries(tree, name)) {
+    if (e.level != 1) continue;
+    coverage.records += e.count;
+    coverage.data_blocks.insert(e.child_block);
+  }
+  return coverage;
+}
+
+std::set<std::uint16_t> BlocksOf(const ParsedFile& table) {
+  std::set<std::uint16_t> blocks;
+  for (const auto& b : table.blocks) blocks.insert(b.number);
+  return blocks;
+}
+
+class EngineSamplePrimaryIndex : public test::SampleTablesTest,
+                                 public ::testing::WithParamInterface<SampleTable> {};
+
+// pxlib follows a tree only from block 1 and through at most two levels;
+// an engine tree rooted elsewhere is beyond it (read off the .PX header).
+bool PxlibFollows(const std::string& px_bytes) {
+  const auto* h = reinterpret_cast<const std::uint8_t*>(px_bytes.data());
+  return px_bytes.size() >= 0x58 && base::GetU16LE(h + 0x1E) == 1 && h[0x20] <= 2;
+}
+
+// Whether our reader finds the index sound for its table: an index tree
+// whose leaves count every record and point at every data block. A table
+// or index refused as damaged is not.
+bool IndexCoversTable(const fs::path& db, const fs::path& px) {
+  try {
+    const ParsedFile table = ReadParadoxFile(ReadFile(db), db.filename().string());
+    const ParsedFile tree = ReadParadoxFile(ReadFile(px), px.filename().string());
+    const Coverage coverage = CoverageOf(tree, "px");
+    return tree.type == FileType::kPrimaryIndex && coverage.records == table.record_count &&
+           coverage.data_blocks == BlocksOf(table);
+  } catch (const DamagedFile&) {
+    return false;
+  }
+}
+
+TEST_P(EngineSamplePrimaryIndex, IsReadAsPxlibReadsIt) {
+  const fs::path db = GetParam().Path();
+  const fs::path px = *PrimaryIndexOf(db);
+  const bool pxlib_accepts = ReadTableWithPxlib(db, px).index_loaded;
+  if (!pxlib_accepts && !PxlibFollows(ReadFile(px))) {
+    EXPECT_TRUE(IndexCoversTable(db, px)) << "a tree pxlib cannot follow";
+    return;
+  }
+  // Also a refusal agrees: a stale index, or a table that cannot be read.
+  EXPECT_EQ(IndexCoversTable(db, px), pxlib_accepts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryIndexedTable, EngineSamplePrimaryIndex,
+                         ::testing::ValuesIn(SampleTablesWithPrimaryIndex()), SampleTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EngineSamplePrimaryIndex);
+
+}  // namespace
+}  // namespace travesa::paradox::format
