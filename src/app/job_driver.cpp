@@ -5,9 +5,8 @@
 
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
-#include "app/update_check.h"
 #include "archive/db_archive.h"
-#include "targetdb/create_db.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/descriptor.h"
 #include "workspace/process_state.h"
 #include "workspace/workspace.h"
@@ -225,28 +224,20 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = workspace::CurrentWorkFolder;
-  if (workspace::CurrentInfo.Ver == workspace::kVerCurrent && UpdateChangesPresent(folder)) {
+  if (workspace::CurrentInfo.Ver == targetdb::kVerCurrent && targetdb::EveryStepApplied(folder)) {
     result_code_ = kResultUpToDate;
     ws.CloseDatabaseFile();
     return;
   }
   ui_.SetCaption(kCaptionUpdating);
-  targetdb::AddResultColumns(folder);
-  targetdb::AddListIndex(folder);
-  targetdb::AddListColumns(folder);
-  RunUpdateSteps(folder);
+  targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
-  workspace::CurrentInfo.Ver = workspace::kVerCurrent;
+  workspace::CurrentInfo.Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   workspace::CurrentDbFile = request.output_file;
   ws.SaveDatabaseFile();
   ws.CloseDatabaseFile();
-}
-
-void JobDriver::RunUpdateSteps(const fs::path& folder) {
-  targetdb::AddNutrientOrder(folder);
-  targetdb::CreateNUTCLA(folder);
 }
 
 }  // namespace travesa::app

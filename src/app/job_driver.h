@@ -71,7 +71,6 @@ class JobDriver {
   void ImportOne(const std::string& source, const std::string& db_file);
   void CopyImportInfo();
   void CloseAfterFailure();
-  void RunUpdateSteps(const std::filesystem::path& folder);
   void ShowError(const std::string& text);
   const std::string& Ext() const;
 

@@ -109,7 +109,7 @@ void WriteNewDescriptor(const std::filesystem::path& folder, const std::filesyst
   ini.WriteString(kUser, "Comentario", std::string(kNewComment) + StoredText(locale.Today()) + ")");
   ini.WriteInteger(kSec, "Password", sis_opc.OwnerCode);
   ini.WriteBool(kSec, "Acceso", false);
-  ini.WriteString(kDef, "Ver", FormatVersion(kVerCurrent, locale.decimal_separator));
+  ini.WriteString(kDef, "Ver", FormatVersion(targetdb::kVerCurrent, locale.decimal_separator));
   for (const char* key : {"Precio", "MS", "Categoria", "EnBaseFresca", "UsarMS"}) ini.WriteInteger(kDef, key, 0);
   ini.Save();
 }

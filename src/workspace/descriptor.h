@@ -8,17 +8,12 @@
 
 #include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/sis_opc.h"
 
 namespace travesa::workspace {
 
 inline constexpr char kDescriptorFileName[] = "DB.def";
-
-// Known table layouts, as stored in DbDescriptor::Ver (the version x 10000).
-inline constexpr std::int64_t kVer1030_01 = 10300100;
-inline constexpr std::int64_t kVer1030_02 = 10300200;
-inline constexpr std::int64_t kVer1030_03 = 10300300;
-inline constexpr std::int64_t kVerCurrent = 10300400;  // 1030.04
 
 // folder's descriptor file: an existing "DB.def" in any letter case, else
 // folder/"DB.def".

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/window_messages.h"
 #include "targetdb/create_db.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/busy_cursor.h"
 #include "workspace/descriptor.h"
 #include "workspace/process_state.h"
@@ -155,11 +156,9 @@ targetdb::DbDescriptor Dmqrw::ReadDescriptor(const fs::path& folder) {
 }
 
 void Dmqrw::CheckDescriptor(const targetdb::DbDescriptor& info) {
-  if (CheckVersion && info.Ver != kVerCurrent) {
-    need_step_a_ = info.Ver == kVer1030_01 || info.Ver == kVer1030_02 || info.Ver == kVer1030_03;
-    need_step_b_ = info.Ver == kVer1030_01 || info.Ver == kVer1030_02;
-    need_step_c_ = info.Ver == kVer1030_01;
-    if (!need_step_a_) {
+  if (CheckVersion && info.Ver != targetdb::kVerCurrent) {
+    opened_layout_ = info.Ver;
+    if (!targetdb::IsKnownLayout(info.Ver)) {
       stage_ = stage::kVersionRefused;
       throw Error(kVersionNotRecognised);
     }
@@ -180,10 +179,8 @@ void Dmqrw::OpenDatabaseFolder(const fs::path& folder) {
 }
 
 void Dmqrw::ApplyPendingUpgrades() {
-  if (need_step_a_) targetdb::AddResultColumns(CurrentWorkFolder);
-  if (need_step_b_) targetdb::AddListIndex(CurrentWorkFolder);
-  if (need_step_c_) targetdb::AddListColumns(CurrentWorkFolder);
-  CurrentInfo.Ver = kVerCurrent;
+  targetdb::ApplyStepsOnOpen(CurrentWorkFolder, opened_layout_);
+  CurrentInfo.Ver = targetdb::kVerCurrent;
 }
 
 void Dmqrw::AskSave() {

@@ -137,10 +137,6 @@ class Dmqrw {
   // was tried.
   bool LastRemoveOk() const { return last_remove_ok_; }
   const std::filesystem::path& WorkRoot() const { return work_root_; }
-  // Upgrade steps the last CheckDescriptor asked for.
-  bool NeedStepA() const { return need_step_a_; }
-  bool NeedStepB() const { return need_step_b_; }
-  bool NeedStepC() const { return need_step_c_; }
 
   // --- The steps, public so each can be used and tested on its own ---
 
@@ -203,9 +199,9 @@ class Dmqrw {
   int archive_errors_shown_ = 0;
   int busy_depth_ = 0;
   bool last_remove_ok_ = false;
-  bool need_step_a_ = false;
-  bool need_step_b_ = false;
-  bool need_step_c_ = false;
+  // The layout whose upgrade steps the open runs; the current one when the
+  // version test is off.
+  std::int64_t opened_layout_ = 0;
 };
 
 }  // namespace travesa::workspace

@@ -13,6 +13,7 @@
 #include "scripted_job_ui.h"
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/descriptor.h"
 #include "workspace/process_state.h"
 #include "workspace/workspace.h"
@@ -105,7 +106,7 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
   EXPECT_EQ(info.Nombre, "Granja.QRW");
   EXPECT_EQ(info.Autor.rfind("Halvane Travesa -", 0), 0u);
   EXPECT_EQ(info.Comentario.rfind("Importado el ", 0), 0u);
-  EXPECT_EQ(info.Ver, workspace::kVerCurrent);
+  EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(info.Categoria, 1);
   EXPECT_EQ(info.Precio, 1);
   EXPECT_EQ(info.MS, 2);
@@ -197,7 +198,7 @@ TEST_F(JobDriverTest, BatchWithOneMissingFileIsRefusedWhole) {
 }
 
 TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
-  WriteOldDatabase(Data("Vieja.qrw"), workspace::kVer1030_01);
+  WriteOldDatabase(Data("Vieja.qrw"), targetdb::kVer1030_01);
   const std::string before = test::ReadFile(Data("Vieja.qrw"));
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
@@ -210,13 +211,13 @@ TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
                                         kCaptionSaving, kVersionCaption));
   EXPECT_EQ(test::ReadFile(Data("Vieja.qrw")), before);
   DatabaseView view(Data("Nueva.QRW"), ui_);
-  EXPECT_EQ(view.Descriptor().Ver, workspace::kVerCurrent);
+  EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
   EXPECT_GE(view.Table("LR.db").FieldIndex("Valor"), 0);
 }
 
 TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVer1030_03);
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVer1030_03);
   const std::string before = test::ReadFile(Data("Granja.qrw"));
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
@@ -231,7 +232,7 @@ TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
 }
 
 TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVer1030_01);
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVer1030_01);
   JobRequest first;
   first.kind = JobKind::UpdateDatabase;
   first.update_file = Data("Granja.qrw");
@@ -258,7 +259,7 @@ TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
 }
 
 TEST_F(JobDriverTest, ACurrentVersionWithoutTheUpdateChangesIsStillUpdated) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVerCurrent);  // no "NUTCLA.db" yet
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVerCurrent);  // no "NUTCLA.db" yet
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
   request.update_file = Data("Granja.qrw");

@@ -101,7 +101,7 @@ TEST(Descriptor, WriteKeepsOtherKeysAndReplacesExistingOnesInPlace) {
   WriteFile(dir / "DB.def", "; nota\r\n[user]\r\nnombre=Viejo\r\nExtra=se queda\r\n[Otra]\r\nX=1\r\n");
   targetdb::DbDescriptor info;
   info.Nombre = "Nuevo";
-  info.Ver = kVerCurrent;
+  info.Ver = targetdb::kVerCurrent;
   WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
@@ -163,7 +163,7 @@ TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
             std::string::npos)
       << text;
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
-  EXPECT_EQ(info.Ver, kVerCurrent);
+  EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(info.Password, 5);
 }
 

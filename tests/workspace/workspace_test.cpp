@@ -40,7 +40,7 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   ASSERT_TRUE(ws_.OpenDatabaseFile(file)) << ::testing::PrintToString(Shown());
   EXPECT_EQ(CurrentWorkFolder, Plode("Granja.000"));
   EXPECT_EQ(CurrentInfo.Nombre, "Granja.qrw");
-  EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
+  EXPECT_EQ(CurrentInfo.Ver, targetdb::kVerCurrent);
   EXPECT_TRUE(ws_.db().Connected());
   EXPECT_TRUE(ws_.db().TableExists("Nut.DB"));
   EXPECT_EQ(ws_.Stage(), stage::kNone);
@@ -120,7 +120,7 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "copia vieja");
   ws_.CheckVersion = true;
   ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
+  EXPECT_EQ(CurrentInfo.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
 }
 
@@ -174,9 +174,7 @@ TEST_P(OpeningVersions, RunTheStepsTheyNeedOrAreRefused) {
   EXPECT_EQ(ws_.OpenDatabaseFile(file), c.opens) << ::testing::PrintToString(Shown());
   if (c.opens) {
     EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(std::tuple(ws_.NeedStepA(), ws_.NeedStepB(), ws_.NeedStepC()),
-              std::tuple(c.step_a, c.step_b, c.step_c));
-    EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
+    EXPECT_EQ(CurrentInfo.Ver, targetdb::kVerCurrent);
     EXPECT_TRUE(ws_.db().Connected());
   } else {
     EXPECT_EQ(Shown(), std::vector<std::string>{c.refusal});
