@@ -3,12 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cctype>
 
-#include "archive/db_archive.h"
+#include "app/failed_file_dialogs.h"
+#include "base/ascii.h"
 #include "targetdb/schema.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -22,28 +20,15 @@ fs::path MakePrivateFolder() {
   return pattern;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+bool IsTableFile(const fs::path& file) { return base::EqualsIgnoringAsciiCase(file.extension().string(), ".db"); }
 
-bool IsTableFile(const fs::path& file) { return Lower(file.extension().string()) == ".db"; }
-
+// The file's failed files get the archive's question alone, as a plain
+// unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, platform::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
-  archive::DbArchive arc(ui);
-  archive::ConfigureForDatabaseFiles(arc);
-  arc.SetFileName(db_file.string());
-  arc.SetExtractPath(folder.string());
-  try {
-    arc.Open();
-  } catch (const std::exception&) {
-    throw missing;
-  }
-  if (arc.IsEmpty()) throw missing;
-  arc.ExtractFiles();
-  arc.Close();
+  FailedFileDialogs failed_files(ui, FailedFileDialogs::ErrorBox::kNotShown);
+  if (!workspace::UnpackDatabaseFile(db_file, folder, failed_files.Events(nullptr))) throw missing;
 }
 
 }  // namespace
@@ -74,7 +59,7 @@ std::vector<std::string> DatabaseView::TableNames() const {
   std::vector<std::string> names;
   auto take = [&](const std::string& name) {
     auto it = std::find_if(present.begin(), present.end(),
-                           [&](const std::string& file) { return Lower(file) == Lower(name); });
+                           [&](const std::string& file) { return base::EqualsIgnoringAsciiCase(file, name); });
     if (it == present.end()) return;
     names.push_back(*it);
     present.erase(it);

@@ -5,11 +5,8 @@
 
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
-#include "archive/db_archive.h"
+#include "archive/archive_errors.h"
 #include "targetdb/upgrade_steps.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
-#include "workspace/workspace.h"
 
 namespace travesa::app {
 namespace {
@@ -18,8 +15,8 @@ namespace fs = std::filesystem;
 using platform::MessageButtons;
 using platform::MessageKind;
 
-// A step ended the job after its own message box; nothing more to show.
-struct JobStopped {};
+constexpr char kConfirmationCaption[] = "Confirmación";
+constexpr char kAskSaveText[] = "¿Desea guardar la base de datos actual?";
 
 // The progress bar shows while the steps after the open run, and hides
 // however they end.
@@ -58,47 +55,56 @@ bool FolderExists(const std::string& name) { return !name.empty() && fs::is_dire
 
 }  // namespace
 
+void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui) {
+  if (database.IsOpen() && database.Tables().Connected() && database.Modified()) {
+    const bool save = ui.ShowMessage(MessageKind::Confirmation, kConfirmationCaption, kAskSaveText,
+                                     MessageButtons::YesNo) == platform::DialogResult::Yes;
+    database.SetModified(false);
+    if (save) database.Save();
+  }
+  database.Close();
+}
+
 JobDriver::JobDriver(targetdb::DmYaq& dm_yaq, JobUi& ui, fs::path program_folder,
                      platform::MainWindowMessages* main_window)
-    : dm_yaq_(dm_yaq), ui_(ui), program_folder_(std::move(program_folder)), main_window_(main_window) {
+    : dm_yaq_(dm_yaq),
+      ui_(ui),
+      program_folder_(std::move(program_folder)),
+      main_window_(main_window),
+      extension_(kQuorelExtension) {
   // The import's comment carries today's date as the user writes dates.
   dm_yaq_.TodayText = [] { return workspace::ProcessLocale().Today(); };
 }
 
 JobDriver::~JobDriver() = default;
 
-bool JobDriver::WorkFolderLeft() const {
-  if (workspace::CurrentDbFile.empty()) return false;
-  return dmqrw_ ? !dmqrw_->LastRemoveOk() : !last_remove_ok_;
-}
-
-const std::string& JobDriver::Ext() const { return DbExtension(ext_index_); }
-
 void JobDriver::ShowError(const std::string& text) {
   ui_.ShowMessage(MessageKind::Error, kErrorCaption, text, MessageButtons::Ok);
 }
 
 JobEnd JobDriver::Run(JobRequest& request) {
-  dmqrw_.reset();
   result_code_ = kResultDone;
-  ext_index_ = ExtIndexForFilter(request.output_filter_index, ext_index_);
+  if (request.output_extension) extension_ = *request.output_extension;
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
-  dmqrw_ = std::make_unique<workspace::Dmqrw>(ui_, program_folder_, main_window_);
-  dmqrw_->ArcQRW().OnFileProgress = [this](int percent) {
+  failed_files_ = std::make_unique<FailedFileDialogs>(ui_, FailedFileDialogs::ErrorBox::kShown);
+  workspace::WorkspaceNotices notices;
+  notices.archive = failed_files_->Events([this](int percent) {
     ui_.SetProgress(percent);
     ui_.ProcessMessages();
-  };
+  });
+  notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
+  notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
+  notices.main_window = main_window_;
+  workspace_ = std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, notices);
   bool failed = true;
   try {
     switch (request.kind) {
       case JobKind::ImportLegacy:
-        dm_yaq_.MixitSource = false;
         ImportLegacyFiles(request);
         break;
       case JobKind::ImportMixit:
-        dm_yaq_.MixitSource = true;
         ImportMixitFolder(request);
         break;
       case JobKind::UpdateDatabase:
@@ -106,11 +112,8 @@ JobEnd JobDriver::Run(JobRequest& request) {
         break;
     }
     failed = false;
-  } catch (const JobStopped&) {
-  } catch (const workspace::DatabaseFileNotWritten& e) {
-    if (!e.already_shown()) ShowError(e.what());
-  } catch (const std::exception& e) {
-    ShowError(e.what());
+  } catch (const std::exception& error) {
+    ReportFailure(error);
   }
   // A failed job keeps its last caption and shows no result box.
   if (!failed) {
@@ -121,19 +124,33 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetCaption(kVersionCaption);
   }
   if (failed) CloseAfterFailure();
-  last_remove_ok_ = dmqrw_->LastRemoveOk();
-  dmqrw_.reset();
+  last_remove_ok_ = workspace_->Folders().LastRemoveOk();
+  database_.reset();
+  workspace_.reset();
+  failed_files_.reset();
   if (failed) return JobEnd::Failed;
   return result_code_ == kResultUpToDate ? JobEnd::AlreadyUpToDate : JobEnd::Imported;
+}
+
+// Each error is shown once: the user has already seen a file the archive
+// gave up on (and the file that was then not written), so those end the
+// job without another box.
+void JobDriver::ReportFailure(const std::exception& error) {
+  if (dynamic_cast<const archive::EAbort*>(&error) != nullptr) return;
+  if (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
+      failed_files_->BoxesShown() > boxes_before_write_)
+    return;
+  ShowError(error.what());
 }
 
 // A failed job may leave its database open: closing it here removes the
 // working folder while its outcome can still reach the host.
 void JobDriver::CloseAfterFailure() {
+  if (!database_) return;
   try {
-    dmqrw_->CloseDatabaseFile();
+    CloseDatabase();
   } catch (const std::exception&) {
-    // The workspace's release tries once more.
+    // Releasing the database tries once more.
   }
 }
 
@@ -153,91 +170,107 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
       return false;
     case JobKind::UpdateDatabase:
       if (FileExists(request.update_file)) return true;
-      ShowError(kNeedDbFile + Ext());
+      ShowError(kNeedDbFile + extension_);
       return false;
   }
   return false;
 }
 
 void JobDriver::ImportLegacyFiles(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.legacy_file, Ext());
+  if (request.output_file.empty()) request.output_file = WithExtension(request.legacy_file, extension_);
   const auto& selection = request.legacy_selection;
   if (selection.empty()) {
-    ImportOne(request.legacy_file, request.output_file);
+    ImportOne(JobKind::ImportLegacy, request.legacy_file, request.output_file);
     return;
   }
   const bool batch = selection.size() > 1;
   for (auto i = selection.size(); i-- > 0;) {
     const std::string& source = selection[i];
-    ImportOne(source, batch ? BatchDbFile(request.output_file, source, ext_index_) : request.output_file);
+    ImportOne(JobKind::ImportLegacy, source,
+              batch ? BatchDbFile(request.output_file, source, extension_) : request.output_file);
   }
 }
 
 void JobDriver::ImportMixitFolder(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.mixit_folder, Ext());
-  ImportOne(request.mixit_folder, request.output_file);
+  if (request.output_file.empty()) request.output_file = WithExtension(request.mixit_folder, extension_);
+  ImportOne(JobKind::ImportMixit, request.mixit_folder, request.output_file);
 }
 
-void JobDriver::ImportOne(const std::string& source, const std::string& db_file) {
-  workspace::Dmqrw& ws = *dmqrw_;
-  ws.UseDatabase(dm_yaq_.DBQuorel());
-  ui_.SetCaption(kCaptionCreating + Ext() + "...");
-  ws.CreateDatabaseFile(db_file);
-  if (!ws.OpenDatabaseFile(db_file)) throw JobStopped{};
+void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
+  ui_.SetCaption(kCaptionCreating + extension_ + "...");
+  CreateDatabaseFile(db_file);
+  Open(db_file, workspace::VersionTest::kOn, &dm_yaq_.DBQuorel());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
     ui_.SetCaption(kCaptionImporting);
-    report = dm_yaq_.ImportSource(source);
+    report = Import(kind, source);
     ui_.SetCaption(kCaptionSaving);
-    CopyImportInfo();
-    ws.SaveDatabaseFile();
-    workspace::DbModified = false;
-    ws.CloseDatabaseFile();
+    Save();
+    CloseDatabase();
   }
   ui_.ShowImportReport(db_file, report);
 }
 
-void JobDriver::CopyImportInfo() {
+targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
+  dm_yaq_.MixitSource = kind == JobKind::ImportMixit;
+  targetdb::ImportReport report = dm_yaq_.ImportSource(source);
   using targetdb::DbDescriptor;
-  auto& info = workspace::CurrentInfo;
-  const auto& summary = dm_yaq_.Info;
+  DbDescriptor& info = database_->Descriptor();
+  const DbDescriptor& summary = dm_yaq_.Info;
   info.Precio = summary.Precio;
   info.MS = summary.MS;
   info.Categoria = summary.Categoria;
   info.Autor = Cut(info.Autor + summary.Autor, DbDescriptor::kMaxTextLength);
   info.Comentario = Cut(summary.Comentario, DbDescriptor::kMaxTextLength);
+  return report;
 }
 
 void JobDriver::UpdateDatabaseFile(JobRequest& request) {
-  workspace::Dmqrw& ws = *dmqrw_;
-  struct VersionTestRestored {
-    workspace::Dmqrw& ws;
-    ~VersionTestRestored() { ws.CheckVersion = true; }
-  } version_test_restored{ws};
-
   // The output editor's rule when it was left empty.
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.update_file, Ext());
-  ui_.SetCaption(kCaptionCreating + Ext() + "...");
-  ws.CheckVersion = false;
-  if (!ws.OpenDatabaseFile(request.update_file)) throw JobStopped{};
+  if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
+  ui_.SetCaption(kCaptionCreating + extension_ + "...");
+  Open(request.update_file, workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
-  const fs::path folder = workspace::CurrentWorkFolder;
-  if (workspace::CurrentInfo.Ver == targetdb::kVerCurrent && targetdb::EveryStepApplied(folder)) {
+  const fs::path folder = database_->WorkFolder();
+  if (targetdb::EveryStepApplied(folder)) {
     result_code_ = kResultUpToDate;
-    ws.CloseDatabaseFile();
+    CloseDatabase();
     return;
   }
   ui_.SetCaption(kCaptionUpdating);
   targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
-  workspace::CurrentInfo.Ver = targetdb::kVerCurrent;
+  database_->Descriptor().Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
-  workspace::CurrentDbFile = request.output_file;
-  ws.SaveDatabaseFile();
-  ws.CloseDatabaseFile();
+  Save(fs::path(request.output_file));
+  CloseDatabase();
+}
+
+void JobDriver::CreateDatabaseFile(const std::string& db_file) {
+  database_named_ = true;
+  boxes_before_write_ = failed_files_->BoxesShown();
+  workspace_->CreateDatabaseFile(db_file);
+}
+
+void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test, paradox::Database* tables) {
+  database_ = workspace_->Open(db_file, version_test, tables);
+  database_named_ = true;
+}
+
+void JobDriver::Save(const std::optional<fs::path>& other_file) {
+  boxes_before_write_ = failed_files_->BoxesShown();
+  if (other_file)
+    database_->SaveAs(*other_file);
+  else
+    database_->Save();
+}
+
+void JobDriver::CloseDatabase() {
+  CloseAskingToSave(*database_, ui_);
+  database_.reset();
 }
 
 }  // namespace travesa::app

@@ -91,7 +91,7 @@ TEST(Descriptor, TextsAreCutTo50CharactersAndWrittenBackSo) {
   WriteFile(dir / "DB.def", "[User]\r\nAutor=" + sixty + "\r\n");
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(info.Autor, std::string(50, 'a'));
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_NE(text.find("Autor=" + std::string(50, 'a') + "\r\n"), std::string::npos) << text;
 }
@@ -102,7 +102,7 @@ TEST(Descriptor, WriteKeepsOtherKeysAndReplacesExistingOnesInPlace) {
   targetdb::DbDescriptor info;
   info.Nombre = "Nuevo";
   info.Ver = targetdb::kVerCurrent;
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
   EXPECT_EQ(Count(text, "ombre="), 1u) << text;
@@ -118,7 +118,7 @@ TEST(Descriptor, LineBreaksInTextsAreWrittenAsSpaces) {
   targetdb::DbDescriptor info;
   info.Nombre = "Gran\nja\r\n[Sec]\nAcceso=1";
   info.Comentario = "uno\rdos";
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const auto read = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(read.Nombre, "Gran ja  [Sec] Acceso=1");
   EXPECT_EQ(read.Comentario, "uno dos");
@@ -141,7 +141,7 @@ TEST(Descriptor, WritesTheOwnerCodeAsPasswordAndTheVersionWithTwoDecimals) {
     info.Password = 7;
     info.Acceso = true;
     info.UsarMS = true;
-    WriteDescriptor(dir.path(), info, QuorelSisOpc{"", 0, false}, Locale(c.separator));
+    WriteDescriptor(dir.path(), info, OwnerSettings{"", 0, false}, Locale(c.separator));
     const std::string text = ReadFile(dir / "DB.def");
     EXPECT_NE(text.find(c.written), std::string::npos) << text;
     EXPECT_NE(text.find("[Sec]\r\nPassword=0\r\nAcceso=1\r\n"), std::string::npos) << text;
@@ -152,7 +152,7 @@ TEST(Descriptor, WritesTheOwnerCodeAsPasswordAndTheVersionWithTwoDecimals) {
 TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
   ScratchDir dir;
   const platform::UserLocale locale = Locale(',');
-  WriteNewDescriptor(dir.path(), "/datos/Granja.qrw", QuorelSisOpc{"Ana", 5, false}, locale);
+  WriteNewDescriptor(dir.path(), "/datos/Granja.qrw", OwnerSettings{"Ana", 5, false}, locale);
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
   const std::string expected_user = "[User]\r\nNombre=Granja.qrw\r\nAutor=Ana\r\nComentario=Creado por Quorel-R 3.1 (" +
@@ -179,7 +179,7 @@ TEST(Descriptor, AccessRule) {
     targetdb::DbDescriptor info;
     info.Acceso = c.acceso;
     info.Password = c.password;
-    EXPECT_EQ(AccessRefused(info, QuorelSisOpc{"", c.owner, false}), c.refused)
+    EXPECT_EQ(AccessRefused(info, OwnerSettings{"", c.owner, false}), c.refused)
         << c.acceso << " " << c.password << " " << c.owner;
   }
 }
