@@ -65,15 +65,15 @@ void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui) {
   database.Close();
 }
 
-JobDriver::JobDriver(targetdb::DmYaq& dm_yaq, JobUi& ui, fs::path program_folder,
+JobDriver::JobDriver(targetdb::DmYaq& importer, JobUi& ui, fs::path program_folder,
                      platform::MainWindowMessages* main_window)
-    : dm_yaq_(dm_yaq),
+    : importer_(importer),
       ui_(ui),
       program_folder_(std::move(program_folder)),
       main_window_(main_window),
       extension_(kQuorelExtension) {
   // The import's comment carries today's date as the user writes dates.
-  dm_yaq_.TodayText = [] { return workspace::ProcessLocale().Today(); };
+  importer_.TodayText = [] { return workspace::ProcessLocale().Today(); };
 }
 
 JobDriver::~JobDriver() = default;
@@ -157,7 +157,7 @@ void JobDriver::CloseAfterFailure() {
 bool JobDriver::InputAccepted(const JobRequest& request) {
   switch (request.kind) {
     case JobKind::ImportLegacy: {
-      // Every chosen file is tested, not only the editor's, so a batch does
+      // Every chosen file is tested, not only the first, so a batch does
       // not stop half-way on a file that went missing.
       bool all_exist = FileExists(request.legacy_file) || !request.legacy_selection.empty();
       for (const auto& source : request.legacy_selection) all_exist = all_exist && FileExists(source);
@@ -199,7 +199,7 @@ void JobDriver::ImportMixitFolder(JobRequest& request) {
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   CreateDatabaseFile(db_file);
-  Open(db_file, workspace::VersionTest::kOn, &dm_yaq_.DBQuorel());
+  Open(db_file, workspace::VersionTest::kOn, &importer_.DBQuorel());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
@@ -213,11 +213,11 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
 }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
-  dm_yaq_.MixitSource = kind == JobKind::ImportMixit;
-  targetdb::ImportReport report = dm_yaq_.ImportSource(source);
+  importer_.MixitSource = kind == JobKind::ImportMixit;
+  targetdb::ImportReport report = importer_.ImportSource(source);
   using targetdb::DbDescriptor;
   DbDescriptor& info = database_->Descriptor();
-  const DbDescriptor& summary = dm_yaq_.Info;
+  const DbDescriptor& summary = importer_.Info;
   info.Precio = summary.Precio;
   info.MS = summary.MS;
   info.Categoria = summary.Categoria;
@@ -227,7 +227,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
 }
 
 void JobDriver::UpdateDatabaseFile(JobRequest& request) {
-  // The output editor's rule when it was left empty.
+  // No output named: the file read, under the job's extension.
   if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   Open(request.update_file, workspace::VersionTest::kOff);

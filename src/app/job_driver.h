@@ -48,9 +48,9 @@ inline constexpr int kResultUpToDate = 8;
 
 class JobDriver {
  public:
-  // dm_yaq lives for the whole run. main_window receives the workspace's
-  // notices; null without a window.
-  JobDriver(targetdb::DmYaq& dm_yaq, JobUi& ui, std::filesystem::path program_folder,
+  // importer (the import module) lives for the whole run. main_window
+  // receives the workspace's notices; null without a window.
+  JobDriver(targetdb::DmYaq& importer, JobUi& ui, std::filesystem::path program_folder,
             platform::MainWindowMessages* main_window = nullptr);
   ~JobDriver();
   JobDriver(const JobDriver&) = delete;
@@ -82,7 +82,7 @@ class JobDriver {
   void ReportFailure(const std::exception& error);
   void ShowError(const std::string& text);
 
-  targetdb::DmYaq& dm_yaq_;
+  targetdb::DmYaq& importer_;
   JobUi& ui_;
   std::filesystem::path program_folder_;
   platform::MainWindowMessages* main_window_;

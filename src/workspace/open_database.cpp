@@ -5,21 +5,6 @@
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
-namespace {
-
-// The hourglass while a database file is written.
-class BusyWhileWriting {
- public:
-  explicit BusyWhileWriting(const Workspace& workspace) : workspace_(workspace) { workspace_.ShowBusy(true); }
-  ~BusyWhileWriting() { workspace_.ShowBusy(false); }
-  BusyWhileWriting(const BusyWhileWriting&) = delete;
-  BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;
-
- private:
-  const Workspace& workspace_;
-};
-
-}  // namespace
 
 OpenDatabase::OpenDatabase(Workspace& workspace, fs::path db_file, fs::path work_folder,
                            targetdb::DbDescriptor descriptor, paradox::Database* tables)
@@ -45,12 +30,12 @@ void OpenDatabase::OpenTables(bool read_only) {
 }
 
 void OpenDatabase::Save() {
-  BusyWhileWriting busy(workspace_);
+  Workspace::BusyWhileWriting busy(workspace_);
   try {
     FlushTables();
-    WriteDescriptor(work_folder_, descriptor_, workspace_.Settings(), ProcessLocale());
+    WriteDescriptor(work_folder_, descriptor_, workspace_.settings_, ProcessLocale());
     workspace_.BackupDatabaseFile(file_);
-    PackDatabaseFolder(work_folder_, file_, workspace_.Notices().archive);
+    PackDatabaseFolder(work_folder_, file_, workspace_.notices_.archive);
     workspace_.LetWindowRepaint();
     modified_ = false;
   } catch (const archive::EAbort&) {

@@ -22,15 +22,11 @@ void Workspace::CreateDatabaseFile(const fs::path& db_file) {
     targetdb::CreateTables(folder);
     WriteNewDescriptor(folder, db_file, settings_, ProcessLocale());
     BackupDatabaseFile(db_file);
-    ShowBusy(true);
-    try {
+    {
+      BusyWhileWriting busy(*this);
       PackDatabaseFolder(folder, db_file, notices_.archive);
-    } catch (...) {
-      ShowBusy(false);
-      throw;
+      LetWindowRepaint();
     }
-    LetWindowRepaint();
-    ShowBusy(false);
     folders_.Remove(folder);
   } catch (const archive::EAbort&) {
     folders_.Remove(folder);

@@ -54,17 +54,28 @@ class Workspace {
                                      paradox::Database* tables = nullptr);
 
   WorkFolders& Folders() { return folders_; }
-  const OwnerSettings& Settings() const { return settings_; }
-  const WorkspaceNotices& Notices() const { return notices_; }
 
-  // The file the database packs into, and the previous file as its ".bkp"
-  // (the older ".bkp" goes to the trash).
+ private:
+  friend class OpenDatabase;
+
+  // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
+  // when the trash does not take it, away).
   void BackupDatabaseFile(const std::filesystem::path& db_file);
   void Post(int code, std::intptr_t lparam) const;
   void LetWindowRepaint() const;
   void ShowBusy(bool busy) const;
 
- private:
+  // The hourglass while a database file is written.
+  class BusyWhileWriting {
+   public:
+    explicit BusyWhileWriting(const Workspace& workspace) : workspace_(workspace) { workspace_.ShowBusy(true); }
+    ~BusyWhileWriting() { workspace_.ShowBusy(false); }
+    BusyWhileWriting(const BusyWhileWriting&) = delete;
+    BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;
+
+   private:
+    const Workspace& workspace_;
+  };
   // The version test and the access rule; throws Error with the refusal.
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 

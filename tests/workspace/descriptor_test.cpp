@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1030.045", '.', 10300450}, VersionCase{"1030", '.', 10300000},
                       VersionCase{"1.030,04", '.', 0}, VersionCase{"1030.04x", '.', 0},
                       VersionCase{"inf", '.', 0}, VersionCase{"nan", ',', 0},
-                      VersionCase{"1e300", '.', 0}, VersionCase{"", '.', 0}));
+                      VersionCase{"1e300", '.', 0}, VersionCase{"", '.', 0}),
+    // "Ver_1030p04_UnderComma": the stored text (p for a point, c for a
+    // comma, s for a space) and the locale's separator.
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+      std::string name = "Ver_";
+      for (char c : std::string(info.param.stored)) name += c == '.' ? 'p' : c == ',' ? 'c' : c == ' ' ? 's' : c;
+      return name + (info.param.separator == '.' ? "_UnderPoint" : "_UnderComma");
+    });
 
 TEST(Descriptor, MissingFileReadsAsDefaults) {
   ScratchDir dir;

@@ -67,8 +67,8 @@ JobRequest RequestFor(JobKind kind, const JobOptions& options) {
 
 int RunJob(JobKind kind, const JobOptions& options) {
   travesa::cli::CliJobUi ui(travesa::cli::ParseErrorAnswer(options.on_error));
-  travesa::targetdb::DmYaq dm_yaq;
-  travesa::app::JobDriver driver(dm_yaq, ui, travesa::platform::ProgramFolder());
+  travesa::targetdb::DmYaq importer;
+  travesa::app::JobDriver driver(importer, ui, travesa::platform::ProgramFolder());
   JobRequest request = RequestFor(kind, options);
   const JobEnd end = driver.Run(request);
   return end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;
