@@ -198,19 +198,24 @@ void JobDriver::ImportMixitFolder(JobRequest& request) {
 
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
-  CreateDatabaseFile(db_file);
-  Open(db_file, workspace::VersionTest::kOn, &importer_.DBQuorel());
+  database_named_ = true;
+  StartWrite();
+  workspace_->CreateDatabaseFile(db_file);
+  Open(db_file, workspace::VersionTest::kOn, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
     ui_.SetCaption(kCaptionImporting);
     report = Import(kind, source);
     ui_.SetCaption(kCaptionSaving);
-    Save();
+    StartWrite();
+    database_->Save();
     CloseDatabase();
   }
   ui_.ShowImportReport(db_file, report);
 }
+
+paradox::Database& JobDriver::ImportConnection() { return importer_.DBQuorel(); }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
   importer_.MixitSource = kind == JobKind::ImportMixit;
@@ -245,14 +250,9 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   database_->Descriptor().Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
-  Save(fs::path(request.output_file));
+  StartWrite();
+  database_->SaveAs(request.output_file);
   CloseDatabase();
-}
-
-void JobDriver::CreateDatabaseFile(const std::string& db_file) {
-  database_named_ = true;
-  boxes_before_write_ = failed_files_->BoxesShown();
-  workspace_->CreateDatabaseFile(db_file);
 }
 
 void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test, paradox::Database* tables) {
@@ -260,13 +260,7 @@ void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_tes
   database_named_ = true;
 }
 
-void JobDriver::Save(const std::optional<fs::path>& other_file) {
-  boxes_before_write_ = failed_files_->BoxesShown();
-  if (other_file)
-    database_->SaveAs(*other_file);
-  else
-    database_->Save();
-}
+void JobDriver::StartWrite() { boxes_before_write_ = failed_files_->BoxesShown(); }
 
 void JobDriver::CloseDatabase() {
   CloseAskingToSave(*database_, ui_);

@@ -70,13 +70,16 @@ class JobDriver {
   void ImportMixitFolder(JobRequest& request);
   void UpdateDatabaseFile(JobRequest& request);
   void ImportOne(JobKind kind, const std::string& source, const std::string& db_file);
-  // Reads the source into the open database's tables and copies the import
-  // summary into its descriptor.
+  // The import module's two touch points, kept together: the connection the
+  // new database opens for it, and reading the source into that database's
+  // tables (the import summary going into its descriptor).
+  paradox::Database& ImportConnection();
   targetdb::ImportReport Import(JobKind kind, const std::string& source);
-  void CreateDatabaseFile(const std::string& db_file);
   void Open(const std::filesystem::path& db_file, workspace::VersionTest version_test,
             paradox::Database* tables = nullptr);
-  void Save(const std::optional<std::filesystem::path>& other_file = std::nullopt);
+  // Marks the start of writing a database file, so that a failure the user
+  // has already seen in the failed-file dialogs is not reported again.
+  void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
   void ReportFailure(const std::exception& error);

@@ -224,13 +224,6 @@ bool IsKnownLayout(std::int64_t layout) {
                                               [&](const UpgradeStep& step) { return NeededOnOpen(step, layout); });
 }
 
-std::vector<std::string> StepsOnOpen(std::int64_t layout) {
-  std::vector<std::string> names;
-  for (const UpgradeStep& step : UpgradeSteps())
-    if (NeededOnOpen(step, layout)) names.push_back(step.name);
-  return names;
-}
-
 void ApplyStepsOnOpen(const fs::path& folder, std::int64_t layout) {
   for (const UpgradeStep& step : UpgradeSteps())
     if (NeededOnOpen(step, layout)) step.apply(folder);

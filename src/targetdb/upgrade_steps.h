@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace travesa::targetdb {
@@ -37,9 +35,6 @@ const std::vector<UpgradeStep>& UpgradeSteps();
 
 // The current layout, or one that an open knows how to upgrade.
 bool IsKnownLayout(std::int64_t layout);
-
-// The names of the steps an open runs for a file of the given layout, in order.
-std::vector<std::string> StepsOnOpen(std::int64_t layout);
 
 // The steps an open of that layout needs, then every step (the update job
 // and "upgrade-folder").

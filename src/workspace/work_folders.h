@@ -18,9 +18,7 @@ class WorkFolders {
   WorkFolders(const WorkFolders&) = delete;
   WorkFolders& operator=(const WorkFolders&) = delete;
 
-  const std::filesystem::path& Root() const { return root_; }
-
-  // The first working folder for db_file below Root that does not exist or
+  // The first working folder for db_file below "Plode" that does not exist or
   // holds no "DB.def" (Granja.qrw gives Granja.000, Granja.001, ...),
   // created if missing.
   std::filesystem::path Allocate(const std::filesystem::path& db_file);

@@ -58,7 +58,7 @@ std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTe
     folders_.Remove(folder);
     throw;
   }
-  // A test run before the previous database closes: the window is told so.
+  // The window hears of the change: the database it showed closes, this one opens.
   Post(kMsgClosing, 0);
   auto database = std::make_unique<OpenDatabase>(*this, db_file, folder, info, tables);
   database->OpenTables(settings_.read_only);

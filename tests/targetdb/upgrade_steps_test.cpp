@@ -88,7 +88,7 @@ std::vector<PxValue> Column(const std::filesystem::path& folder, const std::stri
   return values;
 }
 
-TEST(SchemaUpgrade, OldestLayoutGainsExactlyTheCurrentLayout) {
+TEST(UpgradeSteps, OldestLayoutGainsExactlyTheCurrentLayout) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
   RunUpdateJob(dir.path());
@@ -102,7 +102,7 @@ TEST(SchemaUpgrade, OldestLayoutGainsExactlyTheCurrentLayout) {
   EXPECT_EQ(ReadPxTable(dir / "TI.db").records.size(), 6u);
 }
 
-TEST(SchemaUpgrade, EachStepChangesOnlyItsTables) {
+TEST(UpgradeSteps, EachStepChangesOnlyItsTables) {
   const std::map<std::string, std::set<std::string>> changed_tables = {
       {"result columns", {"MMI.db", "RIn.DB", "RNu.DB"}},
       {"list index", {"LR.db"}},
@@ -126,7 +126,7 @@ TEST(SchemaUpgrade, EachStepChangesOnlyItsTables) {
   }
 }
 
-TEST(SchemaUpgrade, SecondRunOnlyRenumbersAndReplacesNutcla) {
+TEST(UpgradeSteps, SecondRunOnlyRenumbersAndReplacesNutcla) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
   RunUpdateJob(dir.path());
@@ -152,7 +152,7 @@ TEST(SchemaUpgrade, SecondRunOnlyRenumbersAndReplacesNutcla) {
             (std::vector<PxValue>{1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 11L, 12L, 13L}));
 }
 
-TEST(SchemaUpgrade, NutrientsAreNumberedInCodeOrder) {
+TEST(UpgradeSteps, NutrientsAreNumberedInCodeOrder) {
   ScratchDir dir;
   {
     // Codes 3, 5 and 9 posted out of order; a plain integer key lets the
@@ -170,7 +170,7 @@ TEST(SchemaUpgrade, NutrientsAreNumberedInCodeOrder) {
   EXPECT_EQ(ReadPxTable(dir / "Nut.DB").records, (std::vector<PxRecord>{{3L, 1L}, {5L, 2L}, {9L, 3L}}));
 }
 
-TEST(SchemaUpgrade, AChangeAlreadyThereIsPassedOverSilently) {
+TEST(UpgradeSteps, AChangeAlreadyThereIsPassedOverSilently) {
   ScratchDir dir;
   targetdb::CreateTables(dir.path());  // the current layout holds every change
   for (const auto& step : targetdb::UpgradeSteps()) {
@@ -182,7 +182,7 @@ TEST(SchemaUpgrade, AChangeAlreadyThereIsPassedOverSilently) {
 
 // A statement that fails for any other reason than its change being there
 // (here: its table is missing) stops the step with the engine's message.
-TEST(SchemaUpgrade, AStatementThatFailsForAnotherReasonStopsTheStep) {
+TEST(UpgradeSteps, AStatementThatFailsForAnotherReasonStopsTheStep) {
   for (const char* step : {"result columns", "list index", "list columns", "nutrient order"}) {
     SCOPED_TRACE(step);
     ScratchDir dir;  // no tables at all
@@ -199,7 +199,7 @@ TEST(SchemaUpgrade, AStatementThatFailsForAnotherReasonStopsTheStep) {
   }
 }
 
-TEST(SchemaUpgrade, NumberingWithoutNutrientTableFails) {
+TEST(UpgradeSteps, NumberingWithoutNutrientTableFails) {
   ScratchDir dir;
   EXPECT_THROW(Step("nutrient order").apply(dir.path()), paradox::Error);
 }
@@ -216,11 +216,14 @@ class UpgradeStepsOnOpen : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(UpgradeStepsOnOpen, AreTheOnesTheLayoutLacks) {
   const LayoutCase& c = GetParam();
   EXPECT_EQ(targetdb::IsKnownLayout(c.layout), c.known);
-  EXPECT_EQ(targetdb::StepsOnOpen(c.layout), c.steps_on_open);
+  std::vector<std::string> steps;
+  for (const auto& step : targetdb::UpgradeSteps())
+    if (std::count(step.needed_by.begin(), step.needed_by.end(), c.layout) > 0) steps.push_back(step.name);
+  EXPECT_EQ(steps, c.steps_on_open);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SchemaUpgrade, UpgradeStepsOnOpen,
+    UpgradeSteps, UpgradeStepsOnOpen,
     ::testing::Values(LayoutCase{"v1030_01", targetdb::kVer1030_01, true,
                                  {"result columns", "list index", "list columns"}},
                       LayoutCase{"v1030_02", targetdb::kVer1030_02, true, {"result columns", "list index"}},
@@ -230,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"NoVersion", 0, false, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
-TEST(SchemaUpgrade, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
+TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
   EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
