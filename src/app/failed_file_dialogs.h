@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/ui.h"
-#include "workspace/packing.h"
+#include "workspace/workspace.h"
 
 namespace travesa::app {
 

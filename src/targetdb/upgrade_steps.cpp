@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"

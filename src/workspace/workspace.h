@@ -32,6 +32,8 @@ namespace travesa::workspace {
 // any layout; the access rule applies either way.
 enum class VersionTest { kOn, kOff };
 
+// One job's workspace. The open databases it returns refer to it and must
+// go before it does; letting it go deletes the engine's temporary tables.
 class Workspace {
  public:
   Workspace(const std::filesystem::path& program_folder, OwnerSettings settings, WorkspaceNotices notices);
@@ -76,6 +78,7 @@ class Workspace {
    private:
     const Workspace& workspace_;
   };
+
   // The version test and the access rule; throws Error with the refusal.
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 
