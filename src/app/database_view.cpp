@@ -20,7 +20,9 @@ fs::path MakePrivateFolder() {
   return pattern;
 }
 
-bool IsTableFile(const fs::path& file) { return base::EqualsIgnoringAsciiCase(file.extension().string(), ".db"); }
+bool IsTableFile(const fs::path& file) {
+  return base::EqualsIgnoringAsciiCase(file.extension().string(), ".db");
+}
 
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
@@ -58,8 +60,9 @@ std::vector<std::string> DatabaseView::TableNames() const {
       present.push_back(entry.path().filename().string());
   std::vector<std::string> names;
   auto take = [&](const std::string& name) {
-    auto it = std::find_if(present.begin(), present.end(),
-                           [&](const std::string& file) { return base::EqualsIgnoringAsciiCase(file, name); });
+    auto it = std::find_if(present.begin(), present.end(), [&](const std::string& file) {
+      return base::EqualsIgnoringAsciiCase(file, name);
+    });
     if (it == present.end()) return;
     names.push_back(*it);
     present.erase(it);

@@ -29,7 +29,8 @@ std::string BatchPattern(const std::string& chosen_file, const std::string& exte
   return FolderPart(chosen_file) + "*" + extension;
 }
 
-std::string BatchDbFile(const std::string& output_name, const std::string& source, const std::string& extension) {
+std::string BatchDbFile(const std::string& output_name, const std::string& source,
+                        const std::string& extension) {
   return FolderPart(output_name) + WithExtension(NamePart(source), extension);
 }
 

@@ -35,6 +35,7 @@ std::string BatchPattern(const std::string& chosen_file, const std::string& exte
 
 // The output of one source of a batch: the folder of the output editor's
 // name, the source's name part, the extension.
-std::string BatchDbFile(const std::string& output_name, const std::string& source, const std::string& extension);
+std::string BatchDbFile(const std::string& output_name, const std::string& source,
+                        const std::string& extension);
 
 }  // namespace travesa::app

@@ -26,12 +26,14 @@ workspace::ArchiveEvents FailedFileDialogs::Events(std::function<void(int percen
           [this] { asking_ = true; }};
 }
 
-workspace::FailedFileDecision FailedFileDialogs::Decide(const std::exception& error, const archive::FileEntry& file) {
+workspace::FailedFileDecision FailedFileDialogs::Decide(const std::exception& error,
+                                                        const archive::FileEntry& file) {
   using workspace::FailedFileDecision;
   if (error_box_ == ErrorBox::kShown) {
     ++boxes_shown_;
     // The answer is not used: the question below decides.
-    ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(), platform::MessageButtons::YesNo);
+    ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(),
+                    platform::MessageButtons::YesNo);
   }
   if (!asking_) return FailedFileDecision::kContinue;
   namespace texts = archive::DialogTexts;

@@ -255,7 +255,8 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   CloseDatabase();
 }
 
-void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test, paradox::Database* tables) {
+void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test,
+                     paradox::Database* tables) {
   database_ = workspace_->Open(db_file, version_test, tables);
   database_named_ = true;
 }

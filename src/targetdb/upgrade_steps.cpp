@@ -45,9 +45,8 @@ const std::vector<SchemaChange> kNutrientOrder = {
 
 bool HasIndex(const paradox::Table& table, const std::string& name) {
   const auto& indexes = table.Indexes();
-  return std::any_of(indexes.begin(), indexes.end(), [&](const paradox::IndexDef& index) {
-    return !index.primary && index.name == name;
-  });
+  return std::any_of(indexes.begin(), indexes.end(),
+                     [&](const paradox::IndexDef& index) { return !index.primary && index.name == name; });
 }
 
 // How many of the change's columns and index the table holds, and how many
@@ -207,7 +206,9 @@ std::vector<UpgradeStep> MakeUpgradeSteps() {
          ApplyAll(folder, kNutrientOrder);
          NumberNutrients(folder);
        },
-       [](const fs::path& folder) { return AllApplied(folder, kNutrientOrder) && NutrientsNumberedInCodeOrder(folder); }},
+       [](const fs::path& folder) {
+         return AllApplied(folder, kNutrientOrder) && NutrientsNumberedInCodeOrder(folder);
+       }},
       {"nutrient classes", {}, CreateNUTCLA, NutclaAsFresh},
   };
 }
@@ -224,8 +225,9 @@ const std::vector<UpgradeStep>& UpgradeSteps() {
 }
 
 bool IsKnownLayout(std::int64_t layout) {
-  return layout == kVerCurrent || std::any_of(UpgradeSteps().begin(), UpgradeSteps().end(),
-                                              [&](const UpgradeStep& step) { return NeededOnOpen(step, layout); });
+  return layout == kVerCurrent ||
+         std::any_of(UpgradeSteps().begin(), UpgradeSteps().end(),
+                     [&](const UpgradeStep& step) { return NeededOnOpen(step, layout); });
 }
 
 void ApplyStepsOnOpen(const fs::path& folder, std::int64_t layout) {
@@ -239,8 +241,9 @@ void ApplyEveryStep(const fs::path& folder) {
 
 bool EveryStepApplied(const fs::path& folder) {
   try {
-    return HasCurrentLayout(folder) && std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
-                                                   [&](const UpgradeStep& step) { return step.applied(folder); });
+    return HasCurrentLayout(folder) &&
+           std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
+                       [&](const UpgradeStep& step) { return step.applied(folder); });
   } catch (const std::exception&) {
     return false;
   }

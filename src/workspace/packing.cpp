@@ -23,7 +23,8 @@ class NoDialogs : public platform::Ui {
                                          const platform::FailedFile&) override {
     return platform::DialogResult::No;
   }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,
+                                             const std::string&) override {
     return std::nullopt;
   }
 };
@@ -35,7 +36,8 @@ class EventArchive {
     archive::ConfigureForDatabaseFiles(archive_);
     archive_.OnFileProgress = events.progress;
     archive_.OnStartOperation = events.operation_started;
-    archive_.OnError = [handler = events.failed_file](const std::exception& error, const archive::FileEntry& file,
+    archive_.OnError = [handler = events.failed_file](const std::exception& error,
+                                                      const archive::FileEntry& file,
                                                       archive::ErrorAction& action) {
       const FailedFileDecision decision = handler ? handler(error, file) : FailedFileDecision::kAbort;
       action = decision == FailedFileDecision::kAbort ? archive::ErrorAction::eaAbort
@@ -92,7 +94,8 @@ bool UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder, const A
 
 void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file, const ArchiveEvents& events) {
   EventArchive archive(events);
-  const std::string write_error = archive::FormatMessage(archive->Messages().FileWriteError, {db_file.string()});
+  const std::string write_error =
+      archive::FormatMessage(archive->Messages().FileWriteError, {db_file.string()});
   // Open would add the tables to a file still there (its backup failed), so
   // that file is left alone instead.
   std::error_code error;

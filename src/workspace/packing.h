@@ -16,12 +16,13 @@ namespace travesa::workspace {
 
 // The answer to a file the archive could not handle.
 enum class FailedFileDecision {
-  kContinue,                // skip the file and go on
-  kContinueWithoutAsking,   // the same, and the caller will not ask again in this operation
-  kAbort,                   // stop: the operation throws archive::EAbort
+  kContinue,               // skip the file and go on
+  kContinueWithoutAsking,  // the same, and the caller will not ask again in this operation
+  kAbort,                  // stop: the operation throws archive::EAbort
 };
 
-using FailedFileHandler = std::function<FailedFileDecision(const std::exception& error, const archive::FileEntry& file)>;
+using FailedFileHandler =
+    std::function<FailedFileDecision(const std::exception& error, const archive::FileEntry& file)>;
 
 struct ArchiveEvents {
   std::function<void(int percent)> progress;

@@ -35,7 +35,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 bool IsTempTableName(const std::string& name) {
-  return name.size() >= 4 && name[0] == '_' && base::EqualsIgnoringAsciiCase(name.substr(name.size() - 3), ".db");
+  return name.size() >= 4 && name[0] == '_' &&
+         base::EqualsIgnoringAsciiCase(name.substr(name.size() - 3), ".db");
 }
 
 }  // namespace

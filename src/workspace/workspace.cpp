@@ -68,7 +68,8 @@ std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTe
 }
 
 void Workspace::CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const {
-  if (version_test == VersionTest::kOn && !targetdb::IsKnownLayout(info.Ver)) throw Error(kVersionNotRecognised);
+  if (version_test == VersionTest::kOn && !targetdb::IsKnownLayout(info.Ver))
+    throw Error(kVersionNotRecognised);
   if (AccessRefused(info, settings_)) throw Error(kNotAuthorised);
 }
 

@@ -70,7 +70,9 @@ class Workspace {
   // The hourglass while a database file is written.
   class BusyWhileWriting {
    public:
-    explicit BusyWhileWriting(const Workspace& workspace) : workspace_(workspace) { workspace_.ShowBusy(true); }
+    explicit BusyWhileWriting(const Workspace& workspace) : workspace_(workspace) {
+      workspace_.ShowBusy(true);
+    }
     ~BusyWhileWriting() { workspace_.ShowBusy(false); }
     BusyWhileWriting(const BusyWhileWriting&) = delete;
     BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;

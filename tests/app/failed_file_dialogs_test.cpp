@@ -25,8 +25,8 @@ class ScriptedAnswers : public platform::Ui {
   std::vector<std::string> shown;  // "box: <text>" or "question: <text> / <file>"
   ErrorDialogTexts last_question;
 
-  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption, const std::string& text,
-                                     platform::MessageButtons buttons) override {
+  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
+                                     const std::string& text, platform::MessageButtons buttons) override {
     EXPECT_EQ(kind, platform::MessageKind::Error);
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(buttons, platform::MessageButtons::YesNo);
@@ -41,7 +41,8 @@ class ScriptedAnswers : public platform::Ui {
     answers.pop_front();
     return answer;
   }
-  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,
+                                             const std::string&) override {
     return std::nullopt;
   }
 };
@@ -96,7 +97,8 @@ TEST(FailedFileDialogs, WithoutTheErrorBoxOnlyAsk) {
   ScriptedAnswers ui;
   ui.answers = {platform::DialogResult::No};
   FailedFileDialogs dialogs(ui, FailedFileDialogs::ErrorBox::kNotShown);
-  EXPECT_EQ(dialogs.Events(nullptr).failed_file(std::runtime_error("x"), Entry("A.DB")), FailedFileDecision::kAbort);
+  EXPECT_EQ(dialogs.Events(nullptr).failed_file(std::runtime_error("x"), Entry("A.DB")),
+            FailedFileDecision::kAbort);
   EXPECT_EQ(ui.shown, std::vector<std::string>{"question: x / A.DB"});
   EXPECT_EQ(dialogs.BoxesShown(), 0);
 }

@@ -49,7 +49,8 @@ class JobDriverTest : public ::testing::Test {
 
   // A database file of an older layout: new tables, no "NUTCLA.db", the
   // descriptor saying `ver`, without the tables named.
-  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver, const std::vector<std::string>& missing_tables = {}) {
+  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver,
+                        const std::vector<std::string>& missing_tables = {}) {
     ScratchDir folder;
     targetdb::CreateTables(folder.path());
     workspace::WriteNewDescriptor(folder.path(), db_file, {}, workspace::ProcessLocale());

@@ -26,7 +26,9 @@ class WorkspaceTest : public ::testing::Test {
 
   std::filesystem::path Doc(const std::string& name) const { return dir_ / "docs" / name; }
   std::filesystem::path Plode(const std::string& name) const { return dir_ / "prog" / "Plode" / name; }
-  std::filesystem::path Trashed(const std::string& name) const { return dir_ / "data" / "Trash" / "files" / name; }
+  std::filesystem::path Trashed(const std::string& name) const {
+    return dir_ / "data" / "Trash" / "files" / name;
+  }
 
   // What a job's workspace is told: the window, the cursor, and failed
   // files, which are counted and stop the archive.

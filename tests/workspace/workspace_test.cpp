@@ -130,7 +130,8 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "copia vieja");
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
-  EXPECT_EQ(std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
+  EXPECT_EQ(
+      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
 }
 
 TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
