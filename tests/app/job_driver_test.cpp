@@ -14,7 +14,6 @@
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
-#include "workspace/recording_ui.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -339,8 +338,7 @@ TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeav
 }
 
 TEST_F(JobDriverTest, ClosingWithUnsavedChangesAsksFirst) {
-  test::RecordingUi asked;
-  asked.answer = platform::DialogResult::No;
+  ScriptedJobUi asked;  // answers Ok: not "Yes"
   workspace::Workspace workspace(home_.path(), {}, {});
   workspace.CreateDatabaseFile(Data("Granja.qrw"));
   const auto database = workspace.Open(Data("Granja.qrw"), workspace::VersionTest::kOn);

@@ -1,6 +1,7 @@
 #pragma once
 // A workspace whose program folder, documents, trash and temporary files
-// all lie in one scratch folder, reporting to a recording window.
+// all lie in one scratch folder, reporting to a recording window and
+// counting the failed files and the changes of the cursor.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,10 @@ class WorkspaceTest : public ::testing::Test {
       ++failed_files_;
       return workspace::FailedFileDecision::kAbort;
     };
-    notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
-    notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
+    notices.show_busy = [this](bool busy) {
+      busy_ = busy;
+      ++busy_changes_;
+    };
     notices.main_window = &window_;
     return notices;
   }
@@ -48,9 +51,10 @@ class WorkspaceTest : public ::testing::Test {
   ScopedEnv home_;
   ScopedEnv data_home_;
   ScopedEnv tmp_;
-  RecordingUi ui_;
   RecordingMainWindow window_;
   int failed_files_ = 0;
+  bool busy_ = false;
+  int busy_changes_ = 0;
   workspace::Workspace ws_{dir_ / "prog", workspace::OwnerSettings{}, Notices()};
 };
 

@@ -64,13 +64,11 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_TRUE(ws_.Folders().LastRemoveOk());
   EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));  // the closed database keeps its names
   EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
-  EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndAReusableFolder) {
   const fs::path file = Doc("Nada.qrw");
   EXPECT_EQ(OpenError(file), "No existe el archivo " + file.string());
-  EXPECT_TRUE(ui_.messages.empty());  // telling the user is the job driver's
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(fs::is_directory(Plode("Nada.000")));
   EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Nada.000"));
@@ -81,7 +79,8 @@ TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
   WriteFile(text_file, "no es un archivo");
   const fs::path empty_archive = Doc("Vacio.qrw");
   {
-    archive::DbArchive arc(ui_);
+    test::RecordingUi quiet;
+    archive::DbArchive arc(quiet);
     archive::ConfigureForDatabaseFiles(arc);
     arc.SetFileName(empty_archive.string());
     arc.Open();
@@ -111,9 +110,9 @@ TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "la base de antes");
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Autor, "Importado");
-  EXPECT_GT(ui_.busy_changes, 0);
-  EXPECT_EQ(ui_.busy_changes % 2, 0);
-  EXPECT_FALSE(ui_.busy);
+  EXPECT_GT(busy_changes_, 0);
+  EXPECT_EQ(busy_changes_ % 2, 0);
+  EXPECT_FALSE(busy_);
 }
 
 TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
@@ -201,7 +200,6 @@ TEST_P(OpeningVersions, OpenAtTheCurrentLayoutOrAreRefused) {
     EXPECT_EQ(OpenError(file, c.version_test), c.refusal);
     EXPECT_FALSE(fs::exists(Plode("Granja.000")));
   }
-  EXPECT_TRUE(ui_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +292,7 @@ TEST_F(Workspace, AFailedPackKeepsTheBackupAndLeavesNoIncompleteFile) {
   EXPECT_THROW(database->Save(), archive::EAbort);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(ReadFile(Doc("Granja.bkp")), before);
-  EXPECT_FALSE(ui_.busy);
+  EXPECT_FALSE(busy_);
   EXPECT_EQ(failed_files_, 1);
 }
 
@@ -314,7 +312,6 @@ TEST_F(Workspace, ClosingDropsUnsavedChangesWithoutAsking) {
   database->SetModified(true);
   database->Close();
   EXPECT_FALSE(database->Modified());
-  EXPECT_TRUE(ui_.messages.empty());
   EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));  // not saved
 }
 
