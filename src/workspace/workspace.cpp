@@ -39,6 +39,19 @@ void Workspace::CreateDatabaseFile(const fs::path& db_file) {
 
 std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test,
                                               paradox::Database* tables) {
+  try {
+    return OpenAndUpgrade(db_file, version_test, tables);
+  } catch (const archive::EAbort&) {
+    throw;
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw Error(error.what());
+  }
+}
+
+std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file, VersionTest version_test,
+                                                        paradox::Database* tables) {
   const fs::path folder = folders_.Allocate(db_file);
   bool unpacked = false;
   try {

@@ -49,9 +49,9 @@ class Workspace {
   // Unpacks, tests and opens db_file, running the upgrade steps its layout
   // needs; its descriptor then says the current layout. tables: the
   // connection to open, or null for one of its own. Throws Error ("No
-  // existe el archivo <db_file>", or the refusal), archive::EAbort, or the
-  // engine's error; what was done is undone, except that a folder whose
-  // descriptor cannot be read stays.
+  // existe el archivo <db_file>", the refusal, or the message of the failure
+  // that stopped it) or archive::EAbort; what was done is undone, except
+  // that a folder whose descriptor cannot be read stays.
   std::unique_ptr<OpenDatabase> Open(const std::filesystem::path& db_file, VersionTest version_test,
                                      paradox::Database* tables = nullptr);
 
@@ -81,6 +81,8 @@ class Workspace {
     const Workspace& workspace_;
   };
 
+  std::unique_ptr<OpenDatabase> OpenAndUpgrade(const std::filesystem::path& db_file, VersionTest version_test,
+                                               paradox::Database* tables);
   // The version test and the access rule; throws Error with the refusal.
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 

@@ -237,7 +237,7 @@ TEST_F(Workspace, AnUpgradeStepThatFailsFailsTheOpen) {
   try {
     ws_.Open(file, VersionTest::kOn);
     FAIL() << "the open must fail";
-  } catch (const paradox::TableNotFound& error) {
+  } catch (const Error& error) {
     EXPECT_NE(std::string(error.what()).find("MMI"), std::string::npos) << error.what();
   }
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
