@@ -133,6 +133,7 @@ int main() {
                                                      stored = stopwatch.Elapsed();
                                                    last_percent = percent;
                                                  },
+                                                 {},
                                                  {}};
     travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, marking);
     const Timing packed = stopwatch.Elapsed();

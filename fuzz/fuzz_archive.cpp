@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const travesa::archive::RunCallbacks go_on{{},
                                              [](const std::exception&, const travesa::archive::FileEntry&) {
                                                return travesa::archive::FailedFileDecision::kContinue;
-                                             }};
+                                             },
+                                             {}};
   try {
     travesa::archive::DatabaseFile database(input.string(), go_on);
     database.List();

@@ -3,14 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <memory>
-#include <cctype>
 
 #include "app/failed_file_question.h"
-#include "archive/archive.h"
+#include "base/ascii.h"
 #include "targetdb/schema.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -24,24 +20,17 @@ fs::path MakePrivateFolder() {
   return pattern;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+bool IsTableFile(const fs::path& file) {
+  return base::EqualsIgnoringAsciiCase(file.extension().string(), ".db");
 }
 
-bool IsTableFile(const fs::path& file) { return Lower(file.extension().string()) == ".db"; }
-
+// The file's failed files get the archive's question alone, as a plain
+// unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, platform::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
-  std::unique_ptr<archive::DatabaseFile> file;
-  try {
-    file = std::make_unique<archive::DatabaseFile>(db_file.string(), archive::RunCallbacks{{}, FailedFileQuestion(ui)});
-  } catch (const std::exception&) {
+  if (!workspace::UnpackDatabaseFile(db_file, folder, archive::RunCallbacks{{}, FailedFileQuestion(ui), {}}))
     throw missing;
-  }
-  if (file->IsEmpty()) throw missing;
-  file->UnpackInto(folder.string());
 }
 
 }  // namespace
@@ -71,8 +60,9 @@ std::vector<std::string> DatabaseView::TableNames() const {
       present.push_back(entry.path().filename().string());
   std::vector<std::string> names;
   auto take = [&](const std::string& name) {
-    auto it = std::find_if(present.begin(), present.end(),
-                           [&](const std::string& file) { return Lower(file) == Lower(name); });
+    auto it = std::find_if(present.begin(), present.end(), [&](const std::string& file) {
+      return base::EqualsIgnoringAsciiCase(file, name);
+    });
     if (it == present.end()) return;
     names.push_back(*it);
     present.erase(it);

@@ -16,7 +16,8 @@ namespace travesa::app {
 class DatabaseView {
  public:
   // Raises workspace::Error "No existe el archivo <name>" for a missing,
-  // empty or unreadable file; the archive's errors go through `ui`.
+  // empty or unreadable file; the archive's question about a failed file
+  // goes through `ui`.
   DatabaseView(const std::filesystem::path& db_file, platform::Ui& ui);
   ~DatabaseView();
   DatabaseView(const DatabaseView&) = delete;

@@ -3,36 +3,39 @@
 // window's editors, the batch pattern "folder/*.QRW" and the names made from
 // it. Names are plain text here; nothing touches the file system.
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace travesa::app {
 
-// `DbExtensions`: entry 1 for Quorel, entry 2 for Vardel.
-inline constexpr int kQuorelExtIndex = 1;
-inline constexpr int kVardelExtIndex = 2;
-const std::string& DbExtension(int ext_index);
+inline constexpr char kQuorelExtension[] = ".QRW";
+inline constexpr char kVardelExtension[] = ".QRV";
 
-// The index of `DbExtensions` that a filter of the output dialog ("*.qrw",
-// "*.qrv", "*.*") selects; the third filter keeps the current index.
-int ExtIndexForFilter(int filter_index, int current_ext_index);
+// The filters of the output dialog: "*.qrw", "*.qrv", then "*.*".
+inline constexpr int kQuorelFilter = 1;
+inline constexpr int kVardelFilter = 2;
+
+// The extension a filter of the output dialog chooses; "*.*" chooses none,
+// keeping the current one.
+std::optional<std::string> ExtensionForFilter(int filter_index);
 
 // The folder part of a name, with its final separator ("" for a bare name),
 // and the part after it.
-std::string ExtractFilePath(const std::string& name);
-std::string ExtractFileName(const std::string& name);
+std::string FolderPart(const std::string& name);
+std::string NamePart(const std::string& name);
 
 // Replaces the extension of the last name part (from its last dot) or
 // appends one: "/d/A.yaq" gives "/d/A.QRW", "/d/MIXIT/" gives "/d/MIXIT/.QRW".
 // An extension that already matches apart from letter case stays as written,
 // so "granja.qrw" keeps naming the same file on a case-sensitive system.
-std::string ChangeFileExt(const std::string& name, const std::string& ext);
+std::string WithExtension(const std::string& name, const std::string& extension);
 
 // The output editor's text after choosing several legacy files in one folder.
-std::string BatchPattern(const std::string& chosen_file, int ext_index);
+std::string BatchPattern(const std::string& chosen_file, const std::string& extension);
 
 // The output of one source of a batch: the folder of the output editor's
 // name, the source's name part, the extension.
-std::string BatchDbFile(const std::string& output_name, const std::string& source, int ext_index);
+std::string BatchDbFile(const std::string& output_name, const std::string& source,
+                        const std::string& extension);
 
 }  // namespace travesa::app

@@ -4,14 +4,11 @@
 #include <filesystem>
 
 #include "app/db_file_names.h"
-#include "app/failed_file_question.h"
 #include "app/job_texts.h"
-#include "app/update_check.h"
+#include "archive/archive.h"
+#include "legacy/legacy.h"
 #include "mixit/mixit.h"
-#include "targetdb/create_db.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
-#include "workspace/workspace.h"
+#include "targetdb/upgrade_steps.h"
 
 namespace travesa::app {
 namespace {
@@ -20,8 +17,8 @@ namespace fs = std::filesystem;
 using platform::MessageButtons;
 using platform::MessageKind;
 
-// A step ended the job after its own message box; nothing more to show.
-struct JobStopped {};
+constexpr char kConfirmationCaption[] = "Confirmación";
+constexpr char kAskSaveText[] = "¿Desea guardar la base de datos actual?";
 
 // The progress bar shows while the steps after the open run, and hides
 // however they end.
@@ -60,36 +57,46 @@ bool FolderExists(const std::string& name) { return !name.empty() && fs::is_dire
 
 }  // namespace
 
-JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_folder,
-                     platform::MainWindowMessages* main_window)
-    : importer_(importer), ui_(ui), program_folder_(std::move(program_folder)), main_window_(main_window) {}
-
-JobDriver::~JobDriver() = default;
-
-bool JobDriver::WorkFolderLeft() const {
-  if (workspace::CurrentDbFile.empty()) return false;
-  return dmqrw_ ? !dmqrw_->LastRemoveOk() : !last_remove_ok_;
+void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui) {
+  if (database.IsOpen() && database.Tables().Connected() && database.Modified()) {
+    const bool save = ui.ShowMessage(MessageKind::Confirmation, kConfirmationCaption, kAskSaveText,
+                                     MessageButtons::YesNo) == platform::DialogResult::Yes;
+    database.SetModified(false);
+    if (save) database.Save();
+  }
+  database.Close();
 }
 
-const std::string& JobDriver::Ext() const { return DbExtension(ext_index_); }
+JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_folder,
+                     platform::MainWindowMessages* main_window)
+    : importer_(importer),
+      ui_(ui),
+      program_folder_(std::move(program_folder)),
+      main_window_(main_window),
+      extension_(kQuorelExtension) {}
+
+JobDriver::~JobDriver() = default;
 
 void JobDriver::ShowError(const std::string& text) {
   ui_.ShowMessage(MessageKind::Error, kErrorCaption, text, MessageButtons::Ok);
 }
 
 JobEnd JobDriver::Run(JobRequest& request) {
-  dmqrw_.reset();
   result_code_ = kResultDone;
-  ext_index_ = ExtIndexForFilter(request.output_filter_index, ext_index_);
+  if (request.output_extension) extension_ = *request.output_extension;
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
-  dmqrw_ = std::make_unique<workspace::Dmqrw>(ui_, program_folder_, main_window_);
-  dmqrw_->SetArchiveProgress([this](int percent) {
+  failed_files_ = std::make_unique<FailedFileDialogs>(ui_);
+  workspace::WorkspaceNotices notices;
+  notices.archive = failed_files_->Callbacks([this](int percent) {
     ui_.SetProgress(percent);
     ui_.ProcessMessages();
   });
-  dmqrw_->SetFailedFileQuestion(FailedFileQuestion(ui_));
+  notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
+  notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
+  notices.main_window = main_window_;
+  workspace_ = std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, notices);
   bool failed = true;
   try {
     switch (request.kind) {
@@ -104,11 +111,8 @@ JobEnd JobDriver::Run(JobRequest& request) {
         break;
     }
     failed = false;
-  } catch (const JobStopped&) {
-  } catch (const workspace::DatabaseFileNotWritten& e) {
-    if (!e.already_shown()) ShowError(e.what());
-  } catch (const std::exception& e) {
-    ShowError(e.what());
+  } catch (const std::exception& error) {
+    ReportFailure(error);
   }
   // A failed job keeps its last caption and shows no result box.
   if (!failed) {
@@ -119,26 +123,40 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetCaption(kVersionCaption);
   }
   if (failed) CloseAfterFailure();
-  last_remove_ok_ = dmqrw_->LastRemoveOk();
-  dmqrw_.reset();
+  last_remove_ok_ = workspace_->Folders().LastRemoveOk();
+  database_.reset();
+  workspace_.reset();
+  failed_files_.reset();
   if (failed) return JobEnd::Failed;
   return result_code_ == kResultUpToDate ? JobEnd::AlreadyUpToDate : JobEnd::Imported;
+}
+
+// Each error is shown once: the user has already seen a file the archive
+// gave up on (and the file that was then not written), so those end the
+// job without another box.
+void JobDriver::ReportFailure(const std::exception& error) {
+  if (dynamic_cast<const archive::Aborted*>(&error) != nullptr) return;
+  if (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
+      failed_files_->BoxesShown() > boxes_before_write_)
+    return;
+  ShowError(error.what());
 }
 
 // A failed job may leave its database open: closing it here removes the
 // working folder while its outcome can still reach the host.
 void JobDriver::CloseAfterFailure() {
+  if (!database_) return;
   try {
-    dmqrw_->CloseDatabaseFile();
+    CloseDatabase();
   } catch (const std::exception&) {
-    // The workspace's release tries once more.
+    // Releasing the database tries once more.
   }
 }
 
 bool JobDriver::InputAccepted(const JobRequest& request) {
   switch (request.kind) {
     case JobKind::ImportLegacy: {
-      // Every chosen file is tested, not only the editor's, so a batch does
+      // Every chosen file is tested, not only the first, so a batch does
       // not stop half-way on a file that went missing.
       bool all_exist = FileExists(request.legacy_file) || !request.legacy_selection.empty();
       for (const auto& source : request.legacy_selection) all_exist = all_exist && FileExists(source);
@@ -151,102 +169,104 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
       return false;
     case JobKind::UpdateDatabase:
       if (FileExists(request.update_file)) return true;
-      ShowError(kNeedDbFile + Ext());
+      ShowError(kNeedDbFile + extension_);
       return false;
   }
   return false;
 }
 
 void JobDriver::ImportLegacyFiles(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.legacy_file, Ext());
+  if (request.output_file.empty()) request.output_file = WithExtension(request.legacy_file, extension_);
   const auto& selection = request.legacy_selection;
   if (selection.empty()) {
-    ImportOne(request.legacy_file, legacy::ReadYaqFile, request.output_file);
+    ImportOne(JobKind::ImportLegacy, request.legacy_file, request.output_file);
     return;
   }
   const bool batch = selection.size() > 1;
   for (auto i = selection.size(); i-- > 0;) {
     const std::string& source = selection[i];
-    ImportOne(source, legacy::ReadYaqFile,
-              batch ? BatchDbFile(request.output_file, source, ext_index_) : request.output_file);
+    ImportOne(JobKind::ImportLegacy, source,
+              batch ? BatchDbFile(request.output_file, source, extension_) : request.output_file);
   }
 }
 
 void JobDriver::ImportMixitFolder(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.mixit_folder, Ext());
-  ImportOne(request.mixit_folder, mixit::ReadMixitFolder, request.output_file);
+  if (request.output_file.empty()) request.output_file = WithExtension(request.mixit_folder, extension_);
+  ImportOne(JobKind::ImportMixit, request.mixit_folder, request.output_file);
 }
 
-void JobDriver::ImportOne(const std::string& source, SourceReader read_source, const std::string& db_file) {
-  workspace::Dmqrw& ws = *dmqrw_;
-  ws.UseDatabase(importer_.Connection());
-  ui_.SetCaption(kCaptionCreating + Ext() + "...");
-  ws.CreateDatabaseFile(db_file);
-  if (!ws.OpenDatabaseFile(db_file)) throw JobStopped{};
+void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
+  ui_.SetCaption(kCaptionCreating + extension_ + "...");
+  database_named_ = true;
+  StartWrite();
+  workspace_->CreateDatabaseFile(db_file);
+  Open(db_file, workspace::VersionTest::kOn, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
     ui_.SetCaption(kCaptionImporting);
-    const legacy::SourceModel model = read_source(source);
-    // The import's comment carries today's date as the user writes dates.
-    report = importer_.Import(model, workspace::ProcessLocale().Today());
+    report = Import(kind, source);
     ui_.SetCaption(kCaptionSaving);
-    CopyImportInfo();
-    ws.SaveDatabaseFile();
-    workspace::DbModified = false;
-    ws.CloseDatabaseFile();
+    StartWrite();
+    database_->Save();
+    CloseDatabase();
   }
   ui_.ShowImportReport(db_file, report);
 }
 
-void JobDriver::CopyImportInfo() {
+paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
+
+targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
+  const legacy::SourceModel model =
+      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
+  // The import's comment carries today's date as the user writes dates.
+  targetdb::ImportReport report = importer_.Import(model, workspace::ProcessLocale().Today());
   using targetdb::DbDescriptor;
-  auto& info = workspace::CurrentInfo;
-  const auto& summary = importer_.Summary();
+  DbDescriptor& info = database_->Descriptor();
+  const DbDescriptor& summary = importer_.Summary();
   info.Precio = summary.Precio;
   info.MS = summary.MS;
   info.Categoria = summary.Categoria;
   info.Autor = Cut(info.Autor + summary.Autor, DbDescriptor::kMaxTextLength);
   info.Comentario = Cut(summary.Comentario, DbDescriptor::kMaxTextLength);
+  return report;
 }
 
 void JobDriver::UpdateDatabaseFile(JobRequest& request) {
-  workspace::Dmqrw& ws = *dmqrw_;
-  struct VersionTestRestored {
-    workspace::Dmqrw& ws;
-    ~VersionTestRestored() { ws.CheckVersion = true; }
-  } version_test_restored{ws};
-
-  // The output editor's rule when it was left empty.
-  if (request.output_file.empty()) request.output_file = ChangeFileExt(request.update_file, Ext());
-  ui_.SetCaption(kCaptionCreating + Ext() + "...");
-  ws.CheckVersion = false;
-  if (!ws.OpenDatabaseFile(request.update_file)) throw JobStopped{};
+  // No output named: the file read, under the job's extension.
+  if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
+  ui_.SetCaption(kCaptionCreating + extension_ + "...");
+  Open(request.update_file, workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
-  const fs::path folder = workspace::CurrentWorkFolder;
-  if (workspace::CurrentInfo.Ver == workspace::kVerCurrent && UpdateChangesPresent(folder)) {
+  const fs::path folder = database_->WorkFolder();
+  if (targetdb::EveryStepApplied(folder)) {
     result_code_ = kResultUpToDate;
-    ws.CloseDatabaseFile();
+    CloseDatabase();
     return;
   }
   ui_.SetCaption(kCaptionUpdating);
-  targetdb::AddResultColumns(folder);
-  targetdb::AddListIndex(folder);
-  targetdb::AddListColumns(folder);
-  RunUpdateSteps(folder);
+  targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
-  workspace::CurrentInfo.Ver = workspace::kVerCurrent;
+  database_->Descriptor().Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
-  workspace::CurrentDbFile = request.output_file;
-  ws.SaveDatabaseFile();
-  ws.CloseDatabaseFile();
+  StartWrite();
+  database_->SaveAs(request.output_file);
+  CloseDatabase();
 }
 
-void JobDriver::RunUpdateSteps(const fs::path& folder) {
-  targetdb::AddNutrientOrder(folder);
-  targetdb::CreateNUTCLA(folder);
+void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test,
+                     paradox::Database* tables) {
+  database_ = workspace_->Open(db_file, version_test, tables);
+  database_named_ = true;
+}
+
+void JobDriver::StartWrite() { boxes_before_write_ = failed_files_->BoxesShown(); }
+
+void JobDriver::CloseDatabase() {
+  CloseAskingToSave(*database_, ui_);
+  database_.reset();
 }
 
 }  // namespace travesa::app

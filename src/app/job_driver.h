@@ -1,38 +1,38 @@
 #pragma once
 // The three jobs of Travesa, written once for the window and the command
 // line: import legacy ".YAQ" files, import a Mixit folder, update a database
-// file. Run() is what "&Importar" does: test the input, create a workspace
+// file. Run() is what "&Importar" does: test the input, set up a workspace
 // for the job, run its steps with their captions and progress, report the
-// result, release the workspace.
+// result, release the workspace. The driver alone decides what the user is
+// shown of an error, and shows it once.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/failed_file_dialogs.h"
 #include "app/job_ui.h"
-#include "legacy/legacy.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
-
-namespace travesa::workspace {
-class Dmqrw;
-}
+#include "workspace/workspace.h"
 
 namespace travesa::app {
 
-// One per tab of the window.
 enum class JobKind { ImportLegacy, ImportMixit, UpdateDatabase };
 
-// What the window's editors hold when a job starts.
+// What a job is asked to do.
 struct JobRequest {
   JobKind kind = JobKind::UpdateDatabase;
-  std::string legacy_file;                    // fnyaq's file name
-  std::vector<std::string> legacy_selection;  // the names chosen in fnyaq's last dialog
-  std::string mixit_folder;                   // deMixit
-  std::string update_file;                    // fnUpdate
-  std::string output_file;                    // fnQRW; a job fills it in when empty
-  int output_filter_index = 1;                // the filter last chosen in fnQRW's dialog
+  std::string legacy_file;                    // the legacy file to import
+  std::vector<std::string> legacy_selection;  // legacy files chosen together; more than one makes a batch
+  std::string mixit_folder;                   // the Mixit folder to import
+  std::string update_file;                    // the database file to update
+  std::string output_file;                    // the database file to write; a job fills it in when empty
+  // ".QRW" or ".QRV" for the files the job names; none keeps the previous
+  // job's (".QRW" at first).
+  std::optional<std::string> output_extension;
 };
 
 enum class JobEnd {
@@ -48,8 +48,8 @@ inline constexpr int kResultUpToDate = 8;
 
 class JobDriver {
  public:
-  // importer lives for the whole run. main_window receives the workspace's
-  // messages; null without a window.
+  // importer (the import module) lives for the whole run. main_window
+  // receives the workspace's notices; null without a window.
   JobDriver(targetdb::Importer& importer, JobUi& ui, std::filesystem::path program_folder,
             platform::MainWindowMessages* main_window = nullptr);
   ~JobDriver();
@@ -58,33 +58,54 @@ class JobDriver {
 
   JobEnd Run(JobRequest& request);
 
-  // The entry of DbExtensions chosen at the last job start (1 before any).
-  int ExtIndex() const { return ext_index_; }
+  // The extension of the files the last job named (".QRW" before any).
+  const std::string& OutputExtension() const { return extension_; }
   int ResultCode() const { return result_code_; }
   // For the host: a job of this run left a working folder behind.
-  bool WorkFolderLeft() const;
+  bool WorkFolderLeft() const { return database_named_ && !last_remove_ok_; }
 
  private:
   bool InputAccepted(const JobRequest& request);
   void ImportLegacyFiles(JobRequest& request);
   void ImportMixitFolder(JobRequest& request);
   void UpdateDatabaseFile(JobRequest& request);
-  using SourceReader = legacy::SourceModel (*)(const std::filesystem::path&);
-  void ImportOne(const std::string& source, SourceReader read_source, const std::string& db_file);
-  void CopyImportInfo();
+  void ImportOne(JobKind kind, const std::string& source, const std::string& db_file);
+  // The import module's two touch points, kept together: the connection the
+  // new database opens for it, and reading the source into that database's
+  // tables (the import summary going into its descriptor).
+  paradox::Database& ImportConnection();
+  targetdb::ImportReport Import(JobKind kind, const std::string& source);
+  void Open(const std::filesystem::path& db_file, workspace::VersionTest version_test,
+            paradox::Database* tables = nullptr);
+  // Marks the start of writing a database file, so that a failure the user
+  // has already seen in the failed-file dialogs is not reported again.
+  void StartWrite();
+  void CloseDatabase();
   void CloseAfterFailure();
-  void RunUpdateSteps(const std::filesystem::path& folder);
+  void ReportFailure(const std::exception& error);
   void ShowError(const std::string& text);
-  const std::string& Ext() const;
 
   targetdb::Importer& importer_;
   JobUi& ui_;
   std::filesystem::path program_folder_;
   platform::MainWindowMessages* main_window_;
-  std::unique_ptr<workspace::Dmqrw> dmqrw_;  // the current job's workspace
-  int ext_index_ = 1;
+  // The current job's: the dialogs of failed files, the workspace and the
+  // open database.
+  std::unique_ptr<FailedFileDialogs> failed_files_;
+  std::unique_ptr<workspace::Workspace> workspace_;
+  std::unique_ptr<workspace::OpenDatabase> database_;
+  // Error boxes of failed files shown before the current write began.
+  int boxes_before_write_ = 0;
+  std::string extension_;
   int result_code_ = kResultDone;
+  // Whether any job of this run named a database file, and whether the last
+  // working folder a job removed went.
+  bool database_named_ = false;
   bool last_remove_ok_ = false;
 };
+
+// Asks whether to save a database with unsaved changes, saves it on "Yes",
+// then closes it.
+void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui);
 
 }  // namespace travesa::app

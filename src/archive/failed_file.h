@@ -20,11 +20,13 @@ using FailedFileHandler =
 // Percent of the run done, 0 to 100.
 using ProgressCallback = std::function<void(int percent)>;
 
-// Both are optional. Without a handler a failed file stops the run with its
+// All are optional. Without a handler a failed file stops the run with its
 // own error; with one, kAbort stops it with archive::Aborted.
 struct RunCallbacks {
   ProgressCallback on_progress;
   FailedFileHandler on_failed_file;
+  // A run starts: answers a handler remembers itself last until then.
+  std::function<void()> on_run_start;
 };
 
 }  // namespace travesa::archive

@@ -7,7 +7,10 @@
 
 namespace travesa::archive {
 
-Run::Run(const RunCallbacks& callbacks, bool halved) : callbacks_(callbacks), halved_(halved) { Report(); }
+Run::Run(const RunCallbacks& callbacks, bool halved) : callbacks_(callbacks), halved_(halved) {
+  if (callbacks_.on_run_start) callbacks_.on_run_start();
+  Report();
+}
 
 void Run::Report() const {
   if (!callbacks_.on_progress) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory record of a database's descriptor "DB.def". Plain data,
-// copied by value: the workspace's current record and the import summary are
-// both of this type. Reading and writing the file belongs to the workspace.
+// copied by value: an open database's record and the import summary are both
+// of this type. Reading and writing the file belongs to the workspace.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "workspace/descriptor.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "base/cp1252.h"
 #include "workspace/ini_profile.h"
 
@@ -19,14 +19,6 @@ constexpr char kNewComment[] = "Creado por Quorel-R 3.1 (";
 std::string Cut(std::string text) {
   if (text.size() > targetdb::DbDescriptor::kMaxTextLength) text.resize(targetdb::DbDescriptor::kMaxTextLength);
   return text;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
 }
 
 // The version x 10000, rounded; 0 when the text is no number under this
@@ -60,7 +52,7 @@ std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252(utf8
 std::filesystem::path DescriptorPath(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (EqualsIgnoringCase(entry.path().filename().string(), kDescriptorFileName)) return entry.path();
+    if (base::EqualsIgnoringAsciiCase(entry.path().filename().string(), kDescriptorFileName)) return entry.path();
   }
   return folder / kDescriptorFileName;
 }
@@ -85,12 +77,12 @@ targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder, c
 }
 
 void WriteDescriptor(const std::filesystem::path& folder, const targetdb::DbDescriptor& info,
-                     const QuorelSisOpc& sis_opc, const platform::UserLocale& locale) {
+                     const OwnerSettings& settings, const platform::UserLocale& locale) {
   IniProfile ini(DescriptorPath(folder));
   ini.WriteString(kUser, "Nombre", info.Nombre);
   ini.WriteString(kUser, "Autor", info.Autor);
   ini.WriteString(kUser, "Comentario", info.Comentario);
-  ini.WriteInteger(kSec, "Password", sis_opc.OwnerCode);
+  ini.WriteInteger(kSec, "Password", settings.owner_code);
   ini.WriteBool(kSec, "Acceso", info.Acceso);
   ini.WriteString(kDef, "Ver", FormatVersion(info.Ver, locale.decimal_separator));
   ini.WriteInteger(kDef, "Precio", info.Precio);
@@ -102,20 +94,20 @@ void WriteDescriptor(const std::filesystem::path& folder, const targetdb::DbDesc
 }
 
 void WriteNewDescriptor(const std::filesystem::path& folder, const std::filesystem::path& db_file,
-                        const QuorelSisOpc& sis_opc, const platform::UserLocale& locale) {
+                        const OwnerSettings& settings, const platform::UserLocale& locale) {
   IniProfile ini(DescriptorPath(folder));
   ini.WriteString(kUser, "Nombre", StoredText(db_file.filename().string()));
-  ini.WriteString(kUser, "Autor", sis_opc.UserName);
+  ini.WriteString(kUser, "Autor", settings.user_name);
   ini.WriteString(kUser, "Comentario", std::string(kNewComment) + StoredText(locale.Today()) + ")");
-  ini.WriteInteger(kSec, "Password", sis_opc.OwnerCode);
+  ini.WriteInteger(kSec, "Password", settings.owner_code);
   ini.WriteBool(kSec, "Acceso", false);
-  ini.WriteString(kDef, "Ver", FormatVersion(kVerCurrent, locale.decimal_separator));
+  ini.WriteString(kDef, "Ver", FormatVersion(targetdb::kVerCurrent, locale.decimal_separator));
   for (const char* key : {"Precio", "MS", "Categoria", "EnBaseFresca", "UsarMS"}) ini.WriteInteger(kDef, key, 0);
   ini.Save();
 }
 
-bool AccessRefused(const targetdb::DbDescriptor& info, const QuorelSisOpc& sis_opc) {
-  return info.Acceso && info.Password != sis_opc.OwnerCode;
+bool AccessRefused(const targetdb::DbDescriptor& info, const OwnerSettings& settings) {
+  return info.Acceso && info.Password != settings.owner_code;
 }
 
 }  // namespace travesa::workspace

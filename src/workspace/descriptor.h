@@ -8,17 +8,12 @@
 
 #include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
-#include "workspace/sis_opc.h"
+#include "targetdb/upgrade_steps.h"
+#include "workspace/owner_settings.h"
 
 namespace travesa::workspace {
 
 inline constexpr char kDescriptorFileName[] = "DB.def";
-
-// Known table layouts, as stored in DbDescriptor::Ver (the version x 10000).
-inline constexpr std::int64_t kVer1030_01 = 10300100;
-inline constexpr std::int64_t kVer1030_02 = 10300200;
-inline constexpr std::int64_t kVer1030_03 = 10300300;
-inline constexpr std::int64_t kVerCurrent = 10300400;  // 1030.04
 
 // folder's descriptor file: an existing "DB.def" in any letter case, else
 // folder/"DB.def".
@@ -35,14 +30,14 @@ targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder,
 // descriptor, keeping any other key, and flushes the file to disk. Throws
 // std::runtime_error when it cannot be written.
 void WriteDescriptor(const std::filesystem::path& folder, const targetdb::DbDescriptor& info,
-                     const QuorelSisOpc& sis_opc, const platform::UserLocale& locale);
+                     const OwnerSettings& settings, const platform::UserLocale& locale);
 
 // The descriptor of a new database built for db_file: its name, the user as
 // author, today's date in the comment, the current version.
 void WriteNewDescriptor(const std::filesystem::path& folder, const std::filesystem::path& db_file,
-                        const QuorelSisOpc& sis_opc, const platform::UserLocale& locale);
+                        const OwnerSettings& settings, const platform::UserLocale& locale);
 
 // The access rule: a restricted database opens only for its owner.
-bool AccessRefused(const targetdb::DbDescriptor& info, const QuorelSisOpc& sis_opc);
+bool AccessRefused(const targetdb::DbDescriptor& info, const OwnerSettings& settings);
 
 }  // namespace travesa::workspace

@@ -5,17 +5,15 @@
 #define SI_IMPLEMENTATION  // the template bodies; the packaged library is built for another converter
 #include <SimpleIni.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include "base/whole_file.h"
 
 namespace travesa::workspace {
 
@@ -41,23 +39,6 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowFileError(path, errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      ThrowFileError(path, error);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) ThrowFileError(path, errno);
-}
-
 }  // namespace
 
 IniProfile::~IniProfile() = default;
@@ -66,10 +47,10 @@ IniProfile::IniProfile(std::filesystem::path path) : path_(std::move(path)), ent
   entries_->ini.SetSpaces(false);
   std::error_code error;
   if (!std::filesystem::exists(path_, error)) return;
-  std::ifstream in(path_, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) ThrowFileError(path_, errno);
-  if (entries_->ini.LoadData(bytes) < 0) ThrowFileError(path_, EIO);
+  errno = 0;
+  const std::optional<std::string> bytes = base::ReadWholeFile(path_);
+  if (!bytes) ThrowFileError(path_, errno != 0 ? errno : EIO);
+  if (entries_->ini.LoadData(*bytes) < 0) ThrowFileError(path_, EIO);
 }
 
 std::string IniProfile::ReadString(const char* section, const char* key, const std::string& fallback) const {
@@ -126,7 +107,7 @@ void IniProfile::WriteBool(const char* section, const char* key, bool value) {
 void IniProfile::Save() const {
   std::string text;
   if (entries_->ini.Save(text, false) < 0) ThrowFileError(path_, EIO);
-  WriteWholeFile(path_, WithCrLf(text));
+  if (const auto failure = base::WriteFileDurably(path_, WithCrLf(text))) ThrowFileError(path_, failure->error.value());
 }
 
 }  // namespace travesa::workspace

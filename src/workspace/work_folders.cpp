@@ -1,12 +1,12 @@
-// The working folders below WorkRoot and the engine's private folder.
-#include <cctype>
+#include "workspace/work_folders.h"
+
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <vector>
 
-#include "platform/ui.h"
+#include "base/ascii.h"
 #include "workspace/descriptor.h"
-#include "workspace/workspace.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -35,47 +35,57 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 bool IsTempTableName(const std::string& name) {
-  if (name.size() < 4 || name[0] != '_') return false;
-  const std::string extension = name.substr(name.size() - 3);
-  return extension[0] == '.' && std::tolower(static_cast<unsigned char>(extension[1])) == 'd' &&
-         std::tolower(static_cast<unsigned char>(extension[2])) == 'b';
+  return name.size() >= 4 && name[0] == '_' &&
+         base::EqualsIgnoringAsciiCase(name.substr(name.size() - 3), ".db");
 }
 
 }  // namespace
 
-fs::path Dmqrw::AllocWorkFolder(const fs::path& db_file) {
+WorkFolders::WorkFolders(const fs::path& program_folder, std::function<void()> let_window_repaint)
+    : root_(program_folder / "Plode"),
+      private_dir_(program_folder / "Temp"),
+      let_window_repaint_(std::move(let_window_repaint)) {
+  std::error_code error;
+  fs::create_directories(private_dir_, error);
+}
+
+WorkFolders::~WorkFolders() { DeleteTempTables(); }
+
+fs::path WorkFolders::Allocate(const fs::path& db_file) {
   std::error_code error;
   fs::path folder;
   // A leftover folder without a descriptor is reused; one with a descriptor
   // may belong to an open database.
   for (unsigned n = 0;; ++n) {
-    folder = work_root_ / WorkFolderName(db_file, n);
+    folder = root_ / WorkFolderName(db_file, n);
     if (!fs::is_directory(folder, error) || !HoldsDescriptor(folder)) break;
   }
+  // A folder that cannot be made shows as the unpacking's or building's failure.
   if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
-  if (!fs::is_directory(folder, error)) stage_ = stage::kWorkFolderNotCreated;
   return folder;
 }
 
-void Dmqrw::RemoveWorkFolder(const fs::path& folder) {
-  // Only a folder with a descriptor counts as a working folder.
+void WorkFolders::Remove(const fs::path& folder) {
   if (folder.empty() || !HoldsDescriptor(folder)) return;
   std::error_code error;
   for (const auto& file : FilesIn(folder)) {
     fs::remove(file, error);  // a file that cannot be deleted is passed over
-    ui_.ProcessMessages();
+    LetWindowRepaint();
   }
   last_remove_ok_ = fs::remove(folder, error) && !error;
 }
 
-void Dmqrw::DeleteTempTables(const fs::path& folder) {
-  if (folder.empty()) return;
+void WorkFolders::DeleteTempTables() {
   std::error_code error;
-  for (const auto& file : FilesIn(folder)) {
+  for (const auto& file : FilesIn(private_dir_)) {
     if (!IsTempTableName(file.filename().string())) continue;
     fs::remove(file, error);
-    ui_.ProcessMessages();
+    LetWindowRepaint();
   }
+}
+
+void WorkFolders::LetWindowRepaint() const {
+  if (let_window_repaint_) let_window_repaint_();
 }
 
 }  // namespace travesa::workspace

@@ -2,222 +2,112 @@
 
 #include <system_error>
 
-#include "platform/ui.h"
-#include "platform/window_messages.h"
+#include "archive/archive.h"
+#include "platform/recycle_bin.h"
 #include "targetdb/create_db.h"
-#include "workspace/busy_cursor.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
+#include "targetdb/upgrade_steps.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
-namespace {
 
-constexpr char kErrorCaption[] = "Error";
-constexpr char kConfirmationCaption[] = "Confirmación";
-// A failed open closes the tables when it got past opening them, and removes
-// its working folder when it got past reading the descriptor.
-constexpr int kUndoCloseAbove = 60;
-constexpr int kUndoRemoveAbove = 30;
+Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, WorkspaceNotices notices)
+    : settings_(std::move(settings)),
+      notices_(std::move(notices)),
+      folders_(program_folder, notices_.let_window_repaint) {}
 
-}  // namespace
-
-Dmqrw::Dmqrw(platform::Ui& ui, const fs::path& program_folder, platform::MainWindowMessages* main_window)
-    : ui_(ui),
-      main_window_(main_window),
-      program_folder_(program_folder),
-      work_root_(program_folder / "Plode"),
-      private_dir_(program_folder / "Temp") {
-  std::error_code error;
-  fs::create_directories(private_dir_, error);
-}
-
-Dmqrw::~Dmqrw() {
-  try {
-    CloseDatabaseFile();
-  } catch (const std::exception&) {
-    // Nothing can be reported while the workspace goes away.
-  }
-  DeleteTempTables(private_dir_);
-}
-
-void Dmqrw::CreateDatabaseFile(const fs::path& db_file) {
-  const int errors_shown_before = archive_errors_shown_;
+void Workspace::CreateDatabaseFile(const fs::path& db_file) {
   fs::path folder;
   try {
-    CurrentDbFile = db_file;
-    folder = AllocWorkFolder(db_file);
+    folder = folders_.Allocate(db_file);
     targetdb::CreateTables(folder);
-    WriteNewDescriptor(folder, db_file, SisOpc, ProcessLocale());
+    WriteNewDescriptor(folder, db_file, settings_, ProcessLocale());
     BackupDatabaseFile(db_file);
-    PackDatabase(folder, db_file);
-    RemoveWorkFolder(folder);
-    stage_ = stage::kNone;
-  } catch (const std::exception& error) {
-    AbandonPack(db_file);
-    RemoveWorkFolder(folder);
-    throw NotWritten(error, errors_shown_before);
-  }
-}
-
-bool Dmqrw::OpenDatabaseFile(const fs::path& db_file) {
-  fs::path folder;
-  try {
-    folder = ExtractDatabase(db_file);
-    const targetdb::DbDescriptor info = ReadDescriptor(folder);
-    CheckDescriptor(info);
-    // The new file has passed its tests: only now the previous one goes.
-    CloseDatabaseFile();
-    CurrentWorkFolder = folder;
-    CurrentDbFile = db_file;
-    CurrentInfo = info;
-    database_open_ = true;
-    OpenDatabaseFolder(folder);
-    ApplyPendingUpgrades();
-    stage_ = stage::kNone;
-    return true;
+    {
+      BusyWhileWriting busy(*this);
+      PackDatabaseFolder(folder, db_file, notices_.archive);
+      LetWindowRepaint();
+    }
+    folders_.Remove(folder);
   } catch (const archive::Aborted&) {
-    // The user has seen the archive's error already.
-    UndoOpen(folder);
+    folders_.Remove(folder);
+    throw;
   } catch (const std::exception& error) {
-    ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(), platform::MessageButtons::Ok);
-    UndoOpen(folder);
-  }
-  return false;
-}
-
-void Dmqrw::UndoOpen(const fs::path& folder) {
-  try {
-    if (stage_ > kUndoCloseAbove) CloseDatabase();
-    if (stage_ > kUndoRemoveAbove) {
-      RemoveWorkFolder(folder);
-      database_open_ = false;
-    }
-  } catch (const std::exception&) {
-    // The open's error box has been shown; a second one would only confuse.
+    folders_.Remove(folder);
+    throw DatabaseFileNotWritten(error.what());
   }
 }
 
-void Dmqrw::SaveDatabaseFile() {
-  BusyCursor busy(ui_, busy_depth_);
-  const int errors_shown_before = archive_errors_shown_;
+std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test,
+                                              paradox::Database* tables) {
   try {
-    stage_ = stage::kSavingTables;
-    FlushDatasets();
-    stage_ = stage::kSavingDescriptor;
-    WriteDescriptor(CurrentWorkFolder, CurrentInfo, SisOpc, ProcessLocale());
-    stage_ = stage::kSavingPack;
-    BackupDatabaseFile(CurrentDbFile);
-    PackDatabase(CurrentWorkFolder, CurrentDbFile);
-    DbModified = false;
+    return OpenAndUpgrade(db_file, version_test, tables);
+  } catch (const archive::Aborted&) {
+    throw;
+  } catch (const Error&) {
+    throw;
   } catch (const std::exception& error) {
-    AbandonPack(CurrentDbFile);
-    throw NotWritten(error, errors_shown_before);
+    throw Error(error.what());
   }
 }
 
-void Dmqrw::AbandonPack(const fs::path& db_file) {
-  const bool packing = stage_ == stage::kPackOpening || stage_ == stage::kPackAdding;
-  // The previous file stays as its ".bkp"; a half-written file under the
-  // database's name must not pass for the database.
-  std::error_code error;
-  if (packing) fs::remove(db_file, error);
-}
-
-DatabaseFileNotWritten Dmqrw::NotWritten(const std::exception& error, int errors_shown_before) const {
-  const bool shown = archive_errors_shown_ > errors_shown_before || dynamic_cast<const archive::Aborted*>(&error);
-  return DatabaseFileNotWritten(error.what(), shown);
-}
-
-void Dmqrw::CloseDatabaseFile() {
-  stage_ = stage::kClosing;
-  PostToMainWindow(kMsgClosing, 0);
-  AskSave();
-  CloseDatabase();
-  if (database_open_) RemoveWorkFolder(CurrentWorkFolder);
-  database_open_ = false;
-  stage_ = stage::kNone;
-}
-
-targetdb::DbDescriptor Dmqrw::ReadDescriptor(const fs::path& folder) {
-  stage_ = stage::kReadingDescriptor;
-  return ReadDescriptorFile(folder, ProcessLocale());
-}
-
-void Dmqrw::CheckDescriptor(const targetdb::DbDescriptor& info) {
-  if (CheckVersion && info.Ver != kVerCurrent) {
-    need_step_a_ = info.Ver == kVer1030_01 || info.Ver == kVer1030_02 || info.Ver == kVer1030_03;
-    need_step_b_ = info.Ver == kVer1030_01 || info.Ver == kVer1030_02;
-    need_step_c_ = info.Ver == kVer1030_01;
-    if (!need_step_a_) {
-      stage_ = stage::kVersionRefused;
-      throw Error(kVersionNotRecognised);
-    }
-  }
-  if (AccessRefused(info, SisOpc)) {
-    stage_ = stage::kAccessRefused;
-    throw Error(kNotAuthorised);
-  }
-}
-
-void Dmqrw::OpenDatabaseFolder(const fs::path& folder) {
-  stage_ = stage::kOpeningTables;
-  db().Open(folder, SisOpc.OpenReadOnly);
-  PostToMainWindow(kMsgOpened, 0);
-  PostToMainWindow(kMsgOpenedRefresh, -1);
-  DbModified = false;
-  stage_ = stage::kNone;
-}
-
-void Dmqrw::ApplyPendingUpgrades() {
-  if (need_step_a_) targetdb::AddResultColumns(CurrentWorkFolder);
-  if (need_step_b_) targetdb::AddListIndex(CurrentWorkFolder);
-  if (need_step_c_) targetdb::AddListColumns(CurrentWorkFolder);
-  CurrentInfo.Ver = kVerCurrent;
-}
-
-void Dmqrw::AskSave() {
-  if (!db().Connected() || !DbModified) return;
-  const bool save = ui_.ShowMessage(platform::MessageKind::Confirmation, kConfirmationCaption, kAskSaveText,
-                                    platform::MessageButtons::YesNo) == platform::DialogResult::Yes;
-  DbModified = false;
-  if (save) SaveDatabaseFile();
-}
-
-void Dmqrw::CloseDatabase() {
-  db().Close();
-  ui_.ProcessMessages();
-  DbModified = false;
-}
-
-void Dmqrw::FlushDatasets() {
-  PostToMainWindow(kMsgSaving, 0);
-  ui_.ProcessMessages();
-  db().StartTransaction();
+std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file, VersionTest version_test,
+                                                        paradox::Database* tables) {
+  const fs::path folder = folders_.Allocate(db_file);
+  bool unpacked = false;
   try {
-    for (paradox::Table* table : db().OpenTables()) table->Flush();
-    db().Commit();
+    unpacked = UnpackDatabaseFile(db_file, folder, notices_.archive);
   } catch (...) {
-    db().Rollback();
+    folders_.Remove(folder);
     throw;
   }
+  // The folder of a missing file holds no descriptor: it stays for the next open.
+  if (!unpacked) throw Error(kNoSuchFile + db_file.string());
+  LetWindowRepaint();
+
+  const targetdb::DbDescriptor info = ReadDescriptorFile(folder, ProcessLocale());
+  try {
+    CheckDescriptor(info, version_test);
+  } catch (...) {
+    folders_.Remove(folder);
+    throw;
+  }
+  // The window hears of the change: the database it showed closes, this one opens.
+  Post(kMsgClosing, 0);
+  auto database = std::make_unique<OpenDatabase>(*this, db_file, folder, info, tables);
+  database->OpenTables(settings_.read_only);
+  if (version_test == VersionTest::kOn) targetdb::ApplyStepsOnOpen(folder, info.Ver);
+  database->Descriptor().Ver = targetdb::kVerCurrent;
+  return database;
 }
 
-archive::RunCallbacks Dmqrw::ArchiveCallbacks() {
-  return {archive_progress_, [this](const std::exception& error, const archive::FileEntry& entry) {
-            return FailedArchiveFile(error, entry);
-          }};
+void Workspace::CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const {
+  if (version_test == VersionTest::kOn && !targetdb::IsKnownLayout(info.Ver))
+    throw Error(kVersionNotRecognised);
+  if (AccessRefused(info, settings_)) throw Error(kNotAuthorised);
 }
 
-archive::FailedFileDecision Dmqrw::FailedArchiveFile(const std::exception& error, const archive::FileEntry& entry) {
-  ++archive_errors_shown_;
-  // The answer is not used: the failed-file question decides.
-  ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(), platform::MessageButtons::YesNo);
-  return failed_file_question_ ? failed_file_question_(error, entry) : archive::FailedFileDecision::kAbort;
+void Workspace::BackupDatabaseFile(const fs::path& db_file) {
+  fs::path backup = db_file;
+  backup.replace_extension(".bkp");
+  std::error_code error;
+  // A backup the trash does not take is deleted instead.
+  if (fs::exists(backup, error)) platform::MoveToRecycleBin(backup);
+  LetWindowRepaint();
+  if (fs::exists(backup, error)) fs::remove(backup, error);
+  fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing
 }
 
-void Dmqrw::PostToMainWindow(int code, std::intptr_t lparam) {
-  if (main_window_ != nullptr) main_window_->Post(platform::WM_IMPORTER, static_cast<std::uintptr_t>(code), lparam);
+void Workspace::Post(int code, std::intptr_t lparam) const {
+  if (notices_.main_window != nullptr)
+    notices_.main_window->Post(platform::WM_IMPORTER, static_cast<std::uintptr_t>(code), lparam);
+}
+
+void Workspace::LetWindowRepaint() const {
+  if (notices_.let_window_repaint) notices_.let_window_repaint();
+}
+
+void Workspace::ShowBusy(bool busy) const {
+  if (notices_.show_busy) notices_.show_busy(busy);
 }
 
 }  // namespace travesa::workspace

@@ -1,4 +1,4 @@
-// travesa-cli's job commands and `show`, run as the program itself.
+// travesa-cli's job commands, `show` and `upgrade-folder`, run as the program itself.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -99,6 +99,19 @@ TEST_F(CliCommandsTest, UpdatingTwiceFindsNothingToDoTheSecondTime) {
   const Outcome second = Cli("update " + Data("A.QRW"));
   EXPECT_EQ(second.exit_code, 0);
   EXPECT_NE(second.out.find("El archivo ya esta actualizado."), std::string::npos) << second.out;
+}
+
+TEST_F(CliCommandsTest, UpgradeFolderRunsEveryStepAndStopsAtOneThatFails) {
+  ASSERT_EQ(Cli("new-db " + Data("tablas")).exit_code, 0);
+  const Outcome upgraded = Cli("upgrade-folder " + Data("tablas"));
+  EXPECT_EQ(upgraded.exit_code, 0) << upgraded.out;
+  EXPECT_TRUE(fs::exists(data_ / "tablas" / "NUTCLA.db"));
+
+  fs::remove(data_ / "tablas" / "MMI.db");
+  const Outcome failed = Cli("upgrade-folder " + Data("tablas"));
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_NE(failed.out.find("MMI"), std::string::npos) << failed.out;
+  EXPECT_EQ(failed.out.find("Tablas actualizadas"), std::string::npos) << failed.out;
 }
 
 }  // namespace

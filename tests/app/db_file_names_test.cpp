@@ -5,7 +5,7 @@
 namespace travesa::app {
 namespace {
 
-TEST(DbFileNames, ChangeFileExtFollowsTheExtensionRule) {
+TEST(DbFileNames, WithExtensionFollowsTheExtensionRule) {
   struct Case {
     const char* name;
     const char* ext;
@@ -22,24 +22,21 @@ TEST(DbFileNames, ChangeFileExtFollowsTheExtensionRule) {
       {"/d/a.b.yaq", ".QRW", "/d/a.b.QRW"},
       {"Granja.yaq", ".QRW", "Granja.QRW"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ChangeFileExt(c.name, c.ext), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(WithExtension(c.name, c.ext), c.expected) << c.name;
 }
 
 TEST(DbFileNames, BatchNamesGoToTheOutputFolder) {
-  EXPECT_EQ(BatchPattern("/data/yaq/A.yaq", kQuorelExtIndex), "/data/yaq/*.QRW");
-  EXPECT_EQ(BatchPattern("/data/yaq/A.yaq", kVardelExtIndex), "/data/yaq/*.QRV");
-  EXPECT_EQ(BatchDbFile("/out/*.QRW", "/data/yaq/B.yaq", kQuorelExtIndex), "/out/B.QRW");
-  EXPECT_EQ(BatchDbFile("*.QRW", "/data/yaq/C.YAQ", kQuorelExtIndex), "C.QRW");
+  EXPECT_EQ(BatchPattern("/data/yaq/A.yaq", kQuorelExtension), "/data/yaq/*.QRW");
+  EXPECT_EQ(BatchPattern("/data/yaq/A.yaq", kVardelExtension), "/data/yaq/*.QRV");
+  EXPECT_EQ(BatchDbFile("/out/*.QRW", "/data/yaq/B.yaq", kQuorelExtension), "/out/B.QRW");
+  EXPECT_EQ(BatchDbFile("*.QRW", "/data/yaq/C.YAQ", kQuorelExtension), "C.QRW");
 }
 
 TEST(DbFileNames, TheThirdFilterKeepsTheCurrentExtension) {
-  EXPECT_EQ(ExtIndexForFilter(1, kVardelExtIndex), kQuorelExtIndex);
-  EXPECT_EQ(ExtIndexForFilter(2, kQuorelExtIndex), kVardelExtIndex);
-  EXPECT_EQ(ExtIndexForFilter(3, kVardelExtIndex), kVardelExtIndex);
-  EXPECT_EQ(ExtIndexForFilter(3, kQuorelExtIndex), kQuorelExtIndex);
-  EXPECT_EQ(DbExtension(kQuorelExtIndex), ".QRW");
-  EXPECT_EQ(DbExtension(kVardelExtIndex), ".QRV");
-  EXPECT_THROW(DbExtension(3), std::out_of_range);
+  EXPECT_EQ(ExtensionForFilter(kQuorelFilter), ".QRW");
+  EXPECT_EQ(ExtensionForFilter(kVardelFilter), ".QRV");
+  EXPECT_EQ(ExtensionForFilter(3), std::nullopt);
+  EXPECT_EQ(ExtensionForFilter(0), std::nullopt);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 #include "scripted_job_ui.h"
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
-#include "workspace/descriptor.h"
-#include "workspace/process_state.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -48,16 +47,17 @@ class JobDriverTest : public ::testing::Test {
   }
 
   // A database file of an older layout: new tables, no "NUTCLA.db", the
-  // descriptor saying `ver`.
-  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver) {
+  // descriptor saying `ver`, without the tables named.
+  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver,
+                        const std::vector<std::string>& missing_tables = {}) {
     ScratchDir folder;
     targetdb::CreateTables(folder.path());
-    workspace::WriteNewDescriptor(folder.path(), db_file, workspace::SisOpc, workspace::ProcessLocale());
+    workspace::WriteNewDescriptor(folder.path(), db_file, {}, workspace::ProcessLocale());
     auto info = workspace::ReadDescriptorFile(folder.path(), workspace::ProcessLocale());
     info.Ver = ver;
-    workspace::WriteDescriptor(folder.path(), info, workspace::SisOpc, workspace::ProcessLocale());
-    ScriptedJobUi quiet;
-    workspace::Dmqrw(quiet, home_.path()).PackDatabase(folder.path(), db_file);
+    workspace::WriteDescriptor(folder.path(), info, {}, workspace::ProcessLocale());
+    for (const auto& table : missing_tables) fs::remove(folder.path() / table);
+    workspace::PackDatabaseFolder(folder.path(), db_file, {});
   }
 
   std::size_t Occurrences(const std::string& text) const {
@@ -105,7 +105,7 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
   EXPECT_EQ(info.Nombre, "Granja.QRW");
   EXPECT_EQ(info.Autor.rfind("Halvane Travesa -", 0), 0u);
   EXPECT_EQ(info.Comentario.rfind("Importado el ", 0), 0u);
-  EXPECT_EQ(info.Ver, workspace::kVerCurrent);
+  EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(info.Categoria, 1);
   EXPECT_EQ(info.Precio, 1);
   EXPECT_EQ(info.MS, 2);
@@ -126,16 +126,16 @@ TEST_F(JobDriverTest, TypedSingleFileGoesToTheNamedOutput) {
 TEST_F(JobDriverTest, VardelFilterGivesQrvAndTheThirdFilterKeepsIt) {
   test::WriteYaqFile(Data("Granja.yaq"), "G");
   JobRequest request = Legacy({Data("Granja.yaq")});
-  request.output_filter_index = kVardelExtIndex;
+  request.output_extension = ExtensionForFilter(kVardelFilter);
 
   EXPECT_EQ(Run(request), JobEnd::Imported);
   EXPECT_EQ(request.output_file, Data("Granja.QRV"));
   EXPECT_EQ(ui_.captions.front(), "Creando nuevo archivo .QRV...");
 
   JobRequest next = Legacy({Data("Granja.yaq")});
-  next.output_filter_index = 3;
+  next.output_extension = ExtensionForFilter(3);
   EXPECT_EQ(Run(next), JobEnd::Imported);
-  EXPECT_EQ(driver_.ExtIndex(), kVardelExtIndex);
+  EXPECT_EQ(driver_.OutputExtension(), kVardelExtension);
   EXPECT_TRUE(fs::exists(Data("Granja.QRV")));
   EXPECT_TRUE(fs::exists(Data("Granja.bkp")));  // the first result, kept as the backup
 }
@@ -197,7 +197,7 @@ TEST_F(JobDriverTest, BatchWithOneMissingFileIsRefusedWhole) {
 }
 
 TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
-  WriteOldDatabase(Data("Vieja.qrw"), workspace::kVer1030_01);
+  WriteOldDatabase(Data("Vieja.qrw"), targetdb::kVer1030_01);
   const std::string before = test::ReadFile(Data("Vieja.qrw"));
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
@@ -210,13 +210,13 @@ TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
                                         kCaptionSaving, kVersionCaption));
   EXPECT_EQ(test::ReadFile(Data("Vieja.qrw")), before);
   DatabaseView view(Data("Nueva.QRW"), ui_);
-  EXPECT_EQ(view.Descriptor().Ver, workspace::kVerCurrent);
+  EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
   EXPECT_GE(view.Table("LR.db").FieldIndex("Valor"), 0);
 }
 
 TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVer1030_03);
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVer1030_03);
   const std::string before = test::ReadFile(Data("Granja.qrw"));
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
@@ -231,7 +231,7 @@ TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
 }
 
 TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVer1030_01);
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVer1030_01);
   JobRequest first;
   first.kind = JobKind::UpdateDatabase;
   first.update_file = Data("Granja.qrw");
@@ -258,7 +258,7 @@ TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
 }
 
 TEST_F(JobDriverTest, ACurrentVersionWithoutTheUpdateChangesIsStillUpdated) {
-  WriteOldDatabase(Data("Granja.qrw"), workspace::kVerCurrent);  // no "NUTCLA.db" yet
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVerCurrent);  // no "NUTCLA.db" yet
   JobRequest request;
   request.kind = JobKind::UpdateDatabase;
   request.update_file = Data("Granja.qrw");
@@ -317,6 +317,42 @@ TEST_F(JobDriverTest, ABatchStopsAtTheFirstFailingSource) {
   EXPECT_THAT(ui_.reported, ElementsAre(Data("C.QRW")));
   EXPECT_FALSE(fs::exists(Data("A.QRW")));
   EXPECT_EQ(Occurrences(kImported), 0u);
+}
+
+TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeavesTheFile) {
+  WriteOldDatabase(Data("Granja.qrw"), targetdb::kVer1030_01, {"MMI.db"});
+  const std::string before = test::ReadFile(Data("Granja.qrw"));
+  JobRequest request;
+  request.kind = JobKind::UpdateDatabase;
+  request.update_file = Data("Granja.qrw");
+
+  EXPECT_EQ(Run(request), JobEnd::Failed);
+
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_NE(ui_.messages[0].text.find("MMI"), std::string::npos) << ui_.messages[0].text;
+  EXPECT_EQ(ui_.captions.back(), kCaptionUpdating);
+  EXPECT_EQ(test::ReadFile(Data("Granja.qrw")), before);
+  EXPECT_FALSE(fs::exists(Data("Granja.bkp")));
+  EXPECT_FALSE(driver_.WorkFolderLeft());
+}
+
+TEST_F(JobDriverTest, ClosingWithUnsavedChangesAsksFirst) {
+  ScriptedJobUi asked;  // answers Ok: not "Yes"
+  workspace::Workspace workspace(home_.path(), {}, {});
+  workspace.CreateDatabaseFile(Data("Granja.qrw"));
+  const auto database = workspace.Open(Data("Granja.qrw"), workspace::VersionTest::kOn);
+  database->SetModified(true);
+
+  CloseAskingToSave(*database, asked);
+
+  ASSERT_EQ(asked.messages.size(), 1u);
+  EXPECT_EQ(asked.messages[0].caption, "Confirmación");
+  EXPECT_EQ(asked.messages[0].text, "¿Desea guardar la base de datos actual?");
+  EXPECT_EQ(asked.messages[0].buttons, platform::MessageButtons::YesNo);
+  EXPECT_FALSE(database->Modified());
+  EXPECT_FALSE(database->IsOpen());
+  EXPECT_FALSE(fs::exists(Data("Granja.bkp")));  // not saved
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class ScriptedJobUi : public app::JobUi {
   struct Message {
     platform::MessageKind kind;
     std::string caption, text;
+    platform::MessageButtons buttons;
   };
 
   std::vector<std::string> captions;
@@ -25,13 +26,13 @@ class ScriptedJobUi : public app::JobUi {
   int progress_bar_shown = 0;  // how many times it was made visible
 
   platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                     const std::string& text, platform::MessageButtons) override {
-    messages.push_back({kind, caption, text});
+                                     const std::string& text, platform::MessageButtons buttons) override {
+    messages.push_back({kind, caption, text, buttons});
     return platform::DialogResult::Ok;
   }
   platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
                                          const platform::FailedFile&) override {
-    messages.push_back({platform::MessageKind::Confirmation, "archive", message});
+    messages.push_back({platform::MessageKind::Confirmation, "archive", message, platform::MessageButtons::YesNo});
     return platform::DialogResult::No;
   }
   std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,

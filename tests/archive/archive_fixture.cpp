@@ -16,7 +16,8 @@ RunCallbacks ScriptedQuestion::Callbacks(ProgressCallback on_progress) {
             const FailedFileDecision answer = answers_.front();
             answers_.pop_front();
             return answer;
-          }};
+          },
+          {}};
 }
 
 bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file) {

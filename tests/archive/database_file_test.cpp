@@ -180,13 +180,13 @@ TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndToFiftyWhenOpening) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
   std::vector<int> packing;
   DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(),
-                     {[&](int percent) { packing.push_back(percent); }, {}});
+                     {[&](int percent) { packing.push_back(percent); }, {}, {}});
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 2);
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 2);
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
   std::vector<int> opening;
-  DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { opening.push_back(percent); }, {}});
+  DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { opening.push_back(percent); }, {}, {}});
   ASSERT_FALSE(opening.empty());
   EXPECT_EQ(opening.back(), 50);
   EXPECT_TRUE(std::is_sorted(opening.begin(), opening.end()));

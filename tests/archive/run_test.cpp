@@ -49,6 +49,7 @@ TEST(FailedFiles, FileVanishingBeforeItsTurnEndsThePacking) {
                                  removed = true;
                                  for (const char* name : {"a", "b", "c"}) fs::remove(dir / "in" / name);
                                },
+                               {},
                                {}};
   EXPECT_FALSE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
   EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);

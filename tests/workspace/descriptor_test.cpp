@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1030.045", '.', 10300450}, VersionCase{"1030", '.', 10300000},
                       VersionCase{"1.030,04", '.', 0}, VersionCase{"1030.04x", '.', 0},
                       VersionCase{"inf", '.', 0}, VersionCase{"nan", ',', 0},
-                      VersionCase{"1e300", '.', 0}, VersionCase{"", '.', 0}));
+                      VersionCase{"1e300", '.', 0}, VersionCase{"", '.', 0}),
+    // "Ver_1030p04_UnderComma": the stored text (p for a point, c for a
+    // comma, s for a space) and the locale's separator.
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+      std::string name = "Ver_";
+      for (char c : std::string(info.param.stored)) name += c == '.' ? 'p' : c == ',' ? 'c' : c == ' ' ? 's' : c;
+      return name + (info.param.separator == '.' ? "_UnderPoint" : "_UnderComma");
+    });
 
 TEST(Descriptor, MissingFileReadsAsDefaults) {
   ScratchDir dir;
@@ -91,7 +98,7 @@ TEST(Descriptor, TextsAreCutTo50CharactersAndWrittenBackSo) {
   WriteFile(dir / "DB.def", "[User]\r\nAutor=" + sixty + "\r\n");
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(info.Autor, std::string(50, 'a'));
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_NE(text.find("Autor=" + std::string(50, 'a') + "\r\n"), std::string::npos) << text;
 }
@@ -101,8 +108,8 @@ TEST(Descriptor, WriteKeepsOtherKeysAndReplacesExistingOnesInPlace) {
   WriteFile(dir / "DB.def", "; nota\r\n[user]\r\nnombre=Viejo\r\nExtra=se queda\r\n[Otra]\r\nX=1\r\n");
   targetdb::DbDescriptor info;
   info.Nombre = "Nuevo";
-  info.Ver = kVerCurrent;
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  info.Ver = targetdb::kVerCurrent;
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
   EXPECT_EQ(Count(text, "ombre="), 1u) << text;
@@ -118,7 +125,7 @@ TEST(Descriptor, LineBreaksInTextsAreWrittenAsSpaces) {
   targetdb::DbDescriptor info;
   info.Nombre = "Gran\nja\r\n[Sec]\nAcceso=1";
   info.Comentario = "uno\rdos";
-  WriteDescriptor(dir.path(), info, QuorelSisOpc{}, Locale('.'));
+  WriteDescriptor(dir.path(), info, OwnerSettings{}, Locale('.'));
   const auto read = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(read.Nombre, "Gran ja  [Sec] Acceso=1");
   EXPECT_EQ(read.Comentario, "uno dos");
@@ -141,7 +148,7 @@ TEST(Descriptor, WritesTheOwnerCodeAsPasswordAndTheVersionWithTwoDecimals) {
     info.Password = 7;
     info.Acceso = true;
     info.UsarMS = true;
-    WriteDescriptor(dir.path(), info, QuorelSisOpc{"", 0, false}, Locale(c.separator));
+    WriteDescriptor(dir.path(), info, OwnerSettings{"", 0, false}, Locale(c.separator));
     const std::string text = ReadFile(dir / "DB.def");
     EXPECT_NE(text.find(c.written), std::string::npos) << text;
     EXPECT_NE(text.find("[Sec]\r\nPassword=0\r\nAcceso=1\r\n"), std::string::npos) << text;
@@ -152,7 +159,7 @@ TEST(Descriptor, WritesTheOwnerCodeAsPasswordAndTheVersionWithTwoDecimals) {
 TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
   ScratchDir dir;
   const platform::UserLocale locale = Locale(',');
-  WriteNewDescriptor(dir.path(), "/datos/Granja.qrw", QuorelSisOpc{"Ana", 5, false}, locale);
+  WriteNewDescriptor(dir.path(), "/datos/Granja.qrw", OwnerSettings{"Ana", 5, false}, locale);
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
   const std::string expected_user = "[User]\r\nNombre=Granja.qrw\r\nAutor=Ana\r\nComentario=Creado por Quorel-R 3.1 (" +
@@ -163,7 +170,7 @@ TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
             std::string::npos)
       << text;
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
-  EXPECT_EQ(info.Ver, kVerCurrent);
+  EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(info.Password, 5);
 }
 
@@ -179,7 +186,7 @@ TEST(Descriptor, AccessRule) {
     targetdb::DbDescriptor info;
     info.Acceso = c.acceso;
     info.Password = c.password;
-    EXPECT_EQ(AccessRefused(info, QuorelSisOpc{"", c.owner, false}), c.refused)
+    EXPECT_EQ(AccessRefused(info, OwnerSettings{"", c.owner, false}), c.refused)
         << c.acceso << " " << c.password << " " << c.owner;
   }
 }

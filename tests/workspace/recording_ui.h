@@ -1,6 +1,6 @@
 #pragma once
-// A Ui that records every message box and answers with a scripted result,
-// and a main window that records what is posted to it.
+// A Ui that records every message box and stops at every question, and a
+// main window that records what is posted to it.
 
 #include <cstdint>
 #include <optional>
@@ -21,29 +21,20 @@ struct ShownMessage {
 
 class RecordingUi : public platform::Ui {
  public:
-  platform::DialogResult answer = platform::DialogResult::No;
   std::vector<ShownMessage> messages;
-  int error_dialogs = 0;
-  bool busy = false;
-  int busy_changes = 0;
 
   platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
                                      const std::string& text, platform::MessageButtons buttons) override {
     messages.push_back({kind, caption, text, buttons});
-    return answer;
+    return platform::DialogResult::Ok;
   }
   platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
                                          const platform::FailedFile&) override {
-    ++error_dialogs;
     messages.push_back({platform::MessageKind::Error, "archive", message, platform::MessageButtons::YesNo});
     return platform::DialogResult::No;
   }
   std::optional<std::string> ShowInputDialog(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
-  }
-  void SetBusyCursor(bool on) override {
-    busy = on;
-    ++busy_changes;
   }
 };
 

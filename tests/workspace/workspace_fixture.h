@@ -1,6 +1,7 @@
 #pragma once
 // A workspace whose program folder, documents, trash and temporary files
-// all lie in one scratch folder, with the process-wide state reset.
+// all lie in one scratch folder, reporting to a recording window and
+// counting the failed files and the changes of the cursor.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 #include "platform/scoped_env.h"
 #include "support/scratch_dir.h"
-#include "workspace/process_state.h"
 #include "workspace/recording_ui.h"
 #include "workspace/workspace.h"
 
@@ -22,32 +22,40 @@ class WorkspaceTest : public ::testing::Test {
         data_home_("XDG_DATA_HOME", (dir_ / "data").c_str()),
         tmp_("TMPDIR", (dir_ / "tmp").c_str()) {
     for (const char* folder : {"home", "docs", "tmp"}) std::filesystem::create_directories(dir_ / folder);
-    workspace::CurrentDbFile.clear();
-    workspace::CurrentWorkFolder.clear();
-    workspace::CurrentInfo = {};
-    workspace::DbModified = false;
-    workspace::SisOpc = {};
     workspace::ProcessLocale() = platform::UserLocale{'.', "dd/MM/yyyy"};
   }
 
   std::filesystem::path Doc(const std::string& name) const { return dir_ / "docs" / name; }
   std::filesystem::path Plode(const std::string& name) const { return dir_ / "prog" / "Plode" / name; }
-  std::filesystem::path Trashed(const std::string& name) const { return dir_ / "data" / "Trash" / "files" / name; }
+  std::filesystem::path Trashed(const std::string& name) const {
+    return dir_ / "data" / "Trash" / "files" / name;
+  }
 
-  // The texts of the message boxes shown so far.
-  std::vector<std::string> Shown() const {
-    std::vector<std::string> texts;
-    for (const auto& m : ui_.messages) texts.push_back(m.text);
-    return texts;
+  // What a job's workspace is told: the window, the cursor, and failed
+  // files, which are counted and stop the archive.
+  workspace::WorkspaceNotices Notices() {
+    workspace::WorkspaceNotices notices;
+    notices.archive.on_failed_file = [this](const std::exception&, const archive::FileEntry&) {
+      ++failed_files_;
+      return archive::FailedFileDecision::kAbort;
+    };
+    notices.show_busy = [this](bool busy) {
+      busy_ = busy;
+      ++busy_changes_;
+    };
+    notices.main_window = &window_;
+    return notices;
   }
 
   ScratchDir dir_;
   ScopedEnv home_;
   ScopedEnv data_home_;
   ScopedEnv tmp_;
-  RecordingUi ui_;
   RecordingMainWindow window_;
-  workspace::Dmqrw ws_{ui_, dir_ / "prog", &window_};
+  int failed_files_ = 0;
+  bool busy_ = false;
+  int busy_changes_ = 0;
+  workspace::Workspace ws_{dir_ / "prog", workspace::OwnerSettings{}, Notices()};
 };
 
 }  // namespace travesa::test

@@ -4,7 +4,7 @@
 
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
-#include "workspace/descriptor.h"
+#include "targetdb/upgrade_steps.h"
 #include "workspace/workspace_fixture.h"
 
 namespace travesa::workspace {
@@ -25,8 +25,18 @@ class Workspace : public test::WorkspaceTest {
     fs::create_directories(folder);
     targetdb::CreateTables(folder);
     WriteFile(folder / "DB.def", descriptor);
-    ws_.PackDatabase(folder, db_file);
+    PackDatabaseFolder(folder, db_file, {});
     fs::remove_all(folder);
+  }
+
+  // The message of the error an open of db_file throws; "" when it opens.
+  std::string OpenError(const fs::path& db_file, VersionTest version_test = VersionTest::kOn) {
+    try {
+      ws_.Open(db_file, version_test);
+    } catch (const Error& error) {
+      return error.what();
+    }
+    return "";
   }
 };
 
@@ -34,37 +44,33 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   const fs::path file = Doc("Granja.qrw");
   ws_.CreateDatabaseFile(file);
   EXPECT_TRUE(fs::is_regular_file(file));
-  EXPECT_EQ(CurrentDbFile, file);
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));  // the building folder is gone
 
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file)) << ::testing::PrintToString(Shown());
-  EXPECT_EQ(CurrentWorkFolder, Plode("Granja.000"));
-  EXPECT_EQ(CurrentInfo.Nombre, "Granja.qrw");
-  EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
-  EXPECT_TRUE(ws_.db().Connected());
-  EXPECT_TRUE(ws_.db().TableExists("Nut.DB"));
-  EXPECT_EQ(ws_.Stage(), stage::kNone);
+  const auto database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->File(), file);
+  EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));
+  EXPECT_EQ(database->Descriptor().Nombre, "Granja.qrw");
+  EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
+  EXPECT_TRUE(database->Tables().Connected());
+  EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
   EXPECT_EQ(window_.posted, (std::vector<PostedMessage>{{4037, Code(kMsgClosing), 0},
                                                         {4037, Code(kMsgOpened), 0},
                                                         {4037, Code(kMsgOpenedRefresh), -1}}));
 
-  ws_.CloseDatabaseFile();
-  EXPECT_FALSE(ws_.db().Connected());
+  database->Close();
+  EXPECT_FALSE(database->Tables().Connected());
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
-  EXPECT_TRUE(ws_.LastRemoveOk());
-  EXPECT_EQ(CurrentWorkFolder, Plode("Granja.000"));  // the globals keep their values
+  EXPECT_TRUE(ws_.Folders().LastRemoveOk());
+  EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));  // the closed database keeps its names
   EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
-  EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndAReusableFolder) {
   const fs::path file = Doc("Nada.qrw");
-  EXPECT_FALSE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(Shown(), std::vector<std::string>{"No existe el archivo " + file.string()});
-  EXPECT_EQ(ui_.messages[0].buttons, platform::MessageButtons::Ok);
+  EXPECT_EQ(OpenError(file), "No existe el archivo " + file.string());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(fs::is_directory(Plode("Nada.000")));
-  EXPECT_EQ(ws_.AllocWorkFolder(file), Plode("Nada.000"));
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Nada.000"));
 }
 
 TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
@@ -75,13 +81,10 @@ TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
   archive::DatabaseFile::Pack((dir_ / "nothing").string(), empty_archive.string(), {});
   const std::string empty_bytes = ReadFile(empty_archive);
 
-  EXPECT_FALSE(ws_.OpenDatabaseFile(text_file));
-  EXPECT_FALSE(ws_.OpenDatabaseFile(empty_archive));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"No existe el archivo " + text_file.string(),
-                                               "No existe el archivo " + empty_archive.string()}));
+  EXPECT_EQ(OpenError(text_file), "No existe el archivo " + text_file.string());
+  EXPECT_EQ(OpenError(empty_archive), "No existe el archivo " + empty_archive.string());
   EXPECT_EQ(ReadFile(text_file), "no es un archivo");
   EXPECT_EQ(ReadFile(empty_archive), empty_bytes);
-  EXPECT_FALSE(ws_.db().Connected());
 }
 
 TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
@@ -91,17 +94,18 @@ TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   EXPECT_EQ(ReadFile(Doc("Granja.bkp")), "la base de antes");
   const std::string empty_database = ReadFile(file);
 
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  CurrentInfo.Autor = "Importado";
-  ws_.SaveDatabaseFile();
-  ws_.CloseDatabaseFile();
+  auto database = ws_.Open(file, VersionTest::kOn);
+  database->Descriptor().Autor = "Importado";
+  database->Save();
+  database->Close();
 
   EXPECT_EQ(ReadFile(Doc("Granja.bkp")), empty_database);
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "la base de antes");
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(CurrentInfo.Autor, "Importado");
-  EXPECT_EQ(ui_.busy_changes % 2, 0);
-  EXPECT_FALSE(ui_.busy);
+  database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->Descriptor().Autor, "Importado");
+  EXPECT_GT(busy_changes_, 0);
+  EXPECT_EQ(busy_changes_ % 2, 0);
+  EXPECT_FALSE(busy_);
 }
 
 TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
@@ -110,185 +114,197 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   WriteFile(Doc("Granja.bkp"), "copia vieja");
   const std::string before = ReadFile(file);
 
-  ws_.CheckVersion = false;
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  ws_.SaveDatabaseFile();
-  ws_.CloseDatabaseFile();
+  auto database = ws_.Open(file, VersionTest::kOff);
+  database->Save();
+  database->Close();
 
   EXPECT_EQ(ReadFile(Doc("Granja.bkp")), before);
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "copia vieja");
-  ws_.CheckVersion = true;
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
-  EXPECT_EQ(std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
+  database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
+  EXPECT_EQ(
+      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
+}
+
+TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
+  const fs::path file = Doc("Granja.qrw");
+  MakeDatabaseFile(file, "[Def]\r\nVer=1030.02\r\n");
+  const std::string before = ReadFile(file);
+
+  auto database = ws_.Open(file, VersionTest::kOff);
+  database->SaveAs(Doc("Nueva.qrw"));
+  EXPECT_EQ(database->File(), Doc("Nueva.qrw"));
+  database->Close();
+
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));
+  EXPECT_EQ(ws_.Open(Doc("Nueva.qrw"), VersionTest::kOn)->Descriptor().Ver, targetdb::kVerCurrent);
 }
 
 TEST_F(Workspace, WorkingFoldersAreNumberedAndReusedWithoutADescriptor) {
   const fs::path file = Doc("Granja.qrw");
   for (int n = 0; n < 10; ++n) {
-    const fs::path folder = ws_.AllocWorkFolder(file);
+    const fs::path folder = ws_.Folders().Allocate(file);
     WriteFile(folder / "DB.def", "");
   }
   EXPECT_TRUE(fs::is_directory(Plode("Granja.009")));
-  EXPECT_EQ(ws_.AllocWorkFolder(file), Plode("Granja.00a"));  // no descriptor yet: taken again
-  EXPECT_EQ(ws_.AllocWorkFolder(file), Plode("Granja.00a"));
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));  // no descriptor yet: taken again
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));
   fs::remove(Plode("Granja.000") / "DB.def");
-  EXPECT_EQ(ws_.AllocWorkFolder(file), Plode("Granja.000"));
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.000"));
 }
 
 TEST_F(Workspace, RemovingAFolderWithASubfolderEmptiesItButKeepsIt) {
-  const fs::path folder = ws_.AllocWorkFolder(Doc("Granja.qrw"));
+  const fs::path folder = ws_.Folders().Allocate(Doc("Granja.qrw"));
   WriteFile(folder / "DB.def", "");
   WriteFile(folder / "Nut.DB", "tabla");
   fs::create_directory(folder / "sub");
   WriteFile(folder / "sub" / "dentro.txt", "queda");
-  ws_.RemoveWorkFolder(folder);
-  EXPECT_FALSE(ws_.LastRemoveOk());
+  ws_.Folders().Remove(folder);
+  EXPECT_FALSE(ws_.Folders().LastRemoveOk());
   EXPECT_FALSE(fs::exists(folder / "Nut.DB"));
   EXPECT_EQ(ReadFile(folder / "sub" / "dentro.txt"), "queda");
 
   // Only a folder with a descriptor counts as a working folder.
   const fs::path other = dir_ / "docs";
   WriteFile(other / "carta.txt", "mia");
-  ws_.RemoveWorkFolder(other);
+  ws_.Folders().Remove(other);
   EXPECT_EQ(ReadFile(other / "carta.txt"), "mia");
 }
 
 struct VersionCase {
+  const char* name;
   const char* descriptor;
-  bool check_version;
-  bool opens;
-  bool step_a, step_b, step_c;
-  const char* refusal;
-  int refusal_stage;
+  VersionTest version_test;
+  const char* refusal;  // "" when the file opens
 };
 
 class OpeningVersions : public Workspace, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(OpeningVersions, RunTheStepsTheyNeedOrAreRefused) {
+TEST_P(OpeningVersions, OpenAtTheCurrentLayoutOrAreRefused) {
   const VersionCase& c = GetParam();
   const fs::path file = Doc("Granja.qrw");
   MakeDatabaseFile(file, c.descriptor);
-  ws_.CheckVersion = c.check_version;
-  EXPECT_EQ(ws_.OpenDatabaseFile(file), c.opens) << ::testing::PrintToString(Shown());
-  if (c.opens) {
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(std::tuple(ws_.NeedStepA(), ws_.NeedStepB(), ws_.NeedStepC()),
-              std::tuple(c.step_a, c.step_b, c.step_c));
-    EXPECT_EQ(CurrentInfo.Ver, kVerCurrent);
-    EXPECT_TRUE(ws_.db().Connected());
+  if (*c.refusal == '\0') {
+    const auto database = ws_.Open(file, c.version_test);
+    EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
+    EXPECT_TRUE(database->Tables().Connected());
   } else {
-    EXPECT_EQ(Shown(), std::vector<std::string>{c.refusal});
-    EXPECT_EQ(ws_.Stage(), c.refusal_stage);
+    EXPECT_EQ(OpenError(file, c.version_test), c.refusal);
     EXPECT_FALSE(fs::exists(Plode("Granja.000")));
-    EXPECT_FALSE(ws_.db().Connected());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Workspace, OpeningVersions,
     ::testing::Values(
-        VersionCase{"[Def]\r\nVer=1030.01\r\n", true, true, true, true, true, "", 0},
-        VersionCase{"[Def]\r\nVer=1030,02\r\n", true, true, true, true, false, "", 0},
-        VersionCase{"[Def]\r\nVer=1030.03\r\n", true, true, true, false, false, "", 0},
-        VersionCase{"[Def]\r\nVer=1030.04\r\n", true, true, false, false, false, "", 0},
-        VersionCase{"[Def]\r\nVer=1030.05\r\n", true, false, false, false, false, kVersionNotRecognised, 31},
-        VersionCase{"[Def]\r\nVer=1030.045\r\n", true, false, false, false, false, kVersionNotRecognised, 31},
-        VersionCase{"[User]\r\nNombre=sin version\r\n", true, false, false, false, false, kVersionNotRecognised, 31},
-        VersionCase{"[Def]\r\nVer=1030.05\r\n", false, true, false, false, false, "", 0},
-        VersionCase{"[Sec]\r\nAcceso=1\r\nPassword=0\r\n[Def]\r\nVer=1030.04\r\n", true, true, false, false, false,
-                    "", 0},
-        VersionCase{"[Sec]\r\nAcceso=1\r\nPassword=9\r\n[Def]\r\nVer=1030.04\r\n", true, false, false, false, false,
-                    kNotAuthorised, 32},
-        VersionCase{"[Sec]\r\nAcceso=1\r\nPassword=9\r\n", false, false, false, false, false, kNotAuthorised, 32}));
+        VersionCase{"v1030_01", "[Def]\r\nVer=1030.01\r\n", VersionTest::kOn, ""},
+        VersionCase{"v1030_02WithComma", "[Def]\r\nVer=1030,02\r\n", VersionTest::kOn, ""},
+        VersionCase{"v1030_03", "[Def]\r\nVer=1030.03\r\n", VersionTest::kOn, ""},
+        VersionCase{"v1030_04", "[Def]\r\nVer=1030.04\r\n", VersionTest::kOn, ""},
+        VersionCase{"v1030_05", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOn, kVersionNotRecognised},
+        VersionCase{"v1030_045", "[Def]\r\nVer=1030.045\r\n", VersionTest::kOn, kVersionNotRecognised},
+        VersionCase{"NoVersion", "[User]\r\nNombre=sin version\r\n", VersionTest::kOn, kVersionNotRecognised},
+        VersionCase{"v1030_05WithoutVersionTest", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOff, ""},
+        VersionCase{"RestrictedToThisOwner", "[Sec]\r\nAcceso=1\r\nPassword=0\r\n[Def]\r\nVer=1030.04\r\n",
+                    VersionTest::kOn, ""},
+        VersionCase{"RestrictedToAnotherOwner", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n[Def]\r\nVer=1030.04\r\n",
+                    VersionTest::kOn, kNotAuthorised},
+        VersionCase{"RestrictedWithoutVersionTest", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n", VersionTest::kOff,
+                    kNotAuthorised}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+
+// An older layout gets its upgrade steps on open; a step that fails for
+// another reason than its change being there fails the open with the
+// engine's message and leaves no working folder.
+TEST_F(Workspace, AnUpgradeStepThatFailsFailsTheOpen) {
+  const fs::path file = Doc("Granja.qrw");
+  const fs::path folder = dir_ / "source";
+  fs::create_directories(folder);
+  targetdb::CreateTables(folder);
+  fs::remove(folder / "MMI.db");
+  WriteFile(folder / "DB.def", "[Def]\r\nVer=1030.01\r\n");
+  PackDatabaseFolder(folder, file, {});
+  const std::string before = ReadFile(file);
+
+  try {
+    ws_.Open(file, VersionTest::kOn);
+    FAIL() << "the open must fail";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find("MMI"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(fs::exists(Plode("Granja.000")));
+  EXPECT_EQ(ReadFile(file), before);
+}
 
 TEST_F(Workspace, AnOpenDatabaseSavedByThisProgramCarriesTheOwnerCode) {
   const fs::path file = Doc("Granja.qrw");
   MakeDatabaseFile(file, "[Sec]\r\nAcceso=0\r\nPassword=9\r\n[Def]\r\nVer=1030.04\r\n");
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(CurrentInfo.Password, 9);
-  ws_.SaveDatabaseFile();
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  EXPECT_EQ(CurrentInfo.Password, 0);
+  auto database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->Descriptor().Password, 9);
+  database->Save();
+  database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->Descriptor().Password, 0);
 }
 
-TEST_F(Workspace, ASecondDatabaseReplacesTheFirstOnlyOnceItHasPassedItsTests) {
+TEST_F(Workspace, AFailedOpenLeavesTheOpenDatabaseAlone) {
   const fs::path good = Doc("Granja.qrw");
   const fs::path refused = Doc("Otra.qrw");
   ws_.CreateDatabaseFile(good);
   MakeDatabaseFile(refused, "[Def]\r\nVer=9\r\n");
-  ASSERT_TRUE(ws_.OpenDatabaseFile(good));
-  EXPECT_FALSE(ws_.OpenDatabaseFile(refused));
-  EXPECT_TRUE(ws_.db().Connected());
-  EXPECT_EQ(CurrentDbFile, good);
+  const auto database = ws_.Open(good, VersionTest::kOn);
+  EXPECT_EQ(OpenError(refused), kVersionNotRecognised);
+  EXPECT_TRUE(database->Tables().Connected());
+  EXPECT_EQ(database->File(), good);
   EXPECT_TRUE(fs::exists(Plode("Granja.000") / "DB.def"));
 }
 
-// The globals keep the last job's working folder; a later job that gets the
-// same folder name must not lose its freshly unpacked tables to it.
+// A later job that gets the same folder name must not lose its freshly
+// unpacked tables to the folder of an earlier one.
 TEST_F(Workspace, ALaterJobOnTheSameFileKeepsItsWorkingFolder) {
   const fs::path file = Doc("Granja.qrw");
   ws_.CreateDatabaseFile(file);
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  ws_.CloseDatabaseFile();
+  ws_.Open(file, VersionTest::kOn)->Close();
 
-  Dmqrw next_job(ui_, dir_ / "prog");
+  workspace::Workspace next_job(dir_ / "prog", OwnerSettings{}, {});
   next_job.CreateDatabaseFile(file);
-  ASSERT_TRUE(next_job.OpenDatabaseFile(file)) << ::testing::PrintToString(Shown());
-  EXPECT_TRUE(fs::exists(CurrentWorkFolder / "DB.def"));
-  EXPECT_TRUE(next_job.db().TableExists("Nut.DB"));
+  const auto database = next_job.Open(file, VersionTest::kOn);
+  EXPECT_TRUE(fs::exists(database->WorkFolder() / "DB.def"));
+  EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
 }
 
 TEST_F(Workspace, AFailedPackKeepsTheBackupAndLeavesNoIncompleteFile) {
   const fs::path file = Doc("Granja.qrw");
   ws_.CreateDatabaseFile(file);
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
+  const auto database = ws_.Open(file, VersionTest::kOn);
   const std::string before = ReadFile(file);
   // A file whose name the archive cannot store stops the packing once the
-  // user declines to go on.
-  WriteFile(CurrentWorkFolder / "Tabla\u4e2d.db", "");
-  ws_.SetFailedFileQuestion([this](const std::exception& error, const archive::FileEntry&) {
-    ui_.ShowErrorDialog({}, error.what(), {});
-    return archive::FailedFileDecision::kAbort;
-  });
+  // failed-file handler answers to stop.
+  WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
 
-  try {
-    ws_.SaveDatabaseFile();
-    FAIL() << "the save must report that the file was not written";
-  } catch (const DatabaseFileNotWritten& error) {
-    EXPECT_TRUE(error.already_shown());
-  }
+  EXPECT_THROW(database->Save(), archive::Aborted);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(ReadFile(Doc("Granja.bkp")), before);
-  EXPECT_FALSE(ui_.busy);
-  EXPECT_EQ(ui_.error_dialogs, 1);
+  EXPECT_FALSE(busy_);
+  EXPECT_EQ(failed_files_, 1);
 }
 
 TEST_F(Workspace, BuildingAFileThatCannotBeWrittenIsReported) {
   WriteFile(Doc("carta.txt"), "no es una carpeta");
   const fs::path file = Doc("carta.txt") / "Granja.qrw";
-  try {
-    ws_.CreateDatabaseFile(file);
-    FAIL() << "the build must report that the file was not written";
-  } catch (const DatabaseFileNotWritten& error) {
-    EXPECT_FALSE(error.already_shown());  // nothing has told the user yet
-  }
+  EXPECT_THROW(ws_.CreateDatabaseFile(file), DatabaseFileNotWritten);
+  EXPECT_EQ(failed_files_, 0);  // no file of the archive failed
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(Plode("Granja.000") / "DB.def"));
 }
 
-TEST_F(Workspace, ClosingWithUnsavedChangesAsksFirst) {
+TEST_F(Workspace, ClosingDropsUnsavedChangesWithoutAsking) {
   const fs::path file = Doc("Granja.qrw");
   ws_.CreateDatabaseFile(file);
-  ASSERT_TRUE(ws_.OpenDatabaseFile(file));
-  DbModified = true;
-  ui_.answer = platform::DialogResult::No;
-  ws_.CloseDatabaseFile();
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].caption, "Confirmación");
-  EXPECT_EQ(ui_.messages[0].text, "¿Desea guardar la base de datos actual?");
-  EXPECT_EQ(ui_.messages[0].buttons, platform::MessageButtons::YesNo);
-  EXPECT_FALSE(DbModified);
+  const auto database = ws_.Open(file, VersionTest::kOn);
+  database->SetModified(true);
+  database->Close();
+  EXPECT_FALSE(database->Modified());
   EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));  // not saved
 }
 
@@ -297,9 +313,9 @@ TEST_F(Workspace, ReleasingTheWorkspaceClosesTheDatabaseAndDeletesTemporaryTable
   WriteFile(dir_ / "prog" / "Temp" / "_QSQL1.DB", "");
   WriteFile(dir_ / "prog" / "Temp" / "guardar.db", "");
   {
-    Dmqrw job(ui_, dir_ / "prog");
+    workspace::Workspace job(dir_ / "prog", OwnerSettings{}, {});
     job.CreateDatabaseFile(file);
-    ASSERT_TRUE(job.OpenDatabaseFile(file));
+    const auto database = job.Open(file, VersionTest::kOn);
   }
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
   EXPECT_FALSE(fs::exists(dir_ / "prog" / "Temp" / "_QSQL1.DB"));

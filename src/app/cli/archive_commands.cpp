@@ -39,7 +39,8 @@ struct ArchiveSession {
             [this](const std::exception& error, const travesa::archive::FileEntry& entry) {
               ++failed_files;
               return question(error, entry);
-            }};
+            },
+            {}};
   }
 };
 

@@ -29,24 +29,24 @@ struct JobOptions {
   std::string on_error = "abort";
 };
 
-int ExtIndex(const JobOptions& options) {
-  return options.vardel ? travesa::app::kVardelExtIndex : travesa::app::kQuorelExtIndex;
+std::string Extension(const JobOptions& options) {
+  return options.vardel ? travesa::app::kVardelExtension : travesa::app::kQuorelExtension;
 }
 
 // Several legacy files go into one folder, as after choosing them together
 // in the window: -o names that folder, else it is the first file's.
 std::string BatchOutput(const JobOptions& options) {
-  const int ext_index = ExtIndex(options);
-  if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), ext_index);
+  const std::string extension = Extension(options);
+  if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), extension);
   if (fs::is_directory(options.output) || options.output.back() == '/')
-    return (fs::path(options.output) / ("*" + travesa::app::DbExtension(ext_index))).string();
+    return (fs::path(options.output) / ("*" + extension)).string();
   return options.output;
 }
 
 JobRequest RequestFor(JobKind kind, const JobOptions& options) {
   JobRequest request;
   request.kind = kind;
-  request.output_filter_index = ExtIndex(options);
+  request.output_extension = Extension(options);
   request.output_file = options.output;
   const std::string& first = options.sources.front();
   switch (kind) {

@@ -9,6 +9,7 @@
 
 #include "cli/command_registry.h"
 #include "targetdb/create_db.h"
+#include "targetdb/upgrade_steps.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ void NewDatabase(const fs::path& folder) {
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
-  travesa::targetdb::AddResultColumns(folder);
-  travesa::targetdb::AddListIndex(folder);
-  travesa::targetdb::AddListColumns(folder);
-  travesa::targetdb::AddNutrientOrder(folder);
-  travesa::targetdb::CreateNUTCLA(folder);
+  travesa::targetdb::ApplyEveryStep(folder);
   std::cout << "Tablas actualizadas en " << folder.string() << '\n';
 }
 

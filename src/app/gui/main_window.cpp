@@ -132,15 +132,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
   if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
-  fn_update_->setFilterIndex(app::kQuorelExtIndex);
-  fn_qrw_->setFilterIndex(app::kQuorelExtIndex);
+  fn_update_->setFilterIndex(app::kQuorelFilter);
+  fn_qrw_->setFilterIndex(app::kQuorelFilter);
   setWindowTitle(app::kVersionCaption);
-  pc_->setTabText(pc_->indexOf(tqrw_), Q(kTabUpdate + app::DbExtension(app::kQuorelExtIndex)));
+  pc_->setTabText(pc_->indexOf(tqrw_), Q(kTabUpdate + std::string(app::kQuorelExtension)));
   host_.Detect();
   if (!command_line_file_.isEmpty()) {
     fnyaq_->setSelection({command_line_file_});
     fnyaq_->setFileName(command_line_file_);
-    fn_qrw_->setFileName(Q(app::ChangeFileExt(S(command_line_file_), app::DbExtension(driver_.ExtIndex()))));
+    fn_qrw_->setFileName(Q(app::WithExtension(S(command_line_file_), driver_.OutputExtension())));
     pc_->setCurrentWidget(tsyaq_);
     // A scripted run imports the named file as if "&Importar" were pressed.
     if (UnattendedRun()) QMetaObject::invokeMethod(this, &MainWindow::BitBtn1Click, Qt::QueuedConnection);
@@ -149,23 +149,23 @@ void MainWindow::FormShow() {
 }
 
 void MainWindow::fnyaqAfterDialog() {
-  const std::string& ext = app::DbExtension(driver_.ExtIndex());
+  const std::string& ext = driver_.OutputExtension();
   if (pc_->currentWidget() == tsyaq_) {
     const QStringList& chosen = fnyaq_->selection();
     if (chosen.size() >= 2) {
       l2_->setText(Q(kL2Batch + ext + kL2BatchEnd));
-      fn_qrw_->setFileName(Q(app::BatchPattern(S(fnyaq_->fileName()), driver_.ExtIndex())));
+      fn_qrw_->setFileName(Q(app::BatchPattern(S(fnyaq_->fileName()), ext)));
     } else if (chosen.size() == 1) {
-      fn_qrw_->setFileName(Q(app::ChangeFileExt(S(fnyaq_->fileName()), ext)));
+      fn_qrw_->setFileName(Q(app::WithExtension(S(fnyaq_->fileName()), ext)));
     }
   } else if (pc_->currentWidget() == tqrw_) {
-    fn_qrw_->setFileName(Q(app::ChangeFileExt(S(fn_update_->fileName()), ext)));
+    fn_qrw_->setFileName(Q(app::WithExtension(S(fn_update_->fileName()), ext)));
   }
 }
 
 void MainWindow::fnQRWAfterDialog() {
-  const int ext_index = app::ExtIndexForFilter(fn_qrw_->filterIndex(), driver_.ExtIndex());
-  fn_qrw_->setFileName(Q(app::ChangeFileExt(S(fn_qrw_->fileName()), app::DbExtension(ext_index))));
+  const std::string ext = app::ExtensionForFilter(fn_qrw_->filterIndex()).value_or(driver_.OutputExtension());
+  fn_qrw_->setFileName(Q(app::WithExtension(S(fn_qrw_->fileName()), ext)));
 }
 
 app::JobRequest MainWindow::RequestFromEditors() const {
@@ -181,7 +181,7 @@ app::JobRequest MainWindow::RequestFromEditors() const {
   request.mixit_folder = S(de_mixit_->text());
   request.update_file = S(fn_update_->fileName());
   request.output_file = S(fn_qrw_->fileName());
-  request.output_filter_index = fn_qrw_->filterIndex();
+  request.output_extension = app::ExtensionForFilter(fn_qrw_->filterIndex());
   return request;
 }
 

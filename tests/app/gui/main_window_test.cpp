@@ -16,7 +16,6 @@
 #include "platform/scoped_env.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
-#include "workspace/process_state.h"
 
 namespace travesa::gui {
 namespace {
@@ -28,7 +27,6 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
     test::Application();
-    workspace::CurrentDbFile.clear();  // each test is a fresh run of the program
   }
   ~MainWindowTest() override { platform::RemoveShareBlock(block_name_); }
 

@@ -4,6 +4,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "paradox/paradox.h"
 #include "support/scratch_dir.h"
@@ -11,6 +14,7 @@
 #include "targetdb/px_table.h"
 #include "targetdb/schema.h"
 #include "targetdb/table_layout.h"
+#include "targetdb/upgrade_steps.h"
 
 namespace travesa::test {
 namespace {
@@ -68,12 +72,12 @@ std::map<std::string, std::string> NewLayouts() {
   return Layouts(fresh.path());
 }
 
-void RunUpdateJob(const std::filesystem::path& folder) {
-  targetdb::AddResultColumns(folder);
-  targetdb::AddListIndex(folder);
-  targetdb::AddListColumns(folder);
-  targetdb::AddNutrientOrder(folder);
-  targetdb::CreateNUTCLA(folder);
+void RunUpdateJob(const std::filesystem::path& folder) { targetdb::ApplyEveryStep(folder); }
+
+const targetdb::UpgradeStep& Step(const std::string& name) {
+  for (const auto& step : targetdb::UpgradeSteps())
+    if (step.name == name) return step;
+  throw std::out_of_range(name);
 }
 
 std::vector<PxValue> Column(const std::filesystem::path& folder, const std::string& table,
@@ -84,7 +88,7 @@ std::vector<PxValue> Column(const std::filesystem::path& folder, const std::stri
   return values;
 }
 
-TEST(SchemaUpgrade, OldestLayoutGainsExactlyTheCurrentLayout) {
+TEST(UpgradeSteps, OldestLayoutGainsExactlyTheCurrentLayout) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
   RunUpdateJob(dir.path());
@@ -98,35 +102,31 @@ TEST(SchemaUpgrade, OldestLayoutGainsExactlyTheCurrentLayout) {
   EXPECT_EQ(ReadPxTable(dir / "TI.db").records.size(), 6u);
 }
 
-struct StepCase {
-  const char* name;
-  std::function<void(const std::filesystem::path&)> step;
-  std::set<std::string> changed_tables;
-};
-
-TEST(SchemaUpgrade, EachStepChangesOnlyItsTables) {
-  const StepCase cases[] = {
-      {"AddResultColumns", targetdb::AddResultColumns, {"MMI.db", "RIn.DB", "RNu.DB"}},
-      {"AddListIndex", targetdb::AddListIndex, {"LR.db"}},
-      {"AddListColumns", targetdb::AddListColumns, {"LR.db", "MM.db"}},
-      {"AddNutrientOrder", targetdb::AddNutrientOrder, {"Nut.DB"}},
+TEST(UpgradeSteps, EachStepChangesOnlyItsTables) {
+  const std::map<std::string, std::set<std::string>> changed_tables = {
+      {"result columns", {"MMI.db", "RIn.DB", "RNu.DB"}},
+      {"list index", {"LR.db"}},
+      {"list columns", {"LR.db", "MM.db"}},
+      {"nutrient order", {"Nut.DB"}},
+      {"nutrient classes", {}},  // a table of its own
   };
   ScratchDir reference;
   WriteOldLayout(reference.path());
   const auto old_layouts = Layouts(reference.path());
-  for (const StepCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  ASSERT_EQ(targetdb::UpgradeSteps().size(), changed_tables.size());
+  for (const auto& step : targetdb::UpgradeSteps()) {
+    SCOPED_TRACE(step.name);
+    const std::set<std::string> changed = changed_tables.at(step.name);
     ScratchDir dir;
     WriteOldLayout(dir.path());
-    c.step(dir.path());
+    step.apply(dir.path());
     for (const auto& [table, layout] : Layouts(dir.path())) {
-      EXPECT_EQ(layout != old_layouts.at(table), c.changed_tables.count(table) > 0)
-          << table << ": " << layout;
+      EXPECT_EQ(layout != old_layouts.at(table), changed.count(table) > 0) << table << ": " << layout;
     }
   }
 }
 
-TEST(SchemaUpgrade, SecondRunOnlyRenumbersAndReplacesNutcla) {
+TEST(UpgradeSteps, SecondRunOnlyRenumbersAndReplacesNutcla) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
   RunUpdateJob(dir.path());
@@ -152,7 +152,7 @@ TEST(SchemaUpgrade, SecondRunOnlyRenumbersAndReplacesNutcla) {
             (std::vector<PxValue>{1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 11L, 12L, 13L}));
 }
 
-TEST(SchemaUpgrade, NutrientsAreNumberedInCodeOrder) {
+TEST(UpgradeSteps, NutrientsAreNumberedInCodeOrder) {
   ScratchDir dir;
   {
     // Codes 3, 5 and 9 posted out of order; a plain integer key lets the
@@ -166,21 +166,97 @@ TEST(SchemaUpgrade, NutrientsAreNumberedInCodeOrder) {
     paradox::Table& nut = db.OpenTable("Nut.DB");
     for (std::int64_t code : {9, 3, 5}) nut.Append({Value{code}, Value{std::int64_t{40}}});
   }
-  targetdb::AddNutrientOrder(dir.path());
+  Step("nutrient order").apply(dir.path());
   EXPECT_EQ(ReadPxTable(dir / "Nut.DB").records, (std::vector<PxRecord>{{3L, 1L}, {5L, 2L}, {9L, 3L}}));
 }
 
-TEST(SchemaUpgrade, SchemaStatementFailuresAreIgnored) {
-  ScratchDir dir;  // no tables at all
-  EXPECT_NO_THROW(targetdb::ExecSQLSafe(dir.path(), "DROP TABLE Nut"));
-  EXPECT_NO_THROW(targetdb::AddResultColumns(dir.path()));
-  EXPECT_NO_THROW(targetdb::AddListIndex(dir.path()));
-  EXPECT_NO_THROW(targetdb::AddListColumns(dir.path()));
+TEST(UpgradeSteps, AChangeAlreadyThereIsPassedOverSilently) {
+  ScratchDir dir;
+  targetdb::CreateTables(dir.path());  // the current layout holds every change
+  for (const auto& step : targetdb::UpgradeSteps()) {
+    SCOPED_TRACE(step.name);
+    EXPECT_NO_THROW(step.apply(dir.path()));
+  }
+  EXPECT_EQ(Layouts(dir.path()), NewLayouts());
 }
 
-TEST(SchemaUpgrade, NumberingWithoutNutrientTableFails) {
+// A statement that fails for any other reason than its change being there
+// (here: its table is missing) stops the step with the engine's message.
+TEST(UpgradeSteps, AStatementThatFailsForAnotherReasonStopsTheStep) {
+  for (const char* step : {"result columns", "list index", "list columns", "nutrient order"}) {
+    SCOPED_TRACE(step);
+    ScratchDir dir;  // no tables at all
+    EXPECT_THROW(Step(step).apply(dir.path()), paradox::TableNotFound);
+  }
   ScratchDir dir;
-  EXPECT_THROW(targetdb::AddNutrientOrder(dir.path()), paradox::Error);
+  WriteOldLayout(dir.path());
+  std::filesystem::remove(dir / "MMI.db");
+  try {
+    targetdb::ApplyStepsOnOpen(dir.path(), targetdb::kVer1030_01);
+    FAIL() << "a missing table must stop the upgrade";
+  } catch (const paradox::TableNotFound& error) {
+    EXPECT_NE(std::string(error.what()).find("MMI"), std::string::npos) << error.what();
+  }
+}
+
+TEST(UpgradeSteps, NumberingWithoutNutrientTableFails) {
+  ScratchDir dir;
+  EXPECT_THROW(Step("nutrient order").apply(dir.path()), paradox::Error);
+}
+
+struct LayoutCase {
+  const char* name;
+  std::int64_t layout;
+  bool known;
+  std::vector<std::string> steps_on_open;
+};
+
+class UpgradeStepsOnOpen : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(UpgradeStepsOnOpen, AreTheOnesTheLayoutLacks) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(targetdb::IsKnownLayout(c.layout), c.known);
+  std::vector<std::string> steps;
+  for (const auto& step : targetdb::UpgradeSteps())
+    if (std::count(step.needed_by.begin(), step.needed_by.end(), c.layout) > 0) steps.push_back(step.name);
+  EXPECT_EQ(steps, c.steps_on_open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpgradeSteps, UpgradeStepsOnOpen,
+    ::testing::Values(LayoutCase{"v1030_01", targetdb::kVer1030_01, true,
+                                 {"result columns", "list index", "list columns"}},
+                      LayoutCase{"v1030_02", targetdb::kVer1030_02, true, {"result columns", "list index"}},
+                      LayoutCase{"v1030_03", targetdb::kVer1030_03, true, {"result columns"}},
+                      LayoutCase{"v1030_04", targetdb::kVerCurrent, true, {}},
+                      LayoutCase{"v1030_05", 10300500, false, {}},
+                      LayoutCase{"NoVersion", 0, false, {}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
+  ScratchDir dir;
+  WriteOldLayout(dir.path());
+  EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
+  for (const auto& step : targetdb::UpgradeSteps()) {
+    SCOPED_TRACE(step.name);
+    EXPECT_FALSE(step.applied(dir.path()));
+    step.apply(dir.path());
+    EXPECT_TRUE(step.applied(dir.path()));
+  }
+  EXPECT_TRUE(targetdb::EveryStepApplied(dir.path()));
+
+  // A user's own nutrient order is a change still to make.
+  {
+    paradox::Database db;
+    db.Open(dir.path());
+    paradox::Table& nut = db.OpenTable("Nut.DB");
+    paradox::Row row = nut.Record(0);
+    row[static_cast<std::size_t>(nut.FieldIndex("Orden"))] = std::int64_t{7};
+    nut.Post(0, row);
+  }
+  EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
+  ScratchDir empty;
+  EXPECT_FALSE(targetdb::EveryStepApplied(empty.path()));
 }
 
 }  // namespace

@@ -1,12 +1,6 @@
-#include "workspace/process_state.h"
+#include "workspace/process_locale.h"
 
 namespace travesa::workspace {
-
-std::filesystem::path CurrentDbFile;
-std::filesystem::path CurrentWorkFolder;
-targetdb::DbDescriptor CurrentInfo;
-bool DbModified = false;
-QuorelSisOpc SisOpc;
 
 platform::UserLocale& ProcessLocale() {
   static platform::UserLocale locale = platform::UserLocale::FromSystem();

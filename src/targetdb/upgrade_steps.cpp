@@ -1,0 +1,252 @@
+#include "targetdb/upgrade_steps.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "paradox/paradox.h"
+#include "targetdb/create_db.h"
+#include "targetdb/schema.h"
+
+namespace travesa::targetdb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One schema statement of a step and what it adds to its table.
+struct SchemaChange {
+  const char* statement;
+  const char* table;
+  std::vector<const char*> columns;
+  const char* index = nullptr;
+};
+
+const std::vector<SchemaChange> kResultColumns = {
+    {"ALTER TABLE MMI ADD Perc MONEY, ADD MS MONEY", "MMI", {"Perc", "MS"}},
+    {"ALTER TABLE RIN ADD Resul MONEY", "RIN", {"Resul"}},
+    {"ALTER TABLE RNU ADD Resul MONEY", "RNU", {"Resul"}},
+};
+const std::vector<SchemaChange> kListIndex = {
+    {"CREATE INDEX CatNom ON LR (Cat, Nombre)", "LR", {}, "CatNom"},
+};
+const std::vector<SchemaChange> kListColumns = {
+    {"ALTER TABLE LR ADD Ultima TIMESTAMP, ADD Valor FLOAT", "LR", {"Ultima", "Valor"}},
+    {"CREATE INDEX CatNom ON MM (Cat, Nombre)", "MM", {}, "CatNom"},
+};
+const std::vector<SchemaChange> kNutrientOrder = {
+    {"ALTER TABLE NUT ADD Orden INTEGER", "NUT", {"Orden"}},
+    {"CREATE INDEX Orden ON NUT (Orden)", "NUT", {}, "Orden"},
+};
+
+bool HasIndex(const paradox::Table& table, const std::string& name) {
+  const auto& indexes = table.Indexes();
+  return std::any_of(indexes.begin(), indexes.end(),
+                     [&](const paradox::IndexDef& index) { return !index.primary && index.name == name; });
+}
+
+// How many of the change's columns and index the table holds, and how many
+// the change adds.
+std::pair<std::size_t, std::size_t> PresentParts(const paradox::Table& table, const SchemaChange& change) {
+  std::size_t present = 0;
+  for (const char* column : change.columns) present += table.FieldIndex(column) >= 0 ? 1 : 0;
+  std::size_t parts = change.columns.size();
+  if (change.index != nullptr) {
+    ++parts;
+    present += HasIndex(table, change.index) ? 1 : 0;
+  }
+  return {present, parts};
+}
+
+std::pair<std::size_t, std::size_t> PresentParts(const fs::path& folder, const SchemaChange& change) {
+  paradox::Database db;
+  db.Open(folder, true);
+  if (!db.TableExists(change.table)) return {0, 1};
+  return PresentParts(db.OpenTable(change.table), change);
+}
+
+// A statement that fails because (part of) its change is already there is
+// what makes a step harmless to repeat; any other failure is the step's.
+void Apply(const fs::path& folder, const SchemaChange& change) {
+  try {
+    paradox::ExecSQL(folder, change.statement);
+  } catch (const std::exception&) {
+    bool already_there = false;
+    try {
+      already_there = PresentParts(folder, change).first > 0;
+    } catch (const std::exception&) {
+      // The table cannot be read either: the statement's own error tells why.
+    }
+    if (!already_there) throw;
+  }
+}
+
+void ApplyAll(const fs::path& folder, const std::vector<SchemaChange>& changes) {
+  for (const SchemaChange& change : changes) Apply(folder, change);
+}
+
+bool AllApplied(const fs::path& folder, const std::vector<SchemaChange>& changes) {
+  return std::all_of(changes.begin(), changes.end(), [&](const SchemaChange& change) {
+    const auto [present, parts] = PresentParts(folder, change);
+    return present == parts;
+  });
+}
+
+// Numbers every nutrient 1, 2, 3, ... in `Codigo` order, replacing any order
+// a user had set.
+void NumberNutrients(const fs::path& folder) {
+  paradox::Database db;
+  db.Open(folder);
+  paradox::Table& nutrients = db.OpenTable("NUT.db");
+  const int orden = nutrients.FieldIndex("Orden");
+  if (orden < 0) throw paradox::Error(nutrients.Name() + ": falta la columna Orden");
+  // Records come in key order, that is by Codigo.
+  for (std::size_t i = 0; i < nutrients.RecordCount(); ++i) {
+    paradox::Row row = nutrients.Record(i);
+    row[static_cast<std::size_t>(orden)] = static_cast<std::int64_t>(i + 1);
+    nutrients.Post(i, std::move(row));
+  }
+  nutrients.Close();
+}
+
+bool NutrientsNumberedInCodeOrder(const fs::path& folder) {
+  paradox::Database db;
+  db.Open(folder, true);
+  const paradox::Table& nut = db.OpenTable("Nut.DB");
+  const int orden = nut.FieldIndex("Orden");
+  if (orden < 0) return false;
+  for (std::size_t i = 0; i < nut.RecordCount(); ++i) {
+    const paradox::Value value = nut.Record(i)[static_cast<std::size_t>(orden)];
+    const auto* number = std::get_if<std::int64_t>(&value);
+    if (!number || *number != static_cast<std::int64_t>(i + 1)) return false;
+  }
+  return true;
+}
+
+// A database built afresh in a private folder: what "NUTCLA.db" must hold
+// is compared with what a fresh one gets.
+class FreshDatabase {
+ public:
+  FreshDatabase() {
+    std::string pattern = (fs::temp_directory_path() / "travesa-fresh-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    folder_ = pattern;
+    CreateTables(folder_);
+    CreateNUTCLA(folder_);
+  }
+  ~FreshDatabase() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  FreshDatabase(const FreshDatabase&) = delete;
+  FreshDatabase& operator=(const FreshDatabase&) = delete;
+
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+bool HasLayoutOf(const paradox::Table& table, const TableSchema& schema) {
+  for (const auto& field : schema.fields)
+    if (table.FieldIndex(field.name) < 0) return false;
+  for (const auto& index : schema.indexes)
+    if (!index.primary && !HasIndex(table, index.name)) return false;
+  return true;
+}
+
+bool SameRows(const paradox::Table& table, const paradox::Table& fresh) {
+  if (table.RecordCount() != fresh.RecordCount()) return false;
+  for (std::size_t i = 0; i < table.RecordCount(); ++i)
+    if (table.Record(i) != fresh.Record(i)) return false;
+  return true;
+}
+
+bool NutclaAsFresh(const fs::path& folder) {
+  paradox::Database db;
+  db.Open(folder, true);
+  const TableSchema& nutcla = NutclaTable();
+  if (!db.TableExists(nutcla.file_name) || !HasLayoutOf(db.OpenTable(nutcla.file_name), nutcla)) return false;
+  FreshDatabase fresh;
+  paradox::Database fresh_db;
+  fresh_db.Open(fresh.folder(), true);
+  return SameRows(db.OpenTable(nutcla.file_name), fresh_db.OpenTable(nutcla.file_name)) &&
+         db.OpenTable("TI.db").RecordCount() > 0;
+}
+
+bool HasCurrentLayout(const fs::path& folder) {
+  paradox::Database db;
+  db.Open(folder, true);
+  return std::all_of(QuorelTables().begin(), QuorelTables().end(), [&](const TableSchema& schema) {
+    return db.TableExists(schema.file_name) && HasLayoutOf(db.OpenTable(schema.file_name), schema);
+  });
+}
+
+std::vector<UpgradeStep> MakeUpgradeSteps() {
+  return {
+      {"result columns",
+       {kVer1030_01, kVer1030_02, kVer1030_03},
+       [](const fs::path& folder) { ApplyAll(folder, kResultColumns); },
+       [](const fs::path& folder) { return AllApplied(folder, kResultColumns); }},
+      {"list index",
+       {kVer1030_01, kVer1030_02},
+       [](const fs::path& folder) { ApplyAll(folder, kListIndex); },
+       [](const fs::path& folder) { return AllApplied(folder, kListIndex); }},
+      {"list columns",
+       {kVer1030_01},
+       [](const fs::path& folder) { ApplyAll(folder, kListColumns); },
+       [](const fs::path& folder) { return AllApplied(folder, kListColumns); }},
+      {"nutrient order",
+       {},
+       [](const fs::path& folder) {
+         ApplyAll(folder, kNutrientOrder);
+         NumberNutrients(folder);
+       },
+       [](const fs::path& folder) {
+         return AllApplied(folder, kNutrientOrder) && NutrientsNumberedInCodeOrder(folder);
+       }},
+      {"nutrient classes", {}, CreateNUTCLA, NutclaAsFresh},
+  };
+}
+
+bool NeededOnOpen(const UpgradeStep& step, std::int64_t layout) {
+  return std::find(step.needed_by.begin(), step.needed_by.end(), layout) != step.needed_by.end();
+}
+
+}  // namespace
+
+const std::vector<UpgradeStep>& UpgradeSteps() {
+  static const std::vector<UpgradeStep> steps = MakeUpgradeSteps();
+  return steps;
+}
+
+bool IsKnownLayout(std::int64_t layout) {
+  return layout == kVerCurrent ||
+         std::any_of(UpgradeSteps().begin(), UpgradeSteps().end(),
+                     [&](const UpgradeStep& step) { return NeededOnOpen(step, layout); });
+}
+
+void ApplyStepsOnOpen(const fs::path& folder, std::int64_t layout) {
+  for (const UpgradeStep& step : UpgradeSteps())
+    if (NeededOnOpen(step, layout)) step.apply(folder);
+}
+
+void ApplyEveryStep(const fs::path& folder) {
+  for (const UpgradeStep& step : UpgradeSteps()) step.apply(folder);
+}
+
+bool EveryStepApplied(const fs::path& folder) {
+  try {
+    return HasCurrentLayout(folder) &&
+           std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
+                       [&](const UpgradeStep& step) { return step.applied(folder); });
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace travesa::targetdb

@@ -1,0 +1,49 @@
+#pragma once
+// The five steps that bring the tables of an older layout up to the current
+// one, in the order they run: each with its name, the layouts whose files get
+// it when they are opened, and how to tell that a folder already holds it.
+// Opening a file, the update job, "upgrade-folder" and the update job's
+// "already updated" test all walk this one table.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace travesa::targetdb {
+
+// Known table layouts, as stored in DbDescriptor::Ver (the version x 10000).
+inline constexpr std::int64_t kVer1030_01 = 10300100;
+inline constexpr std::int64_t kVer1030_02 = 10300200;
+inline constexpr std::int64_t kVer1030_03 = 10300300;
+inline constexpr std::int64_t kVerCurrent = 10300400;  // 1030.04
+
+struct UpgradeStep {
+  const char* name;
+  // Older layouts that need the step as soon as a file of theirs is opened.
+  // The update job runs every step whatever the layout.
+  std::vector<std::int64_t> needed_by;
+  // Runs the step on a folder of tables. A schema statement whose change is
+  // already there is passed over; any other failure propagates with the
+  // engine's message.
+  void (*apply)(const std::filesystem::path& folder);
+  // Whether the folder's tables already hold what the step would leave.
+  // Throws the engine's error when a table cannot be read.
+  bool (*applied)(const std::filesystem::path& folder);
+};
+
+const std::vector<UpgradeStep>& UpgradeSteps();
+
+// The current layout, or one that an open knows how to upgrade.
+bool IsKnownLayout(std::int64_t layout);
+
+// The steps an open of that layout needs, then every step (the update job
+// and "upgrade-folder").
+void ApplyStepsOnOpen(const std::filesystem::path& folder, std::int64_t layout);
+void ApplyEveryStep(const std::filesystem::path& folder);
+
+// The update job's "nothing to do" test: every table of the current layout
+// is there with all its columns and named indexes, and every step is
+// applied. Anything it cannot read counts as a change still to make.
+bool EveryStepApplied(const std::filesystem::path& folder);
+
+}  // namespace travesa::targetdb

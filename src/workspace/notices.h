@@ -1,0 +1,27 @@
+#pragma once
+// What the workspace tells the program around it while it works. Every
+// member may be left empty: the command line and the tests have no window.
+
+#include <functional>
+
+#include "platform/window_messages.h"
+#include "workspace/packing.h"
+
+namespace travesa::workspace {
+
+// WM_IMPORTER codes the workspace posts to the main window.
+inline constexpr int kMsgSaving = 22;
+inline constexpr int kMsgOpened = 1;
+inline constexpr int kMsgOpenedRefresh = 8;  // posted with lParam -1
+inline constexpr int kMsgClosing = 15;
+
+struct WorkspaceNotices {
+  archive::RunCallbacks archive;
+  // Between the steps of a long operation, so the window can repaint.
+  std::function<void()> let_window_repaint;
+  // True while a database file is written.
+  std::function<void(bool busy)> show_busy;
+  platform::MainWindowMessages* main_window = nullptr;
+};
+
+}  // namespace travesa::workspace

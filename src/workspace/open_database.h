@@ -1,0 +1,68 @@
+#pragma once
+// A database file open in its working folder: the file, the folder, the
+// descriptor, whether anything is unsaved, and the connection to the tables.
+// Closing it (or letting it go) removes the working folder.
+
+#include <filesystem>
+#include <memory>
+
+#include "paradox/paradox.h"
+#include "targetdb/db_descriptor.h"
+
+namespace travesa::workspace {
+
+class Workspace;
+
+class OpenDatabase {
+ public:
+  // Made by Workspace::Open; tables is the connection to use, or null for
+  // one of its own.
+  OpenDatabase(Workspace& workspace, std::filesystem::path db_file, std::filesystem::path work_folder,
+               targetdb::DbDescriptor descriptor, paradox::Database* tables);
+  // Closes; nothing can be reported here.
+  ~OpenDatabase();
+  OpenDatabase(const OpenDatabase&) = delete;
+  OpenDatabase& operator=(const OpenDatabase&) = delete;
+
+  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& WorkFolder() const { return work_folder_; }
+  // Written back by the next save.
+  targetdb::DbDescriptor& Descriptor() { return descriptor_; }
+  paradox::Database& Tables() { return *tables_; }
+  bool IsOpen() const { return open_; }
+
+  // Whether there are changes a save would write. The jobs save explicitly
+  // and never set it.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
+  // Writes pending table changes and the descriptor, then packs the working
+  // folder into File(), the previous file becoming its ".bkp". Throws
+  // DatabaseFileNotWritten, or archive::Aborted when the failed-file handler
+  // stopped the packing.
+  void Save();
+  // The same into another file, which becomes File(); the file read stays as
+  // it was unless the two names are the same.
+  void SaveAs(const std::filesystem::path& db_file);
+
+  // Closes the tables and removes the working folder. Unsaved changes are
+  // dropped: asking about them is the caller's.
+  void Close();
+
+ private:
+  friend class Workspace;
+  void OpenTables(bool read_only);
+  // Writes every open table in one transaction; rolls back and rethrows.
+  void FlushTables();
+
+  Workspace& workspace_;
+  std::filesystem::path file_;
+  std::filesystem::path work_folder_;
+  targetdb::DbDescriptor descriptor_;
+  std::unique_ptr<paradox::Database> own_tables_;
+  paradox::Database* tables_;
+  bool modified_ = false;
+  bool open_ = true;
+};
+
+}  // namespace travesa::workspace

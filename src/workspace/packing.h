@@ -1,0 +1,25 @@
+#pragma once
+// Moving a database between its file and a working folder through the
+// archive component: the workspace's only calls into it. What the archive
+// reports while it works (progress, a file it could not handle) goes to the
+// caller's callbacks; nothing here talks to the user.
+
+#include <filesystem>
+
+#include "archive/archive.h"
+
+namespace travesa::workspace {
+
+// Unpacks db_file into folder. False, leaving no new file behind, when the
+// file is missing, empty or not an archive; other failures throw.
+bool UnpackDatabaseFile(const std::filesystem::path& db_file, const std::filesystem::path& folder,
+                        const archive::RunCallbacks& callbacks);
+
+// Packs the files of folder into db_file, which must not exist (a file still
+// there is left alone and reported). Throws the archive's error, or
+// "Error al escribir <db_file>" when a file could not be added; an
+// incomplete db_file is removed.
+void PackDatabaseFolder(const std::filesystem::path& folder, const std::filesystem::path& db_file,
+                        const archive::RunCallbacks& callbacks);
+
+}  // namespace travesa::workspace

@@ -1,0 +1,44 @@
+#pragma once
+// The numbered working folders below the program's folder where database
+// files are unpacked, and the engine's private folder beside them.
+
+#include <filesystem>
+#include <functional>
+
+namespace travesa::workspace {
+
+class WorkFolders {
+ public:
+  // program_folder: where "Plode" (working folders) and "Temp" (the engine's
+  // private folder, created here) live; see platform::ProgramFolder().
+  // let_window_repaint runs between the files of a long removal; may be empty.
+  WorkFolders(const std::filesystem::path& program_folder, std::function<void()> let_window_repaint);
+  // Deletes the engine's temporary tables. Never throws.
+  ~WorkFolders();
+  WorkFolders(const WorkFolders&) = delete;
+  WorkFolders& operator=(const WorkFolders&) = delete;
+
+  // The first working folder for db_file below "Plode" that does not exist or
+  // holds no "DB.def" (Granja.qrw gives Granja.000, Granja.001, ...),
+  // created if missing.
+  std::filesystem::path Allocate(const std::filesystem::path& db_file);
+
+  // Deletes the files directly in a working folder (one holding "DB.def")
+  // and removes it; a folder without a descriptor is left alone.
+  void Remove(const std::filesystem::path& folder);
+  // Whether the last Remove of a working folder removed it; false until one
+  // was tried.
+  bool LastRemoveOk() const { return last_remove_ok_; }
+
+ private:
+  // Deletes the engine's temporary tables ("_*.db") in the private folder.
+  void DeleteTempTables();
+  void LetWindowRepaint() const;
+
+  std::filesystem::path root_;
+  std::filesystem::path private_dir_;
+  std::function<void()> let_window_repaint_;
+  bool last_remove_ok_ = false;
+};
+
+}  // namespace travesa::workspace
