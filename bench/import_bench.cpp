@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 #include "support/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/yaq_import_module.h"

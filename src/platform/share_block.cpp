@@ -18,7 +18,10 @@ namespace {
 constexpr std::size_t kNameMax = 20;
 
 std::string ObjectName(std::string_view name) {
-  return "/" + std::string(name.substr(0, kNameMax)) + "-" + std::to_string(getuid());
+  std::string object = "/";
+  object.append(name.substr(0, kNameMax));
+  object.append("-").append(std::to_string(getuid()));
+  return object;
 }
 
 std::size_t Utf8SequenceLength(unsigned char lead) {

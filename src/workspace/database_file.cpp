@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "archive/db_archive.h"
-#include "platform/recycle_bin.h"
+#include "platform/desktop/recycle_bin.h"
 #include "platform/ui.h"
 #include "workspace/busy_cursor.h"
 #include "workspace/workspace.h"

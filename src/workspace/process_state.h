@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/user_locale.h"
+#include "platform/desktop/user_locale.h"
 #include "targetdb/db_descriptor.h"
 #include "workspace/sis_opc.h"
 

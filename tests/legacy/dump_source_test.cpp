@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::legacy {

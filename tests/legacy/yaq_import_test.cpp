@@ -5,7 +5,7 @@
 #include <string>
 
 #include "legacy/read_error.h"
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::legacy {

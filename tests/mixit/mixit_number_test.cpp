@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "mixit/mixit_writer.h"
+#include "samples/mixit_writer.h"
 
 namespace travesa::mixit {
 namespace {

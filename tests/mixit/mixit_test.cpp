@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "mixit/mixit_writer.h"
+#include "samples/mixit_writer.h"
 #include "support/scratch_dir.h"
 
 namespace travesa::mixit {

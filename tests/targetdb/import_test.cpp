@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "legacy/yaq_writer.h"
-#include "mixit/mixit_writer.h"
+#include "samples/yaq_writer.h"
+#include "samples/mixit_writer.h"
 #include "targetdb/px_table.h"
 #include "targetdb/source_model.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "workspace/process_state.h"
 #include "workspace/recording_ui.h"

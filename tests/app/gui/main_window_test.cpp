@@ -13,7 +13,7 @@
 #include "app/job_texts.h"
 #include "gui_fixture.h"
 #include "platform/message_listener.h"
-#include "platform/scoped_env.h"
+#include "testing/scoped_env.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
 #include "workspace/process_state.h"

@@ -1,4 +1,4 @@
-#include "platform/user_locale.h"
+#include "platform/desktop/user_locale.h"
 
 #include <QDate>
 #include <QLocale>
