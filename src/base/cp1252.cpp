@@ -70,7 +70,8 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   Converter converter("WINDOWS-1252", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
-  if (!converter.Run(utf8, out, [](std::string&, std::string_view) { return std::size_t{0}; })) return std::nullopt;
+  if (!converter.Run(utf8, out, [](std::string&, std::string_view) { return std::size_t{0}; }))
+    return std::nullopt;
   return out;
 }
 

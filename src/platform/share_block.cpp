@@ -100,7 +100,8 @@ void WriteShortString(std::span<unsigned char> block, std::size_t offset, std::s
 
 std::string ReadShortString(std::span<const unsigned char> block, std::size_t offset) {
   const std::size_t length = std::min<std::size_t>(block[offset], kShortStringMax);
-  return base::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
+  return base::Cp1252ToUtf8(
+      std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
 }
 
 void WriteHostWnd(std::span<unsigned char> block, std::uint32_t host_wnd) {

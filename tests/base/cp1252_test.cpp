@@ -27,9 +27,8 @@ TEST(Cp1252, LossyEncodingMarksEachCharacterItCannotHoldOnce) {
     const char* utf8;
     const char* expected;
   };
-  for (const Case& c : {Case{"Fósforo €", "F\xF3" "sforo \x80"}, Case{"a\xCE\xA9" "b", "a?b"},
-                        Case{"\xF0\x9F\x90\x84!", "?!"}, Case{"x\xFFy", "x?y"}, Case{"bad \xC3(", "bad ?"},
-                        Case{"cut \xE2\x82", "cut ?"}})
+  for (const Case& c : {Case{"Fósforo €", "F\xF3sforo \x80"}, Case{"aΩb", "a?b"}, Case{"🐄!", "?!"},
+                        Case{"x\xFFy", "x?y"}, Case{"bad \xC3(", "bad ?"}, Case{"cut \xE2\x82", "cut ?"}})
     EXPECT_EQ(Utf8ToCp1252Lossy(c.utf8), c.expected) << c.utf8;
 }
 

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
   if (!listener) return 0;
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(gui::kClassName);
-  targetdb::DmYaq dm_yaq;
+  QApplication::setApplicationName(gui::kWindowClassName);
+  targetdb::DmYaq importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  gui::MainWindow window(dm_yaq, platform::ProgramFolder(), command_line_file);
+  gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file);
   gui::MessageNotifier notifier(std::move(listener));
   QObject::connect(&notifier, &gui::MessageNotifier::received, &window,
                    &gui::MainWindow::HandleImporterMessage);

@@ -13,9 +13,9 @@
 #include "app/job_texts.h"
 #include "gui_fixture.h"
 #include "platform/message_listener.h"
-#include "testing/scoped_env.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
+#include "testing/scoped_env.h"
 #include "workspace/process_state.h"
 
 namespace travesa::gui {
@@ -33,7 +33,7 @@ class MainWindowTest : public ::testing::Test {
   ~MainWindowTest() override { platform::RemoveShareBlock(block_name_); }
 
   std::unique_ptr<MainWindow> Show(const QString& command_line_file = {}) {
-    auto window = std::make_unique<MainWindow>(dm_yaq_, home_.path(), command_line_file, block_name_);
+    auto window = std::make_unique<MainWindow>(importer_, home_.path(), command_line_file, block_name_);
     window->setMessagePresenter(
         [this](platform::MessageKind, const std::string&, const std::string& text, platform::MessageButtons) {
           messages_.push_back(text);
@@ -56,7 +56,7 @@ class MainWindowTest : public ::testing::Test {
   test::ScratchDir data_;
   test::ScratchDir runtime_;
   test::ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
-  targetdb::DmYaq dm_yaq_;
+  targetdb::DmYaq importer_;
   // A block name of this test only, so a host elsewhere is never found.
   std::string block_name_ = "TravesaGuiTest" + std::to_string(getpid());
   std::vector<std::string> messages_;
@@ -66,67 +66,67 @@ TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
   auto w = Show();
 
   EXPECT_EQ(w->windowTitle(), "Travesa para Quorel v1.02F9");
-  EXPECT_EQ(w->pc()->tabText(0), "Importar de Quorel v2.0");
-  EXPECT_EQ(w->pc()->tabText(1), "Importar de Mixit 2.0+");
-  EXPECT_EQ(w->pc()->tabText(2), "Actualizar .QRW");
-  EXPECT_EQ(w->pc()->currentWidget(), w->tQRW());
-  EXPECT_EQ(w->focusWidget(), w->fnUpdate()->line());
-  EXPECT_EQ(w->l2()->text(), "&Ubicación de la base de datos a crear:");
-  EXPECT_EQ(w->BitBtn1()->text(), "&Importar");
-  EXPECT_EQ(w->BitBtn2()->text(), "&Cerrar");
+  EXPECT_EQ(w->tabs()->tabText(0), "Importar de Quorel v2.0");
+  EXPECT_EQ(w->tabs()->tabText(1), "Importar de Mixit 2.0+");
+  EXPECT_EQ(w->tabs()->tabText(2), "Actualizar .QRW");
+  EXPECT_EQ(w->tabs()->currentWidget(), w->updateTab());
+  EXPECT_EQ(w->focusWidget(), w->updateFileEdit()->line());
+  EXPECT_EQ(w->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
+  EXPECT_EQ(w->importButton()->text(), "&Importar");
+  EXPECT_EQ(w->closeButton()->text(), "&Cerrar");
   EXPECT_EQ(w->size(), QSize(534, 351));
-  EXPECT_FALSE(w->pb()->isVisible());
+  EXPECT_FALSE(w->progressBar()->isVisible());
   EXPECT_FALSE(w->StartedByHost());
-  for (ListEdit* editor :
-       std::initializer_list<ListEdit*>{w->fnyaq(), w->deMixit(), w->fnUpdate(), w->fnQRW()})
+  for (ListEdit* editor : std::initializer_list<ListEdit*>{w->legacyFileEdit(), w->mixitFolderEdit(),
+                                                           w->updateFileEdit(), w->outputFileEdit()})
     EXPECT_EQ(editor->button()->toolTip(), "Ver lista");
-  EXPECT_EQ(w->fnQRW()->settings().filter,
+  EXPECT_EQ(w->outputFileEdit()->settings().filter,
             "Archivos Quorel (*.qrw)|*.qrw|Archivos Vardel (*.qrv)|*.qrv|Todos los Archivos (*.*)|*.*");
-  EXPECT_EQ(NameFilters(w->fnyaq()->settings().filter),
+  EXPECT_EQ(NameFilters(w->legacyFileEdit()->settings().filter),
             QStringList({"Archivo Yaq (*.yaq)", "Todos los Archivos (*.*)"}));
 }
 
 TEST_F(MainWindowTest, ACommandLineFileSelectsTheLegacyTab) {
   auto w = Show("/datos/Granja.yaq");
 
-  EXPECT_EQ(w->pc()->currentWidget(), w->tsyaq());
-  EXPECT_EQ(w->fnyaq()->fileName(), "/datos/Granja.yaq");
-  EXPECT_EQ(w->fnyaq()->selection(), QStringList({"/datos/Granja.yaq"}));
-  EXPECT_EQ(w->fnQRW()->fileName(), "/datos/Granja.QRW");
+  EXPECT_EQ(w->tabs()->currentWidget(), w->legacyTab());
+  EXPECT_EQ(w->legacyFileEdit()->fileName(), "/datos/Granja.yaq");
+  EXPECT_EQ(w->legacyFileEdit()->selection(), QStringList({"/datos/Granja.yaq"}));
+  EXPECT_EQ(w->outputFileEdit()->fileName(), "/datos/Granja.QRW");
 }
 
 TEST_F(MainWindowTest, F2AndTheButtonOpenTheListDialog) {
   auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
+  w->tabs()->setCurrentWidget(w->legacyTab());
   std::vector<FileNameEdit::DialogRequest> asked;
-  w->fnyaq()->setDialogRunner([&](const FileNameEdit::DialogRequest& request) {
+  w->legacyFileEdit()->setDialogRunner([&](const FileNameEdit::DialogRequest& request) {
     asked.push_back(request);
     return std::optional<FileNameEdit::DialogChoice>({{"/y/A.yaq", "/y/B.yaq", "/y/C.yaq"}, 1});
   });
 
-  QTest::keyClick(w->fnyaq()->line(), Qt::Key_F2);
+  QTest::keyClick(w->legacyFileEdit()->line(), Qt::Key_F2);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].settings.title, "Indicar archivo yaq");
   EXPECT_TRUE(asked[0].settings.multiple);
-  EXPECT_EQ(w->l2()->text(), "Ubicación de los archivos *.QRW a crear");
-  EXPECT_EQ(w->fnQRW()->fileName(), "/y/*.QRW");
+  EXPECT_EQ(w->outputLabel()->text(), "Ubicación de los archivos *.QRW a crear");
+  EXPECT_EQ(w->outputFileEdit()->fileName(), "/y/*.QRW");
 
-  w->fnyaq()->button()->click();
+  w->legacyFileEdit()->button()->click();
   EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(MainWindowTest, ChoosingOneFileDerivesTheOutputNameOnEachTab) {
   auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
-  w->fnyaq()->setDialogRunner(Choose({"/y/Granja.yaq"}));
-  w->fnyaq()->openDialog();
-  EXPECT_EQ(w->fnQRW()->fileName(), "/y/Granja.QRW");
-  EXPECT_EQ(w->l2()->text(), "&Ubicación de la base de datos a crear:");
+  w->tabs()->setCurrentWidget(w->legacyTab());
+  w->legacyFileEdit()->setDialogRunner(Choose({"/y/Granja.yaq"}));
+  w->legacyFileEdit()->openDialog();
+  EXPECT_EQ(w->outputFileEdit()->fileName(), "/y/Granja.QRW");
+  EXPECT_EQ(w->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
 
-  w->pc()->setCurrentWidget(w->tQRW());
-  w->fnUpdate()->setDialogRunner(Choose({"/q/Vieja.qrw"}));
-  QTest::keyClick(w->fnUpdate()->line(), Qt::Key_F2);
-  EXPECT_EQ(w->fnQRW()->fileName(), "/q/Vieja.qrw");  // already the right extension
+  w->tabs()->setCurrentWidget(w->updateTab());
+  w->updateFileEdit()->setDialogRunner(Choose({"/q/Vieja.qrw"}));
+  QTest::keyClick(w->updateFileEdit()->line(), Qt::Key_F2);
+  EXPECT_EQ(w->outputFileEdit()->fileName(), "/q/Vieja.qrw");  // already the right extension
 }
 
 TEST_F(MainWindowTest, TheOutputFilterChoosesTheExtension) {
@@ -136,21 +136,21 @@ TEST_F(MainWindowTest, TheOutputFilterChoosesTheExtension) {
   };
   auto w = Show();
   for (const Case& c : {Case{2, "/q/Nueva.QRV"}, Case{1, "/q/Nueva.QRW"}, Case{3, "/q/Nueva.QRW"}}) {
-    w->fnQRW()->setDialogRunner(Choose({"/q/Nueva.txt"}, c.filter));
-    w->fnQRW()->openDialog();
-    EXPECT_EQ(w->fnQRW()->fileName(), c.expected) << c.filter;
+    w->outputFileEdit()->setDialogRunner(Choose({"/q/Nueva.txt"}, c.filter));
+    w->outputFileEdit()->openDialog();
+    EXPECT_EQ(w->outputFileEdit()->fileName(), c.expected) << c.filter;
   }
 }
 
 TEST_F(MainWindowTest, ATypedNameReplacesTheDialogSelection) {
   auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
-  w->fnyaq()->setDialogRunner(Choose({"/y/A.yaq", "/y/B.yaq"}));
-  w->fnyaq()->openDialog();
-  ASSERT_EQ(w->fnyaq()->selection().size(), 2);
+  w->tabs()->setCurrentWidget(w->legacyTab());
+  w->legacyFileEdit()->setDialogRunner(Choose({"/y/A.yaq", "/y/B.yaq"}));
+  w->legacyFileEdit()->openDialog();
+  ASSERT_EQ(w->legacyFileEdit()->selection().size(), 2);
 
-  QTest::keyClicks(w->fnyaq()->line(), "x");
-  EXPECT_TRUE(w->fnyaq()->selection().isEmpty());
+  QTest::keyClicks(w->legacyFileEdit()->line(), "x");
+  EXPECT_TRUE(w->legacyFileEdit()->selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns) {
@@ -163,12 +163,12 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   QObject::connect(w.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
     if (title != app::kCaptionImporting) return;
     const bool closed = w->close();
-    during.push_back({w->pc()->isEnabled(), w->BitBtn1()->isEnabled(), w->BitBtn2()->isEnabled(),
-                      w->pb()->isVisible(), closed});
+    during.push_back({w->tabs()->isEnabled(), w->importButton()->isEnabled(), w->closeButton()->isEnabled(),
+                      w->progressBar()->isVisible(), closed});
   });
   QSignalSpy finished(w.get(), &MainWindow::jobFinished);
 
-  w->BitBtn1()->click();
+  w->importButton()->click();
 
   ASSERT_EQ(during.size(), 1u);
   EXPECT_FALSE(during[0].tabs);
@@ -180,16 +180,16 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
   EXPECT_THAT(messages_, ElementsAre(app::kImported));
   EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->BitBtn1()->isEnabled());
-  EXPECT_FALSE(w->pb()->isVisible());
+  EXPECT_TRUE(w->importButton()->isEnabled());
+  EXPECT_FALSE(w->progressBar()->isVisible());
   EXPECT_EQ(w->windowTitle(), app::kVersionCaption);
   EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
 }
 
 TEST_F(MainWindowTest, AnInputErrorShowsItsMessage) {
   auto w = Show();
-  w->fnUpdate()->setFileName(Data("nada.qrw"));
-  w->BitBtn1()->click();
+  w->updateFileEdit()->setFileName(Data("nada.qrw"));
+  w->importButton()->click();
   EXPECT_THAT(messages_, ElementsAre("Se necesita un archivo .QRW"));
 }
 
