@@ -5,6 +5,12 @@
 set(TRAVESA_WARNINGS -Wall -Wextra)
 if(TRAVESA_WERROR)
   list(APPEND TRAVESA_WARNINGS -Werror)
+  # GCC 12 at -O3 warns that std::string's operator+ on a literal and a
+  # temporary (`"-" + std::to_string(n)`) may copy overlapping memory; it
+  # cannot, and GCC 13 no longer says so. The warning stays visible.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TRAVESA_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 
 # Adds the listed sub-folders in order. A folder that is missing, or has no
@@ -103,11 +109,9 @@ function(travesa_single_file_program name source)
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# Test sources that still name their folder's fixtures by folder
-# ("workspace/workspace_fixture.h", "support/scratch_dir.h") find them under
-# tests/; fixtures shared between test programs are in tests/support, as
-# "testing/...", and the rest are included by file name from their folder.
-set(TRAVESA_OLD_TEST_INCLUDES ${PROJECT_SOURCE_DIR}/tests)
+# Fixtures shared between test programs are in tests/support and included as
+# "testing/..."; the others are included by file name from their folder.
+set(TRAVESA_OLD_TEST_INCLUDES ${PROJECT_SOURCE_DIR}/tests)  # for sources still naming fixtures by folder
 
 # One test program per tests/ folder, registered test by test in CTest.
 function(travesa_tests name)

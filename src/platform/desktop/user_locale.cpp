@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include "base/local_date.h"
+
 namespace travesa::platform {
 
 UserLocale UserLocale::FromSystem() {
@@ -23,8 +25,8 @@ std::string UserLocale::FormatDate(int year, int month, int day) const {
 }
 
 std::string UserLocale::Today() const {
-  const QDate today = QDate::currentDate();
-  return FormatDate(today.year(), today.month(), today.day());
+  const base::CivilDate today = base::LocalToday();
+  return FormatDate(today.year, today.month, today.day);
 }
 
 }  // namespace travesa::platform
