@@ -8,8 +8,8 @@
 #include <map>
 
 #include "legacy/legacy.h"
-#include "legacy/yaq_writer.h"
-#include "support/scratch_dir.h"
+#include "samples/yaq_writer.h"
+#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
 

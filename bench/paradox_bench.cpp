@@ -16,7 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

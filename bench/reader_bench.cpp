@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "legacy/legacy.h"
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 #include "mixit/mixit.h"
-#include "mixit/mixit_writer.h"
+#include "samples/mixit_writer.h"
 
 namespace {
 

@@ -1,60 +1,146 @@
-# One library per source folder: every .cpp in the folder belongs to it, so a
-# new file needs no edit here. Headers are included as "folder/file.h".
-function(travesa_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+# How the project's targets are made. Layers are one library per source
+# folder; each target sees only its own headers and those of the targets it
+# links, so a layer that does not link another cannot include it either.
+
+set(TRAVESA_WARNINGS -Wall -Wextra)
+if(TRAVESA_WERROR)
+  list(APPEND TRAVESA_WARNINGS -Werror)
+  # GCC 12 at -O3 warns that std::string's operator+ on a literal and a
+  # temporary (`"-" + std::to_string(n)`) may copy overlapping memory; it
+  # cannot, and GCC 13 no longer says so. The warning stays visible.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TRAVESA_WARNINGS -Wno-error=restrict)
+  endif()
+endif()
+
+# Adds the listed sub-folders in order. A folder that is missing, or has no
+# CMakeLists.txt, stops the configuration: a layer the build expects is a
+# broken checkout, not something to skip.
+function(travesa_add_folders)
+  foreach(dir ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}: the folder or its CMakeLists.txt is missing")
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
 endfunction()
+
+# Links `deps` to `target`, each of which must already be defined: layers are
+# added lowest first, so a name that is not a target yet is a typo or a link
+# upwards, and is refused here rather than at link time.
+function(travesa_link target scope)
+  foreach(dep ${ARGN})
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${target} links '${dep}', which is not a target defined before it "
+                          "(${CMAKE_CURRENT_LIST_FILE})")
+    endif()
+  endforeach()
+  target_link_libraries(${target} ${scope} ${ARGN})
+endfunction()
+
+# Makes `headers` includable as "<prefix>/<file>.h" by `target` (and, with
+# PUBLIC or INTERFACE, by whatever links it). The headers are linked into a
+# folder of the target's own in the build tree; that folder, never the
+# source tree, is what goes on the include path.
+function(travesa_expose_headers target scope prefix)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${prefix})
+  foreach(header ${ARGN})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${prefix}/${name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# The include prefix of the current source folder: its path below src/
+# ("archive", "app/gui").
+function(travesa_folder_prefix out)
+  file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} ${prefix} PARENT_SCOPE)
+endfunction()
+
+# One library per source folder: every .cpp in the folder belongs to it (or
+# the SOURCES given), so a new file needs no edit here. Its headers are
+# included as "<PREFIX>/file.h", PREFIX being the folder's path below src/
+# unless given. A folder of headers only makes an interface library.
+function(travesa_library name)
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT ARG_PREFIX)
+    travesa_folder_prefix(ARG_PREFIX)
+  endif()
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  travesa_expose_headers(${name} ${scope} ${ARG_PREFIX} ${headers})
+  travesa_link(${name} ${scope} ${ARG_DEPS})
+endfunction()
+
+# A program from every .cpp in its folder; its own headers are included as
+# "<PREFIX>/file.h" and only by itself.
+function(travesa_program name)
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT ARG_PREFIX)
+    travesa_folder_prefix(ARG_PREFIX)
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_expose_headers(${name} PRIVATE ${ARG_PREFIX} ${headers})
+  travesa_link(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# A program built from one source file (tools, benchmarks, fuzz targets):
+# it sees the headers of what it links, nothing else.
+function(travesa_single_file_program name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_link(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# Fixtures shared between test programs are in tests/support and included as
+# "testing/..."; the others are included by file name from their folder.
 
 # One test program per tests/ folder, registered test by test in CTest.
 function(travesa_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     TRAVESA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TRAVESA_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/paradox-samples"
+    TRAVESA_SAMPLES_DIR="${TRAVESA_PARADOX_SAMPLES}"
     TRAVESA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  travesa_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   include(GoogleTest)
   # Tests get a home of their own, so nothing they trash or save reaches the
   # real user's folders.
   set(test_home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${test_home}/.local/share)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share")
 endfunction()
 
 # A libFuzzer target built from one source file in fuzz/.
 function(travesa_fuzzer name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  travesa_single_file_program(${name} ${source} DEPS ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
 # A Google Benchmark program built from one source file in bench/.
 function(travesa_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-endfunction()
-
-# Adds every listed sub-folder that holds a CMakeLists.txt, so layers can
-# arrive one at a time.
-function(travesa_add_present)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
+  travesa_single_file_program(${name} ${source} DEPS ${ARG_DEPS} benchmark::benchmark)
 endfunction()

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "mixit/mixit_writer.h"
-#include "legacy/yaq_writer.h"
+#include "samples/mixit_writer.h"
+#include "samples/yaq_writer.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -17,10 +18,11 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of `in`; on a sequence the target cannot hold, calls
-  // on_invalid(out) and skips one input byte, or gives up when it returns false.
-  template <typename OnInvalid>
-  bool Run(std::string_view in, std::string& out, OnInvalid on_invalid) {
+  // Converts all of `in`. At a sequence the target cannot hold, calls
+  // skip_invalid(out, rest), which may append a stand-in and returns how many
+  // input bytes to pass over; 0 gives up.
+  template <typename SkipInvalid>
+  bool Run(std::string_view in, std::string& out, SkipInvalid skip_invalid) {
     char* src = const_cast<char*>(in.data());
     std::size_t src_left = in.size();
     char buffer[256];
@@ -30,9 +32,10 @@ class Converter {
       std::size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
       out.append(buffer, static_cast<std::size_t>(dst - buffer));
       if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-      if (!on_invalid(out)) return false;
-      ++src;
-      --src_left;
+      const std::size_t skipped = skip_invalid(out, std::string_view(src, src_left));
+      if (skipped == 0) return false;
+      src += skipped;
+      src_left -= skipped;
     }
     return true;
   }
@@ -41,6 +44,14 @@ class Converter {
   iconv_t cd_;
 };
 
+// Bytes in the UTF-8 sequence that `lead` starts; 1 for a byte that starts none.
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
@@ -48,9 +59,9 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   // The five unassigned bytes have no character; show them as U+FFFD.
-  converter.Run(bytes, out, [](std::string& o) {
+  converter.Run(bytes, out, [](std::string& o, std::string_view) {
     o += "\xEF\xBF\xBD";
-    return true;
+    return std::size_t{1};
   });
   return out;
 }
@@ -59,7 +70,19 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   Converter converter("WINDOWS-1252", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
-  if (!converter.Run(utf8, out, [](std::string&) { return false; })) return std::nullopt;
+  if (!converter.Run(utf8, out, [](std::string&, std::string_view) { return std::size_t{0}; }))
+    return std::nullopt;
+  return out;
+}
+
+std::string Utf8ToCp1252Lossy(std::string_view utf8) {
+  Converter converter("WINDOWS-1252", "UTF-8");
+  std::string out;
+  out.reserve(utf8.size());
+  converter.Run(utf8, out, [](std::string& o, std::string_view rest) {
+    o += '?';
+    return std::min(Utf8SequenceLength(static_cast<unsigned char>(rest.front())), rest.size());
+  });
   return out;
 }
 

@@ -16,4 +16,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // not valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// Like the system's conversion to the ANSI code page: each character
+// Windows-1252 cannot hold, and each byte that starts no valid UTF-8
+// sequence, becomes '?'.
+std::string Utf8ToCp1252Lossy(std::string_view utf8);
+
 }  // namespace travesa::base

@@ -10,20 +10,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/little_endian.h"
 #include "platform/local_socket_address.h"
 
 namespace travesa::platform {
 namespace {
-
-void PutLe32(unsigned char* out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t GetLe32(const unsigned char* in) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-  return v;
-}
 
 // A folder only this user can write to, so a socket in it is ours.
 bool IsPrivateFolder(const std::filesystem::path& folder) {
@@ -36,15 +27,15 @@ bool IsPrivateFolder(const std::filesystem::path& folder) {
 
 std::array<unsigned char, kWindowMessageSize> EncodeWindowMessage(const WindowMessage& message) {
   std::array<unsigned char, kWindowMessageSize> bytes{};
-  PutLe32(bytes.data(), message.message);
-  PutLe32(bytes.data() + 4, static_cast<std::uint32_t>(message.wparam));
-  PutLe32(bytes.data() + 8, static_cast<std::uint32_t>(message.lparam));
+  base::PutU32LE(bytes.data(), message.message);
+  base::PutU32LE(bytes.data() + 4, static_cast<std::uint32_t>(message.wparam));
+  base::PutU32LE(bytes.data() + 8, static_cast<std::uint32_t>(message.lparam));
   return bytes;
 }
 
 WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessageSize>& bytes) {
-  return {GetLe32(bytes.data()), static_cast<std::int32_t>(GetLe32(bytes.data() + 4)),
-          static_cast<std::int32_t>(GetLe32(bytes.data() + 8))};
+  return {base::GetU32LE(bytes.data()), static_cast<std::int32_t>(base::GetU32LE(bytes.data() + 4)),
+          static_cast<std::int32_t>(base::GetU32LE(bytes.data() + 8))};
 }
 
 std::filesystem::path SessionSocketFolder() {

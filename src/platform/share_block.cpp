@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/cp1252.h"
+#include "base/little_endian.h"
 
 namespace travesa::platform {
 namespace {
@@ -18,29 +19,10 @@ namespace {
 constexpr std::size_t kNameMax = 20;
 
 std::string ObjectName(std::string_view name) {
-  return "/" + std::string(name.substr(0, kNameMax)) + "-" + std::to_string(getuid());
-}
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-// Like the system's conversion to the ANSI code page: what it cannot hold
-// becomes '?'.
-std::string ToCp1252Lossy(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length =
-        std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    const auto converted = base::Utf8ToCp1252(utf8.substr(i, length));
-    out += converted ? *converted : std::string("?");
-    i += length;
-  }
-  return out;
+  std::string object = "/";
+  object.append(name.substr(0, kNameMax));
+  object.append("-").append(std::to_string(getuid()));
+  return object;
 }
 
 }  // namespace
@@ -110,7 +92,7 @@ ShareMapping OpenShareBlock(bool create, std::string_view name, std::size_t size
 void RemoveShareBlock(std::string_view name) { shm_unlink(ObjectName(name).c_str()); }
 
 void WriteShortString(std::span<unsigned char> block, std::size_t offset, std::string_view utf8) {
-  std::string bytes = ToCp1252Lossy(utf8);
+  std::string bytes = base::Utf8ToCp1252Lossy(utf8);
   if (bytes.size() > kShortStringMax) bytes.resize(kShortStringMax);
   block[offset] = static_cast<unsigned char>(bytes.size());
   std::memcpy(block.data() + offset + 1, bytes.data(), bytes.size());
@@ -118,17 +100,16 @@ void WriteShortString(std::span<unsigned char> block, std::size_t offset, std::s
 
 std::string ReadShortString(std::span<const unsigned char> block, std::size_t offset) {
   const std::size_t length = std::min<std::size_t>(block[offset], kShortStringMax);
-  return base::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
+  return base::Cp1252ToUtf8(
+      std::string_view(reinterpret_cast<const char*>(block.data() + offset + 1), length));
 }
 
 void WriteHostWnd(std::span<unsigned char> block, std::uint32_t host_wnd) {
-  for (int i = 0; i < 4; ++i) block[kHostWndOffset + i] = static_cast<unsigned char>(host_wnd >> (8 * i));
+  base::PutU32LE(block.data() + kHostWndOffset, host_wnd);
 }
 
 std::uint32_t ReadHostWnd(std::span<const unsigned char> block) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(block[kHostWndOffset + i]) << (8 * i);
-  return value;
+  return base::GetU32LE(block.data() + kHostWndOffset);
 }
 
 }  // namespace travesa::platform

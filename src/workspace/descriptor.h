@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/user_locale.h"
+#include "platform/desktop/user_locale.h"
 #include "targetdb/db_descriptor.h"
 #include "targetdb/upgrade_steps.h"
 #include "workspace/owner_settings.h"

@@ -2,7 +2,7 @@
 // The decimal separator and short date format the descriptor is read and
 // written with, and the import's date is shown in.
 
-#include "platform/user_locale.h"
+#include "platform/desktop/user_locale.h"
 
 namespace travesa::workspace {
 

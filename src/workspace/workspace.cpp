@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "archive/archive.h"
-#include "platform/recycle_bin.h"
+#include "platform/desktop/recycle_bin.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "sample_sources.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {

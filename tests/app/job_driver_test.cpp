@@ -11,7 +11,7 @@
 #include "app/job_texts.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 #include "workspace/workspace.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "mixit/mixit_writer.h"
-#include "legacy/yaq_writer.h"
-#include "support/scratch_dir.h"
+#include "samples/mixit_writer.h"
+#include "samples/yaq_writer.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::test {
 

@@ -13,7 +13,7 @@
 
 #include "archive/archive_writer.h"
 #include "archive/database_file.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::archive::test {
 

@@ -22,6 +22,16 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
   EXPECT_EQ(Utf8ToCp1252("cut \xC3"), std::nullopt);  // sequence cut short
 }
 
+TEST(Cp1252, LossyEncodingMarksEachCharacterItCannotHoldOnce) {
+  struct Case {
+    const char* utf8;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"Fósforo €", "F\xF3sforo \x80"}, Case{"aΩb", "a?b"}, Case{"🐄!", "?!"},
+                        Case{"x\xFFy", "x?y"}, Case{"bad \xC3(", "bad ?"}, Case{"cut \xE2\x82", "cut ?"}})
+    EXPECT_EQ(Utf8ToCp1252Lossy(c.utf8), c.expected) << c.utf8;
+}
+
 TEST(Cp1252, EveryAssignedByteRoundTrips) {
   for (int b = 1; b < 256; ++b) {
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::base {
 namespace {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "legacy/yaq_writer.h"
-#include "support/scratch_dir.h"
+#include "samples/yaq_writer.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::legacy {
 namespace {

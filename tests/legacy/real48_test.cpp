@@ -10,7 +10,7 @@
 
 #include "legacy/read_error.h"
 #include "legacy/yaq_stream.h"
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 
 namespace travesa::legacy {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "legacy/legacy.h"
-#include "legacy/yaq_writer.h"
-#include "support/scratch_dir.h"
+#include "samples/yaq_writer.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::legacy {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "mixit/mixit_writer.h"
+#include "samples/mixit_writer.h"
 
 namespace travesa::mixit {
 namespace {

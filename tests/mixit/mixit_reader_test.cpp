@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "mixit/mixit_writer.h"
-#include "support/scratch_dir.h"
+#include "samples/mixit_writer.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::mixit {
 namespace {

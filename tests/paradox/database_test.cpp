@@ -6,8 +6,8 @@
 #include <random>
 
 #include "paradox/paradox.h"
-#include "pxlib/pxlib_reader.h"
-#include "support/scratch_dir.h"
+#include "testing/pxlib_reader.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
 namespace {

@@ -14,9 +14,9 @@
 #include "base/little_endian.h"
 #include "paradox/field_codec.h"
 #include "paradox/paradox_file.h"
-#include "pxlib/pxlib_reader.h"
+#include "testing/pxlib_reader.h"
 #include "sample_tables.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
 namespace {

@@ -10,8 +10,8 @@
 #include "paradox/field_codec.h"
 #include "paradox/header_offsets.h"
 #include "paradox/paradox_file.h"
-#include "pxlib/pxlib_reader.h"
-#include "support/scratch_dir.h"
+#include "testing/pxlib_reader.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
 namespace {

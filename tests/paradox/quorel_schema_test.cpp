@@ -8,8 +8,8 @@
 #include "paradox/collation.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
-#include "pxlib/pxlib_reader.h"
-#include "support/scratch_dir.h"
+#include "testing/pxlib_reader.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
 namespace {

@@ -8,7 +8,7 @@
 #include "paradox/header_offsets.h"
 #include "paradox/secondary_index.h"
 #include "sample_tables.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
 namespace {

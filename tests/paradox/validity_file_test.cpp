@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "sample_tables.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/message_listener.h"
 #include "platform/single_instance.h"
-#include "scoped_env.h"
-#include "support/scratch_dir.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/scoped_env.h"
-#include "support/scratch_dir.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::platform {
 namespace {

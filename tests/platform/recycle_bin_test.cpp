@@ -1,11 +1,11 @@
-#include "platform/recycle_bin.h"
+#include "platform/desktop/recycle_bin.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/scoped_env.h"
-#include "support/scratch_dir.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::platform {
 namespace {

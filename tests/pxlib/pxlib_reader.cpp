@@ -1,4 +1,4 @@
-#include "pxlib/pxlib_reader.h"
+#include "testing/pxlib_reader.h"
 
 extern "C" {
 #include <paradox.h>

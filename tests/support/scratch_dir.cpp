@@ -1,4 +1,4 @@
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 #include <cstdlib>
 #include <fstream>

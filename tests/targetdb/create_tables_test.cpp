@@ -3,10 +3,10 @@
 #include <set>
 
 #include "paradox/paradox.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
-#include "targetdb/px_table.h"
-#include "targetdb/table_layout.h"
+#include "px_table.h"
+#include "table_layout.h"
 
 namespace travesa::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "legacy/legacy.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
 

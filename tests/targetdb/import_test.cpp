@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "legacy/yaq_writer.h"
+#include "samples/yaq_writer.h"
 #include "mixit/mixit.h"
-#include "mixit/mixit_writer.h"
-#include "targetdb/fresh_database.h"
-#include "targetdb/px_table.h"
+#include "samples/mixit_writer.h"
+#include "fresh_database.h"
+#include "px_table.h"
 
 // Model items are written with designated initializers that name only what a
 // case needs; the other collections are meant to stay empty.

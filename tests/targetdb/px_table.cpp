@@ -1,9 +1,9 @@
-#include "targetdb/px_table.h"
+#include "px_table.h"
 
 #include <stdexcept>
 
 #include "base/cp1252.h"
-#include "pxlib/pxlib_reader.h"
+#include "testing/pxlib_reader.h"
 
 namespace travesa::test {
 namespace {

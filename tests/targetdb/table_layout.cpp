@@ -1,9 +1,9 @@
-#include "targetdb/table_layout.h"
+#include "table_layout.h"
 
 #include <algorithm>
 
 #include "paradox/paradox.h"
-#include "targetdb/px_table.h"
+#include "px_table.h"
 
 namespace travesa::test {
 namespace {

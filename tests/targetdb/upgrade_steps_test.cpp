@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
-#include "targetdb/px_table.h"
+#include "px_table.h"
 #include "targetdb/schema.h"
-#include "targetdb/table_layout.h"
+#include "table_layout.h"
 #include "targetdb/upgrade_steps.h"
 
 namespace travesa::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::workspace {
 namespace {

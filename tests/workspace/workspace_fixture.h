@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/scoped_env.h"
-#include "support/scratch_dir.h"
-#include "workspace/recording_ui.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_dir.h"
+#include "recording_ui.h"
 #include "workspace/workspace.h"
 
 namespace travesa::test {

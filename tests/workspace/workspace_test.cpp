@@ -5,7 +5,7 @@
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
-#include "workspace/workspace_fixture.h"
+#include "workspace_fixture.h"
 
 namespace travesa::workspace {
 namespace {

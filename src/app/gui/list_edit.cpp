@@ -23,7 +23,7 @@ ListEdit::ListEdit(QWidget* parent)
 }
 
 void ListEdit::openDialog() {
-  if (runDialog()) emit afterDialog();
+  if (runDialog()) emit chosenInDialog();
 }
 
 bool ListEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -24,7 +24,7 @@ class ListEdit : public QWidget {
 
  signals:
   // The user closed the list dialog with a choice.
-  void afterDialog();
+  void chosenInDialog();
   // The user typed in the line.
   void textEdited(const QString& text);
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   if (!listener) return 0;
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(gui::kClassName);
+  QApplication::setApplicationName(gui::kWindowClassName);
   targetdb::Importer importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file);

@@ -26,7 +26,7 @@ QLabel* StepNumber(const char* text, QWidget* parent) {
   return label;
 }
 
-QWidget* Page(const char* text, ListEdit* editor) {
+QWidget* TabPage(const char* text, ListEdit* editor) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* label = new QLabel(text, page);
@@ -38,8 +38,8 @@ QWidget* Page(const char* text, ListEdit* editor) {
   return page;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+std::string ToStdString(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -64,140 +64,143 @@ void MainWindow::BuildControls() {
   font.setBold(true);
   setFont(font);
 
-  fnyaq_ = new FileNameEdit({".yaq", kFilterYaq, kYaqDialogTitle, true, false}, this);
-  de_mixit_ = new FolderEdit(kMixitDialogText, this);
-  fn_update_ = new FileNameEdit({".qrw", kFilterDb, kUpdateDialogTitle, true, false}, this);
-  fn_qrw_ = new FileNameEdit({".qrw", kFilterDb, kOutputDialogTitle, false, true}, this);
+  legacy_file_ = new FileNameEdit({".yaq", kLegacyFileFilter, kLegacyDialogTitle, true, false}, this);
+  mixit_folder_ = new FolderEdit(kMixitDialogText, this);
+  update_file_ = new FileNameEdit({".qrw", kDatabaseFileFilter, kUpdateDialogTitle, true, false}, this);
+  output_file_ = new FileNameEdit({".qrw", kDatabaseFileFilter, kOutputDialogTitle, false, true}, this);
 
-  pc_ = new QTabWidget(this);
-  pc_->setDocumentMode(true);
-  tsyaq_ = Page(kLabel1, fnyaq_);
-  tab_sheet2_ = Page(kLabel2, de_mixit_);
-  tqrw_ = Page(kLabel10, fn_update_);
-  pc_->addTab(tsyaq_, kTabYaq);
-  pc_->addTab(tab_sheet2_, kTabMixit);
-  pc_->addTab(tqrw_, kTabUpdate);
-  pc_->setCurrentWidget(tqrw_);
+  tabs_ = new QTabWidget(this);
+  tabs_->setDocumentMode(true);
+  legacy_tab_ = TabPage(kLegacyFilePrompt, legacy_file_);
+  mixit_tab_ = TabPage(kMixitFolderPrompt, mixit_folder_);
+  update_tab_ = TabPage(kUpdateFilePrompt, update_file_);
+  tabs_->addTab(legacy_tab_, kLegacyTabTitle);
+  tabs_->addTab(mixit_tab_, kMixitTabTitle);
+  tabs_->addTab(update_tab_, kUpdateTabTitle);
+  tabs_->setCurrentWidget(update_tab_);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(kLabel3, this));
-  auto* step1 = new QHBoxLayout;
-  step1->addWidget(StepNumber(kLabel4, this));
-  step1->addWidget(new QLabel(kLabel5, this), 1);
-  layout->addLayout(step1);
-  layout->addWidget(pc_);
+  layout->addWidget(new QLabel(kInstructions, this));
+  auto* step_one = new QHBoxLayout;
+  step_one->addWidget(StepNumber(kStepOne, this));
+  step_one->addWidget(new QLabel(kChooseTabPrompt, this), 1);
+  layout->addLayout(step_one);
+  layout->addWidget(tabs_);
 
-  auto* step2 = new QHBoxLayout;
-  step2->addWidget(StepNumber(kLabel6, this), 0, Qt::AlignTop);
-  auto* label7 = new QLabel(kLabel7, this);
-  label7->setWordWrap(true);
-  step2->addWidget(label7, 1);
-  layout->addLayout(step2);
-  l2_ = new QLabel(kL2, this);
-  l2_->setBuddy(fn_qrw_);
-  layout->addWidget(l2_);
-  layout->addWidget(fn_qrw_);
+  auto* step_two = new QHBoxLayout;
+  step_two->addWidget(StepNumber(kStepTwo, this), 0, Qt::AlignTop);
+  auto* output_prompt = new QLabel(kOutputNamePrompt, this);
+  output_prompt->setWordWrap(true);
+  step_two->addWidget(output_prompt, 1);
+  layout->addLayout(step_two);
+  output_label_ = new QLabel(kOutputLabel, this);
+  output_label_->setBuddy(output_file_);
+  layout->addWidget(output_label_);
+  layout->addWidget(output_file_);
 
-  auto* step3 = new QHBoxLayout;
-  step3->addWidget(StepNumber(kLabel8, this));
-  auto* label9 = new QLabel(kLabel9, this);
-  step3->addWidget(label9);
-  step3->addStretch();
-  bit_btn1_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), kImportButton, this);
-  label9->setBuddy(bit_btn1_);
-  bit_btn2_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), kCloseButton, this);
-  step3->addWidget(bit_btn1_);
-  step3->addWidget(bit_btn2_);
-  layout->addLayout(step3);
+  auto* step_three = new QHBoxLayout;
+  step_three->addWidget(StepNumber(kStepThree, this));
+  auto* import_prompt = new QLabel(kImportPrompt, this);
+  step_three->addWidget(import_prompt);
+  step_three->addStretch();
+  import_button_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), kImportButton, this);
+  import_prompt->setBuddy(import_button_);
+  close_button_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), kCloseButton, this);
+  step_three->addWidget(import_button_);
+  step_three->addWidget(close_button_);
+  layout->addLayout(step_three);
 
-  pb_ = new QProgressBar(this);
-  pb_->setRange(0, 100);
-  pb_->setVisible(false);
-  layout->addWidget(pb_);
+  progress_bar_ = new QProgressBar(this);
+  progress_bar_->setRange(0, 100);
+  progress_bar_->setVisible(false);
+  layout->addWidget(progress_bar_);
 
-  connect(bit_btn1_, &QPushButton::clicked, this, &MainWindow::BitBtn1Click);
-  connect(bit_btn2_, &QPushButton::clicked, this, &QWidget::close);
-  connect(fnyaq_, &ListEdit::afterDialog, this, &MainWindow::fnyaqAfterDialog);
-  connect(fn_update_, &ListEdit::afterDialog, this, &MainWindow::fnyaqAfterDialog);
-  connect(fn_qrw_, &ListEdit::afterDialog, this, &MainWindow::fnQRWAfterDialog);
+  connect(import_button_, &QPushButton::clicked, this, &MainWindow::RunJob);
+  connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
+  connect(legacy_file_, &ListEdit::chosenInDialog, this, &MainWindow::DeriveOutputName);
+  connect(update_file_, &ListEdit::chosenInDialog, this, &MainWindow::DeriveOutputName);
+  connect(output_file_, &ListEdit::chosenInDialog, this, &MainWindow::ApplyOutputFilter);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    PrepareFirstShow();
   }
 }
 
-void MainWindow::FormShow() {
+void MainWindow::PrepareFirstShow() {
   if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
-  fn_update_->setFilterIndex(app::kQuorelFilter);
-  fn_qrw_->setFilterIndex(app::kQuorelFilter);
+  update_file_->setFilterIndex(app::kQuorelFilter);
+  output_file_->setFilterIndex(app::kQuorelFilter);
   setWindowTitle(app::kVersionCaption);
-  pc_->setTabText(pc_->indexOf(tqrw_), Q(kTabUpdate + std::string(app::kQuorelExtension)));
+  tabs_->setTabText(tabs_->indexOf(update_tab_),
+                    ToQString(kUpdateTabTitle + std::string(app::kQuorelExtension)));
   host_.Detect();
   if (!command_line_file_.isEmpty()) {
-    fnyaq_->setSelection({command_line_file_});
-    fnyaq_->setFileName(command_line_file_);
-    fn_qrw_->setFileName(Q(app::WithExtension(S(command_line_file_), driver_.OutputExtension())));
-    pc_->setCurrentWidget(tsyaq_);
+    legacy_file_->setSelection({command_line_file_});
+    legacy_file_->setFileName(command_line_file_);
+    output_file_->setFileName(
+        ToQString(app::WithExtension(ToStdString(command_line_file_), driver_.OutputExtension())));
+    tabs_->setCurrentWidget(legacy_tab_);
     // A scripted run imports the named file as if "&Importar" were pressed.
-    if (UnattendedRun()) QMetaObject::invokeMethod(this, &MainWindow::BitBtn1Click, Qt::QueuedConnection);
+    if (UnattendedRun()) QMetaObject::invokeMethod(this, &MainWindow::RunJob, Qt::QueuedConnection);
   }
-  fn_update_->setFocus();
+  update_file_->setFocus();
 }
 
-void MainWindow::fnyaqAfterDialog() {
+void MainWindow::DeriveOutputName() {
   const std::string& ext = driver_.OutputExtension();
-  if (pc_->currentWidget() == tsyaq_) {
-    const QStringList& chosen = fnyaq_->selection();
+  if (tabs_->currentWidget() == legacy_tab_) {
+    const QStringList& chosen = legacy_file_->selection();
     if (chosen.size() >= 2) {
-      l2_->setText(Q(kL2Batch + ext + kL2BatchEnd));
-      fn_qrw_->setFileName(Q(app::BatchPattern(S(fnyaq_->fileName()), ext)));
+      output_label_->setText(ToQString(kOutputLabelBatch + ext + kOutputLabelBatchEnd));
+      output_file_->setFileName(
+          ToQString(app::BatchPattern(ToStdString(legacy_file_->fileName()), ext)));
     } else if (chosen.size() == 1) {
-      fn_qrw_->setFileName(Q(app::WithExtension(S(fnyaq_->fileName()), ext)));
+      output_file_->setFileName(ToQString(app::WithExtension(ToStdString(legacy_file_->fileName()), ext)));
     }
-  } else if (pc_->currentWidget() == tqrw_) {
-    fn_qrw_->setFileName(Q(app::WithExtension(S(fn_update_->fileName()), ext)));
+  } else if (tabs_->currentWidget() == update_tab_) {
+    output_file_->setFileName(ToQString(app::WithExtension(ToStdString(update_file_->fileName()), ext)));
   }
 }
 
-void MainWindow::fnQRWAfterDialog() {
-  const std::string ext = app::ExtensionForFilter(fn_qrw_->filterIndex()).value_or(driver_.OutputExtension());
-  fn_qrw_->setFileName(Q(app::WithExtension(S(fn_qrw_->fileName()), ext)));
+void MainWindow::ApplyOutputFilter() {
+  const std::string ext = app::ExtensionForFilter(output_file_->filterIndex()).value_or(driver_.OutputExtension());
+  output_file_->setFileName(ToQString(app::WithExtension(ToStdString(output_file_->fileName()), ext)));
 }
 
 app::JobRequest MainWindow::RequestFromEditors() const {
   app::JobRequest request;
-  if (pc_->currentWidget() == tsyaq_)
+  if (tabs_->currentWidget() == legacy_tab_)
     request.kind = app::JobKind::ImportLegacy;
-  else if (pc_->currentWidget() == tab_sheet2_)
+  else if (tabs_->currentWidget() == mixit_tab_)
     request.kind = app::JobKind::ImportMixit;
   else
     request.kind = app::JobKind::UpdateDatabase;
-  request.legacy_file = S(fnyaq_->fileName());
-  for (const QString& name : fnyaq_->selection()) request.legacy_selection.push_back(S(name));
-  request.mixit_folder = S(de_mixit_->text());
-  request.update_file = S(fn_update_->fileName());
-  request.output_file = S(fn_qrw_->fileName());
-  request.output_extension = app::ExtensionForFilter(fn_qrw_->filterIndex());
+  request.legacy_file = ToStdString(legacy_file_->fileName());
+  for (const QString& name : legacy_file_->selection()) request.legacy_selection.push_back(ToStdString(name));
+  request.mixit_folder = ToStdString(mixit_folder_->text());
+  request.update_file = ToStdString(update_file_->fileName());
+  request.output_file = ToStdString(output_file_->fileName());
+  request.output_extension = app::ExtensionForFilter(output_file_->filterIndex());
   return request;
 }
 
 void MainWindow::SetControlsEnabled(bool enabled) {
-  for (QWidget* control : {static_cast<QWidget*>(pc_), static_cast<QWidget*>(fn_qrw_),
-                           static_cast<QWidget*>(bit_btn1_), static_cast<QWidget*>(bit_btn2_)})
+  for (QWidget* control : {static_cast<QWidget*>(tabs_), static_cast<QWidget*>(output_file_),
+                           static_cast<QWidget*>(import_button_), static_cast<QWidget*>(close_button_)})
     control->setEnabled(enabled);
 }
 
-void MainWindow::BitBtn1Click() {
+void MainWindow::RunJob() {
   if (job_running_) return;
   job_running_ = true;
   SetControlsEnabled(false);
   app::JobRequest request = RequestFromEditors();
   const app::JobEnd end = driver_.Run(request);
-  fn_qrw_->setFileName(Q(request.output_file));
+  output_file_->setFileName(ToQString(request.output_file));
   SetControlsEnabled(true);
   job_running_ = false;
   emit jobFinished(end);
@@ -211,7 +214,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  host_.HandOff(S(fnyaq_->fileName()), S(fn_qrw_->fileName()), driver_.WorkFolderLeft());
+  host_.HandOff(ToStdString(legacy_file_->fileName()), ToStdString(output_file_->fileName()),
+                driver_.WorkFolderLeft());
   event->accept();
 }
 
@@ -256,11 +260,11 @@ void MainWindow::SetBusyCursor(bool busy) {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
-void MainWindow::ShowProgressBar(bool visible) { pb_->setVisible(visible); }
+void MainWindow::ShowProgressBar(bool visible) { progress_bar_->setVisible(visible); }
 
-void MainWindow::SetProgress(int percent) { pb_->setValue(percent); }
+void MainWindow::SetProgress(int percent) { progress_bar_->setValue(percent); }
 
 void MainWindow::ShowImportReport(const std::filesystem::path& db_file,
                                   const targetdb::ImportReport& report) {

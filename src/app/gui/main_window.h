@@ -37,19 +37,19 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
       platform::MessageKind, const std::string&, const std::string&, platform::MessageButtons)>;
   void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
 
-  // The controls, named as the form names them.
-  QTabWidget* pc() const { return pc_; }
-  QWidget* tsyaq() const { return tsyaq_; }
-  QWidget* TabSheet2() const { return tab_sheet2_; }
-  QWidget* tQRW() const { return tqrw_; }
-  FileNameEdit* fnyaq() const { return fnyaq_; }
-  FolderEdit* deMixit() const { return de_mixit_; }
-  FileNameEdit* fnUpdate() const { return fn_update_; }
-  FileNameEdit* fnQRW() const { return fn_qrw_; }
-  QLabel* l2() const { return l2_; }
-  QPushButton* BitBtn1() const { return bit_btn1_; }
-  QPushButton* BitBtn2() const { return bit_btn2_; }
-  QProgressBar* pb() const { return pb_; }
+  // The controls, for tests that drive the window.
+  QTabWidget* tabs() const { return tabs_; }
+  QWidget* legacyTab() const { return legacy_tab_; }
+  QWidget* mixitTab() const { return mixit_tab_; }
+  QWidget* updateTab() const { return update_tab_; }
+  FileNameEdit* legacyFileEdit() const { return legacy_file_; }
+  FolderEdit* mixitFolderEdit() const { return mixit_folder_; }
+  FileNameEdit* updateFileEdit() const { return update_file_; }
+  FileNameEdit* outputFileEdit() const { return output_file_; }
+  QLabel* outputLabel() const { return output_label_; }
+  QPushButton* importButton() const { return import_button_; }
+  QPushButton* closeButton() const { return close_button_; }
+  QProgressBar* progressBar() const { return progress_bar_; }
 
   bool StartedByHost() const { return host_.StartedByHost(); }
   bool JobRunning() const { return job_running_; }
@@ -86,10 +86,10 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
 
  private:
   void BuildControls();
-  void FormShow();
-  void BitBtn1Click();
-  void fnyaqAfterDialog();
-  void fnQRWAfterDialog();
+  void PrepareFirstShow();
+  void RunJob();
+  void DeriveOutputName();
+  void ApplyOutputFilter();
   app::JobRequest RequestFromEditors() const;
   void SetControlsEnabled(bool enabled);
 
@@ -100,18 +100,18 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   bool shown_ = false;
   bool job_running_ = false;
 
-  QTabWidget* pc_ = nullptr;
-  QWidget* tsyaq_ = nullptr;
-  QWidget* tab_sheet2_ = nullptr;
-  QWidget* tqrw_ = nullptr;
-  FileNameEdit* fnyaq_ = nullptr;
-  FolderEdit* de_mixit_ = nullptr;
-  FileNameEdit* fn_update_ = nullptr;
-  FileNameEdit* fn_qrw_ = nullptr;
-  QLabel* l2_ = nullptr;
-  QPushButton* bit_btn1_ = nullptr;
-  QPushButton* bit_btn2_ = nullptr;
-  QProgressBar* pb_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QWidget* legacy_tab_ = nullptr;
+  QWidget* mixit_tab_ = nullptr;
+  QWidget* update_tab_ = nullptr;
+  FileNameEdit* legacy_file_ = nullptr;
+  FolderEdit* mixit_folder_ = nullptr;
+  FileNameEdit* update_file_ = nullptr;
+  FileNameEdit* output_file_ = nullptr;
+  QLabel* output_label_ = nullptr;
+  QPushButton* import_button_ = nullptr;
+  QPushButton* close_button_ = nullptr;
+  QProgressBar* progress_bar_ = nullptr;
 };
 
 }  // namespace travesa::gui

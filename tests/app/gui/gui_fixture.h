@@ -7,7 +7,7 @@
 #include <QProcessEnvironment>
 #include <filesystem>
 
-#include "support/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::test {
 

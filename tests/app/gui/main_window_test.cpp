@@ -13,9 +13,9 @@
 #include "app/job_texts.h"
 #include "gui_fixture.h"
 #include "platform/message_listener.h"
-#include "platform/scoped_env.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
+#include "testing/scoped_env.h"
 
 namespace travesa::gui {
 namespace {
@@ -25,9 +25,7 @@ using ::testing::ElementsAre;
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() {
-    test::Application();
-  }
+  MainWindowTest() { test::Application(); }
   ~MainWindowTest() override { platform::RemoveShareBlock(block_name_); }
 
   std::unique_ptr<MainWindow> Show(const QString& command_line_file = {}) {
@@ -61,70 +59,71 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
-  auto w = Show();
+  auto window = Show();
 
-  EXPECT_EQ(w->windowTitle(), "Travesa para Quorel v1.02F9");
-  EXPECT_EQ(w->pc()->tabText(0), "Importar de Quorel v2.0");
-  EXPECT_EQ(w->pc()->tabText(1), "Importar de Mixit 2.0+");
-  EXPECT_EQ(w->pc()->tabText(2), "Actualizar .QRW");
-  EXPECT_EQ(w->pc()->currentWidget(), w->tQRW());
-  EXPECT_EQ(w->focusWidget(), w->fnUpdate()->line());
-  EXPECT_EQ(w->l2()->text(), "&Ubicación de la base de datos a crear:");
-  EXPECT_EQ(w->BitBtn1()->text(), "&Importar");
-  EXPECT_EQ(w->BitBtn2()->text(), "&Cerrar");
-  EXPECT_EQ(w->size(), QSize(534, 351));
-  EXPECT_FALSE(w->pb()->isVisible());
-  EXPECT_FALSE(w->StartedByHost());
+  EXPECT_EQ(window->windowTitle(), "Travesa para Quorel v1.02F9");
+  EXPECT_EQ(window->tabs()->tabText(0), "Importar de Quorel v2.0");
+  EXPECT_EQ(window->tabs()->tabText(1), "Importar de Mixit 2.0+");
+  EXPECT_EQ(window->tabs()->tabText(2), "Actualizar .QRW");
+  EXPECT_EQ(window->tabs()->currentWidget(), window->updateTab());
+  EXPECT_EQ(window->focusWidget(), window->updateFileEdit()->line());
+  EXPECT_EQ(window->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
+  EXPECT_EQ(window->importButton()->text(), "&Importar");
+  EXPECT_EQ(window->closeButton()->text(), "&Cerrar");
+  EXPECT_EQ(window->size(), QSize(534, 351));
+  EXPECT_FALSE(window->progressBar()->isVisible());
+  EXPECT_FALSE(window->StartedByHost());
   for (ListEdit* editor :
-       std::initializer_list<ListEdit*>{w->fnyaq(), w->deMixit(), w->fnUpdate(), w->fnQRW()})
+       std::initializer_list<ListEdit*>{window->legacyFileEdit(), window->mixitFolderEdit(),
+                                        window->updateFileEdit(), window->outputFileEdit()})
     EXPECT_EQ(editor->button()->toolTip(), "Ver lista");
-  EXPECT_EQ(w->fnQRW()->settings().filter,
+  EXPECT_EQ(window->outputFileEdit()->settings().filter,
             "Archivos Quorel (*.qrw)|*.qrw|Archivos Vardel (*.qrv)|*.qrv|Todos los Archivos (*.*)|*.*");
-  EXPECT_EQ(NameFilters(w->fnyaq()->settings().filter),
+  EXPECT_EQ(NameFilters(window->legacyFileEdit()->settings().filter),
             QStringList({"Archivo Yaq (*.yaq)", "Todos los Archivos (*.*)"}));
 }
 
 TEST_F(MainWindowTest, ACommandLineFileSelectsTheLegacyTab) {
-  auto w = Show("/datos/Granja.yaq");
+  auto window = Show("/datos/Granja.yaq");
 
-  EXPECT_EQ(w->pc()->currentWidget(), w->tsyaq());
-  EXPECT_EQ(w->fnyaq()->fileName(), "/datos/Granja.yaq");
-  EXPECT_EQ(w->fnyaq()->selection(), QStringList({"/datos/Granja.yaq"}));
-  EXPECT_EQ(w->fnQRW()->fileName(), "/datos/Granja.QRW");
+  EXPECT_EQ(window->tabs()->currentWidget(), window->legacyTab());
+  EXPECT_EQ(window->legacyFileEdit()->fileName(), "/datos/Granja.yaq");
+  EXPECT_EQ(window->legacyFileEdit()->selection(), QStringList({"/datos/Granja.yaq"}));
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/datos/Granja.QRW");
 }
 
 TEST_F(MainWindowTest, F2AndTheButtonOpenTheListDialog) {
-  auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
   std::vector<FileNameEdit::DialogRequest> asked;
-  w->fnyaq()->setDialogRunner([&](const FileNameEdit::DialogRequest& request) {
+  window->legacyFileEdit()->setDialogRunner([&](const FileNameEdit::DialogRequest& request) {
     asked.push_back(request);
     return std::optional<FileNameEdit::DialogChoice>({{"/y/A.yaq", "/y/B.yaq", "/y/C.yaq"}, 1});
   });
 
-  QTest::keyClick(w->fnyaq()->line(), Qt::Key_F2);
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_F2);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].settings.title, "Indicar archivo yaq");
   EXPECT_TRUE(asked[0].settings.multiple);
-  EXPECT_EQ(w->l2()->text(), "Ubicación de los archivos *.QRW a crear");
-  EXPECT_EQ(w->fnQRW()->fileName(), "/y/*.QRW");
+  EXPECT_EQ(window->outputLabel()->text(), "Ubicación de los archivos *.QRW a crear");
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/y/*.QRW");
 
-  w->fnyaq()->button()->click();
+  window->legacyFileEdit()->button()->click();
   EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(MainWindowTest, ChoosingOneFileDerivesTheOutputNameOnEachTab) {
-  auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
-  w->fnyaq()->setDialogRunner(Choose({"/y/Granja.yaq"}));
-  w->fnyaq()->openDialog();
-  EXPECT_EQ(w->fnQRW()->fileName(), "/y/Granja.QRW");
-  EXPECT_EQ(w->l2()->text(), "&Ubicación de la base de datos a crear:");
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  window->legacyFileEdit()->setDialogRunner(Choose({"/y/Granja.yaq"}));
+  window->legacyFileEdit()->openDialog();
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/y/Granja.QRW");
+  EXPECT_EQ(window->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
 
-  w->pc()->setCurrentWidget(w->tQRW());
-  w->fnUpdate()->setDialogRunner(Choose({"/q/Vieja.qrw"}));
-  QTest::keyClick(w->fnUpdate()->line(), Qt::Key_F2);
-  EXPECT_EQ(w->fnQRW()->fileName(), "/q/Vieja.qrw");  // already the right extension
+  window->tabs()->setCurrentWidget(window->updateTab());
+  window->updateFileEdit()->setDialogRunner(Choose({"/q/Vieja.qrw"}));
+  QTest::keyClick(window->updateFileEdit()->line(), Qt::Key_F2);
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/q/Vieja.qrw");  // already the right extension
 }
 
 TEST_F(MainWindowTest, TheOutputFilterChoosesTheExtension) {
@@ -132,41 +131,41 @@ TEST_F(MainWindowTest, TheOutputFilterChoosesTheExtension) {
     int filter;
     QString expected;
   };
-  auto w = Show();
+  auto window = Show();
   for (const Case& c : {Case{2, "/q/Nueva.QRV"}, Case{1, "/q/Nueva.QRW"}, Case{3, "/q/Nueva.QRW"}}) {
-    w->fnQRW()->setDialogRunner(Choose({"/q/Nueva.txt"}, c.filter));
-    w->fnQRW()->openDialog();
-    EXPECT_EQ(w->fnQRW()->fileName(), c.expected) << c.filter;
+    window->outputFileEdit()->setDialogRunner(Choose({"/q/Nueva.txt"}, c.filter));
+    window->outputFileEdit()->openDialog();
+    EXPECT_EQ(window->outputFileEdit()->fileName(), c.expected) << c.filter;
   }
 }
 
 TEST_F(MainWindowTest, ATypedNameReplacesTheDialogSelection) {
-  auto w = Show();
-  w->pc()->setCurrentWidget(w->tsyaq());
-  w->fnyaq()->setDialogRunner(Choose({"/y/A.yaq", "/y/B.yaq"}));
-  w->fnyaq()->openDialog();
-  ASSERT_EQ(w->fnyaq()->selection().size(), 2);
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  window->legacyFileEdit()->setDialogRunner(Choose({"/y/A.yaq", "/y/B.yaq"}));
+  window->legacyFileEdit()->openDialog();
+  ASSERT_EQ(window->legacyFileEdit()->selection().size(), 2);
 
-  QTest::keyClicks(w->fnyaq()->line(), "x");
-  EXPECT_TRUE(w->fnyaq()->selection().isEmpty());
+  QTest::keyClicks(window->legacyFileEdit()->line(), "x");
+  EXPECT_TRUE(window->legacyFileEdit()->selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns) {
   test::WriteYaqFile(data_ / "Granja.yaq", "G");
-  auto w = Show(Data("Granja.yaq"));
+  auto window = Show(Data("Granja.yaq"));
   struct Seen {
     bool tabs, import, close, progress, closed;
   };
   std::vector<Seen> during;
-  QObject::connect(w.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
+  QObject::connect(window.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
     if (title != app::kCaptionImporting) return;
-    const bool closed = w->close();
-    during.push_back({w->pc()->isEnabled(), w->BitBtn1()->isEnabled(), w->BitBtn2()->isEnabled(),
-                      w->pb()->isVisible(), closed});
+    const bool closed = window->close();
+    during.push_back({window->tabs()->isEnabled(), window->importButton()->isEnabled(),
+                      window->closeButton()->isEnabled(), window->progressBar()->isVisible(), closed});
   });
-  QSignalSpy finished(w.get(), &MainWindow::jobFinished);
+  QSignalSpy finished(window.get(), &MainWindow::jobFinished);
 
-  w->BitBtn1()->click();
+  window->importButton()->click();
 
   ASSERT_EQ(during.size(), 1u);
   EXPECT_FALSE(during[0].tabs);
@@ -177,30 +176,30 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
   EXPECT_THAT(messages_, ElementsAre(app::kImported));
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->BitBtn1()->isEnabled());
-  EXPECT_FALSE(w->pb()->isVisible());
-  EXPECT_EQ(w->windowTitle(), app::kVersionCaption);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->importButton()->isEnabled());
+  EXPECT_FALSE(window->progressBar()->isVisible());
+  EXPECT_EQ(window->windowTitle(), app::kVersionCaption);
   EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
 }
 
 TEST_F(MainWindowTest, AnInputErrorShowsItsMessage) {
-  auto w = Show();
-  w->fnUpdate()->setFileName(Data("nada.qrw"));
-  w->BitBtn1()->click();
+  auto window = Show();
+  window->updateFileEdit()->setFileName(Data("nada.qrw"));
+  window->importButton()->click();
   EXPECT_THAT(messages_, ElementsAre("Se necesita un archivo .QRW"));
 }
 
 TEST_F(MainWindowTest, OnlyCodeFiveChangesTheWindow) {
-  auto w = Show();
-  w->showMinimized();
+  auto window = Show();
+  window->showMinimized();
   for (int code : {1, 8, 15, 22}) {
-    w->HandleImporterMessage({platform::WM_IMPORTER, code, code == 8 ? -1 : 0});
-    EXPECT_TRUE(w->isMinimized()) << code;
+    window->HandleImporterMessage({platform::WM_IMPORTER, code, code == 8 ? -1 : 0});
+    EXPECT_TRUE(window->isMinimized()) << code;
   }
-  w->HandleImporterMessage({platform::WM_IMPORTER, platform::kImporterBringToFront, 0});
-  EXPECT_FALSE(w->isMinimized());
-  EXPECT_TRUE(w->isVisible());
+  window->HandleImporterMessage({platform::WM_IMPORTER, platform::kImporterBringToFront, 0});
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingAHostStartedWindowHandsTheNamesToTheHost) {
@@ -212,9 +211,9 @@ TEST_F(MainWindowTest, ClosingAHostStartedWindowHandsTheNamesToTheHost) {
   auto listener = platform::MessageListener::Listen(platform::HostWindowSocket(kHostWnd));
   ASSERT_TRUE(listener);
 
-  auto w = Show("/datos/Granja.yaq");
-  ASSERT_TRUE(w->StartedByHost());
-  w->close();
+  auto window = Show("/datos/Granja.yaq");
+  ASSERT_TRUE(window->StartedByHost());
+  window->close();
 
   EXPECT_EQ(platform::ReadShortString(host.View(), platform::kLegacyFileOffset), "/datos/Granja.yaq");
   EXPECT_EQ(platform::ReadShortString(host.View(), platform::kDbFileOffset), "/datos/Granja.QRW");

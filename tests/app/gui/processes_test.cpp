@@ -11,10 +11,10 @@
 #include "app/database_view.h"
 #include "app/gui/message_notifier.h"
 #include "gui_fixture.h"
-#include "platform/scoped_env.h"
 #include "platform/single_instance.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
+#include "testing/scoped_env.h"
 
 namespace travesa::gui {
 namespace {

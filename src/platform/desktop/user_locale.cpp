@@ -1,7 +1,9 @@
-#include "platform/user_locale.h"
+#include "platform/desktop/user_locale.h"
 
 #include <QDate>
 #include <QLocale>
+
+#include "base/local_date.h"
 
 namespace travesa::platform {
 
@@ -23,8 +25,8 @@ std::string UserLocale::FormatDate(int year, int month, int day) const {
 }
 
 std::string UserLocale::Today() const {
-  const QDate today = QDate::currentDate();
-  return FormatDate(today.year(), today.month(), today.day());
+  const base::CivilDate today = base::LocalToday();
+  return FormatDate(today.year, today.month, today.day);
 }
 
 }  // namespace travesa::platform

@@ -1,7 +1,7 @@
 #pragma once
-// Builds legacy ".YAQ" bytes for tests: the primitive encodings (tags,
-// collection headers, strings, Real48) and whole files from model items.
-// Header-only so that every test program can use it.
+// Builds legacy ".YAQ" bytes, for tests and the demo's samples: the
+// primitive encodings (tags, collection headers, strings, Real48) and whole
+// files from model items.
 
 #include <cmath>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/recycle_bin.h"
+#include "platform/desktop/recycle_bin.h"
 
 #include <QFile>
 #include <QStandardPaths>

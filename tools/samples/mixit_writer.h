@@ -1,5 +1,5 @@
 #pragma once
-// Builds the files of a Mixit folder for tests.
+// Builds the files of a Mixit folder, for tests and the demo's samples.
 
 #include <array>
 #include <bit>
