@@ -1,5 +1,4 @@
-#include <ctime>
-
+#include "base/local_date.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
@@ -26,10 +25,8 @@ Date DateFromCivil(int year, int month, int day) {
 }
 
 Date Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  const base::CivilDate today = base::LocalToday();
+  return DateFromCivil(today.year, today.month, today.day);
 }
 
 }  // namespace travesa::paradox
