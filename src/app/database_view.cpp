@@ -26,7 +26,7 @@ bool IsTableFile(const fs::path& file) {
 
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
-void Unpack(const fs::path& db_file, const fs::path& folder, platform::Ui& ui) {
+void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
   if (!workspace::UnpackDatabaseFile(db_file, folder, archive::RunCallbacks{{}, FailedFileQuestion(ui), {}}))
@@ -35,7 +35,7 @@ void Unpack(const fs::path& db_file, const fs::path& folder, platform::Ui& ui) {
 
 }  // namespace
 
-DatabaseView::DatabaseView(const fs::path& db_file, platform::Ui& ui) : folder_(MakePrivateFolder()) {
+DatabaseView::DatabaseView(const fs::path& db_file, app::Ui& ui) : folder_(MakePrivateFolder()) {
   try {
     Unpack(db_file, folder_, ui);
     info_ = workspace::ReadDescriptorFile(folder_, workspace::ProcessLocale());

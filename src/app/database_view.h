@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "platform/ui.h"
+#include "app/ui.h"
 #include "targetdb/db_descriptor.h"
 
 namespace travesa::app {
@@ -18,7 +18,7 @@ class DatabaseView {
   // Raises workspace::Error "No existe el archivo <name>" for a missing,
   // empty or unreadable file; the archive's question about a failed file
   // goes through `ui`.
-  DatabaseView(const std::filesystem::path& db_file, platform::Ui& ui);
+  DatabaseView(const std::filesystem::path& db_file, app::Ui& ui);
   ~DatabaseView();
   DatabaseView(const DatabaseView&) = delete;
   DatabaseView& operator=(const DatabaseView&) = delete;

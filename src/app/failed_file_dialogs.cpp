@@ -5,7 +5,7 @@
 
 namespace travesa::app {
 
-FailedFileDialogs::FailedFileDialogs(platform::Ui& ui) : ui_(ui), question_(FailedFileQuestion(ui)) {}
+FailedFileDialogs::FailedFileDialogs(app::Ui& ui) : ui_(ui), question_(FailedFileQuestion(ui)) {}
 
 archive::RunCallbacks FailedFileDialogs::Callbacks(archive::ProgressCallback progress) {
   return {std::move(progress),
@@ -17,7 +17,7 @@ archive::FailedFileDecision FailedFileDialogs::Decide(const std::exception& erro
   using archive::FailedFileDecision;
   ++boxes_shown_;
   // The answer is not used: the question below decides.
-  ui_.ShowMessage(platform::MessageKind::Error, kErrorCaption, error.what(), platform::MessageButtons::YesNo);
+  ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::YesNo);
   if (!asking_) return FailedFileDecision::kContinue;
   const FailedFileDecision answer = question_(error, file);
   if (answer != FailedFileDecision::kContinueWithoutAsking) return answer;

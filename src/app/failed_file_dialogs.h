@@ -5,13 +5,13 @@
 // the question is not asked again until the archive starts its next run.
 
 #include "archive/archive.h"
-#include "platform/ui.h"
+#include "app/ui.h"
 
 namespace travesa::app {
 
 class FailedFileDialogs {
  public:
-  explicit FailedFileDialogs(platform::Ui& ui);
+  explicit FailedFileDialogs(app::Ui& ui);
 
   // The callbacks for the workspace's archive runs; they refer to this object.
   archive::RunCallbacks Callbacks(archive::ProgressCallback progress);
@@ -22,7 +22,7 @@ class FailedFileDialogs {
  private:
   archive::FailedFileDecision Decide(const std::exception& error, const archive::FileEntry& file);
 
-  platform::Ui& ui_;
+  app::Ui& ui_;
   archive::FailedFileHandler question_;
   bool asking_ = true;
   int boxes_shown_ = 0;

@@ -34,16 +34,16 @@ std::vector<std::string> SplitAtBackslash(const std::string& text) {
 
 }  // namespace
 
-archive::FailedFileHandler FailedFileQuestion(platform::Ui& ui) {
+archive::FailedFileHandler FailedFileQuestion(app::Ui& ui) {
   return [&ui](const std::exception& error, const archive::FileEntry& entry) {
-    const platform::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion,
+    const app::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion,
                                                kYes,     kYesToAll,   kNo};
-    const platform::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)),
+    const app::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)),
                                     entry.Size, StoredDateText(entry.Date)};
     switch (ui.ShowErrorDialog(texts, error.what(), file)) {
-      case platform::DialogResult::Yes:
+      case app::DialogResult::Yes:
         return archive::FailedFileDecision::kContinue;
-      case platform::DialogResult::YesToAll:
+      case app::DialogResult::YesToAll:
         return archive::FailedFileDecision::kContinueWithoutAsking;
       default:
         return archive::FailedFileDecision::kAbort;

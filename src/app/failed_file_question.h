@@ -7,13 +7,13 @@
 #include <string>
 
 #include "archive/archive.h"
-#include "platform/ui.h"
+#include "app/ui.h"
 
 namespace travesa::app {
 
 // Asks `ui` about each failed file: Yes goes on, "Si a Todo" goes on without
 // asking again, No or a closed dialog stops the run.
-archive::FailedFileHandler FailedFileQuestion(platform::Ui& ui);
+archive::FailedFileHandler FailedFileQuestion(app::Ui& ui);
 
 // A backslash-separated stored name shortened for display to fewer than
 // `limit` characters, keeping the file name whole when it fits.

@@ -14,8 +14,8 @@ namespace travesa::app {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::MessageButtons;
-using platform::MessageKind;
+using app::MessageButtons;
+using app::MessageKind;
 
 constexpr char kConfirmationCaption[] = "Confirmación";
 constexpr char kAskSaveText[] = "¿Desea guardar la base de datos actual?";
@@ -57,10 +57,10 @@ bool FolderExists(const std::string& name) { return !name.empty() && fs::is_dire
 
 }  // namespace
 
-void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui) {
+void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui) {
   if (database.IsOpen() && database.Tables().Connected() && database.Modified()) {
     const bool save = ui.ShowMessage(MessageKind::Confirmation, kConfirmationCaption, kAskSaveText,
-                                     MessageButtons::YesNo) == platform::DialogResult::Yes;
+                                     MessageButtons::YesNo) == app::DialogResult::Yes;
     database.SetModified(false);
     if (save) database.Save();
   }

@@ -106,6 +106,6 @@ class JobDriver {
 
 // Asks whether to save a database with unsaved changes, saves it on "Yes",
 // then closes it.
-void CloseAskingToSave(workspace::OpenDatabase& database, platform::Ui& ui);
+void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui);
 
 }  // namespace travesa::app

@@ -1,16 +1,16 @@
 #pragma once
 // What a job shows while it runs: the window and the command line each
-// implement it, the tests script it. Message boxes come from platform::Ui.
+// implement it, the tests script it. Message boxes come from app::Ui.
 
 #include <filesystem>
 #include <string>
 
-#include "platform/ui.h"
+#include "app/ui.h"
 #include "targetdb/import_report.h"
 
 namespace travesa::app {
 
-class JobUi : public platform::Ui {
+class JobUi : public app::Ui {
  public:
   // The text of the step in progress (the window's caption).
   virtual void SetCaption(const std::string& caption) = 0;

@@ -18,25 +18,25 @@ namespace fs = std::filesystem;
 using archive::FailedFileDecision;
 
 // Records the boxes and questions in order and answers the questions from a script.
-class ScriptedAnswers : public platform::Ui {
+class ScriptedAnswers : public app::Ui {
  public:
-  std::deque<platform::DialogResult> answers;
+  std::deque<app::DialogResult> answers;
   std::vector<std::string> shown;  // "box: <text>" or "question: <text> / <file>"
   ErrorDialogTexts last_question;
 
-  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                     const std::string& text, platform::MessageButtons buttons) override {
-    EXPECT_EQ(kind, platform::MessageKind::Error);
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
+                                     const std::string& text, app::MessageButtons buttons) override {
+    EXPECT_EQ(kind, app::MessageKind::Error);
     EXPECT_EQ(caption, "Error");
-    EXPECT_EQ(buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(buttons, app::MessageButtons::YesNo);
     shown.push_back("box: " + text);
-    return platform::DialogResult::No;  // not used: the question decides
+    return app::DialogResult::No;  // not used: the question decides
   }
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const platform::FailedFile& file) override {
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                         const app::FailedFile& file) override {
     last_question = texts;
     shown.push_back("question: " + message + " / " + file.name);
-    const platform::DialogResult answer = answers.front();
+    const app::DialogResult answer = answers.front();
     answers.pop_front();
     return answer;
   }
@@ -55,7 +55,7 @@ archive::FileEntry Entry(const std::string& name) {
 
 TEST(FailedFileDialogs, ShowTheErrorThenAskWhetherToGoOn) {
   ScriptedAnswers ui;
-  ui.answers = {platform::DialogResult::Yes, platform::DialogResult::No, platform::DialogResult::Closed};
+  ui.answers = {app::DialogResult::Yes, app::DialogResult::No, app::DialogResult::Closed};
   FailedFileDialogs dialogs(ui);
   const auto events = dialogs.Callbacks(nullptr);
   const std::runtime_error error("CRC incorrecto");
@@ -77,7 +77,7 @@ TEST(FailedFileDialogs, ShowTheErrorThenAskWhetherToGoOn) {
 
 TEST(FailedFileDialogs, YesToAllStopsAskingUntilTheNextRun) {
   ScriptedAnswers ui;
-  ui.answers = {platform::DialogResult::YesToAll, platform::DialogResult::No};
+  ui.answers = {app::DialogResult::YesToAll, app::DialogResult::No};
   FailedFileDialogs dialogs(ui);
   const auto events = dialogs.Callbacks(nullptr);
   const std::runtime_error error("Error al leer");
@@ -97,7 +97,7 @@ TEST(FailedFileDialogs, YesToAllStopsAskingUntilTheNextRun) {
 TEST(FailedFileDialogs, StoppingAtTheQuestionStopsTheSave) {
   test::ScratchDir home;
   ScriptedAnswers ui;
-  ui.answers = {platform::DialogResult::No};
+  ui.answers = {app::DialogResult::No};
   FailedFileDialogs dialogs(ui);
   workspace::WorkspaceNotices notices;
   notices.archive = dialogs.Callbacks(nullptr);

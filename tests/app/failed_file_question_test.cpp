@@ -12,16 +12,16 @@
 namespace travesa::app {
 namespace {
 
-class AnsweringUi : public platform::Ui {
+class AnsweringUi : public app::Ui {
  public:
-  explicit AnsweringUi(platform::DialogResult answer) : answer_(answer) {}
-  platform::DialogResult ShowMessage(platform::MessageKind, const std::string&, const std::string&,
-                                     platform::MessageButtons) override {
-    return platform::DialogResult::Ok;
+  explicit AnsweringUi(app::DialogResult answer) : answer_(answer) {}
+  app::DialogResult ShowMessage(app::MessageKind, const std::string&, const std::string&,
+                                     app::MessageButtons) override {
+    return app::DialogResult::Ok;
   }
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts,
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts,
                                          const std::string& shown_message,
-                                         const platform::FailedFile& shown_file) override {
+                                         const app::FailedFile& shown_file) override {
     texts = shown_texts;
     message = shown_message;
     file = shown_file;
@@ -34,15 +34,15 @@ class AnsweringUi : public platform::Ui {
 
   ErrorDialogTexts texts;
   std::string message;
-  platform::FailedFile file;
+  app::FailedFile file;
 
  private:
-  platform::DialogResult answer_;
+  app::DialogResult answer_;
 };
 
 struct AnswerCase {
   std::string what;
-  platform::DialogResult answer;
+  app::DialogResult answer;
   archive::FailedFileDecision decision;
 };
 
@@ -60,16 +60,16 @@ TEST_P(FailedFileAnswers, DecideWhetherTheRunGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FailedFileAnswers,
-    ::testing::Values(AnswerCase{"yes", platform::DialogResult::Yes, archive::FailedFileDecision::kContinue},
-                      AnswerCase{"yesToAll", platform::DialogResult::YesToAll,
+    ::testing::Values(AnswerCase{"yes", app::DialogResult::Yes, archive::FailedFileDecision::kContinue},
+                      AnswerCase{"yesToAll", app::DialogResult::YesToAll,
                                  archive::FailedFileDecision::kContinueWithoutAsking},
-                      AnswerCase{"no", platform::DialogResult::No, archive::FailedFileDecision::kAbort},
-                      AnswerCase{"closed", platform::DialogResult::Closed,
+                      AnswerCase{"no", app::DialogResult::No, archive::FailedFileDecision::kAbort},
+                      AnswerCase{"closed", app::DialogResult::Closed,
                                  archive::FailedFileDecision::kAbort}),
     [](const auto& info) { return info.param.what; });
 
 TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
-  AnsweringUi ui(platform::DialogResult::No);
+  AnsweringUi ui(app::DialogResult::No);
   archive::FileEntry entry;
   entry.Name = "C:\\Quorel\\Plode\\muy\\largo\\carpeta\\intermedia\\final\\A\xF1o.DB";  // Windows-1252
   entry.Size = 1234;

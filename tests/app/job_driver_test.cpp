@@ -180,7 +180,7 @@ TEST_F(JobDriverTest, InputTestsRefuseWithoutStartingAWorkspace) {
     EXPECT_EQ(Run(request), JobEnd::InputRefused);
 
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(ui_.messages[0].kind, app::MessageKind::Error);
     EXPECT_EQ(ui_.messages[0].text, c.message);
   }
   EXPECT_FALSE(fs::exists(home_ / "Temp"));
@@ -245,7 +245,7 @@ TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
 
   EXPECT_EQ(driver_.ResultCode(), kResultUpToDate);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(ui_.messages[0].kind, app::MessageKind::Error);
   EXPECT_EQ(ui_.messages[0].text, kAlreadyUpToDate);
   EXPECT_EQ(ui_.captions.back(), kVersionCaption);
   EXPECT_FALSE(fs::exists(Data("Otra.qrw")));
@@ -275,7 +275,7 @@ TEST_F(JobDriverTest, AnUnreadableSourceEndsWithItsErrorAndNoSuccess) {
   EXPECT_EQ(Run(request), JobEnd::Failed);
 
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(ui_.messages[0].kind, app::MessageKind::Error);
   EXPECT_EQ(Occurrences(kImported), 0u);
   EXPECT_EQ(ui_.captions.back(), kCaptionImporting);  // a failed job keeps its last step
   EXPECT_FALSE(ui_.progress_bar_visible);
@@ -329,7 +329,7 @@ TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeav
   EXPECT_EQ(Run(request), JobEnd::Failed);
 
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(ui_.messages[0].kind, app::MessageKind::Error);
   EXPECT_NE(ui_.messages[0].text.find("MMI"), std::string::npos) << ui_.messages[0].text;
   EXPECT_EQ(ui_.captions.back(), kCaptionUpdating);
   EXPECT_EQ(test::ReadFile(Data("Granja.qrw")), before);
@@ -349,7 +349,7 @@ TEST_F(JobDriverTest, ClosingWithUnsavedChangesAsksFirst) {
   ASSERT_EQ(asked.messages.size(), 1u);
   EXPECT_EQ(asked.messages[0].caption, "Confirmación");
   EXPECT_EQ(asked.messages[0].text, "¿Desea guardar la base de datos actual?");
-  EXPECT_EQ(asked.messages[0].buttons, platform::MessageButtons::YesNo);
+  EXPECT_EQ(asked.messages[0].buttons, app::MessageButtons::YesNo);
   EXPECT_FALSE(database->Modified());
   EXPECT_FALSE(database->IsOpen());
   EXPECT_FALSE(fs::exists(Data("Granja.bkp")));  // not saved

@@ -13,9 +13,9 @@ namespace travesa::test {
 class ScriptedJobUi : public app::JobUi {
  public:
   struct Message {
-    platform::MessageKind kind;
+    app::MessageKind kind;
     std::string caption, text;
-    platform::MessageButtons buttons;
+    app::MessageButtons buttons;
   };
 
   std::vector<std::string> captions;
@@ -25,15 +25,15 @@ class ScriptedJobUi : public app::JobUi {
   bool progress_bar_visible = false;
   int progress_bar_shown = 0;  // how many times it was made visible
 
-  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                     const std::string& text, platform::MessageButtons buttons) override {
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
+                                     const std::string& text, app::MessageButtons buttons) override {
     messages.push_back({kind, caption, text, buttons});
-    return platform::DialogResult::Ok;
+    return app::DialogResult::Ok;
   }
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
-                                         const platform::FailedFile&) override {
-    messages.push_back({platform::MessageKind::Confirmation, "archive", message, platform::MessageButtons::YesNo});
-    return platform::DialogResult::No;
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
+                                         const app::FailedFile&) override {
+    messages.push_back({app::MessageKind::Confirmation, "archive", message, app::MessageButtons::YesNo});
+    return app::DialogResult::No;
   }
   std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,
                                              const std::string&) override {

@@ -1,8 +1,6 @@
-#include "base/ascii.h"
+#include "base/base.h"
 
 #include <gtest/gtest.h>
-
-#include "base/little_endian.h"
 
 namespace travesa::base {
 namespace {

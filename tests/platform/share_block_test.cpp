@@ -1,4 +1,4 @@
-#include "platform/share_block.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

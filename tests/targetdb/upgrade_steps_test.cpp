@@ -10,11 +10,9 @@
 
 #include "paradox/paradox.h"
 #include "testing/scratch_dir.h"
-#include "targetdb/create_db.h"
+#include "targetdb/targetdb.h"
 #include "px_table.h"
-#include "targetdb/schema.h"
 #include "table_layout.h"
-#include "targetdb/upgrade_steps.h"
 
 namespace travesa::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
-#include "recording_ui.h"
+#include "recording_main_window.h"
 #include "workspace/workspace.h"
 
 namespace travesa::test {

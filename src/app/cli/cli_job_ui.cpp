@@ -4,14 +4,14 @@
 
 namespace travesa::cli {
 
-platform::DialogResult CliJobUi::ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                             const std::string& text, platform::MessageButtons buttons) {
+app::DialogResult CliJobUi::ShowMessage(app::MessageKind kind, const std::string& caption,
+                                             const std::string& text, app::MessageButtons buttons) {
   if (progress_) progress_->Finish();
   return terminal_.ShowMessage(kind, caption, text, buttons);
 }
 
-platform::DialogResult CliJobUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                 const platform::FailedFile& file) {
+app::DialogResult CliJobUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                                 const app::FailedFile& file) {
   if (progress_) progress_->Finish();
   return terminal_.ShowErrorDialog(texts, message, file);
 }

@@ -25,29 +25,29 @@ TerminalUi::TerminalUi(ErrorAnswer answer) : TerminalUi(answer, std::cerr) {}
 
 TerminalUi::TerminalUi(ErrorAnswer answer, std::ostream& out) : answer_(answer), out_(out) {}
 
-platform::DialogResult TerminalUi::ShowMessage(platform::MessageKind, const std::string& caption,
-                                               const std::string& text, platform::MessageButtons buttons) {
+app::DialogResult TerminalUi::ShowMessage(app::MessageKind, const std::string& caption,
+                                               const std::string& text, app::MessageButtons buttons) {
   out_ << caption << ": " << text << '\n';
   const bool go_on = answer_ == ErrorAnswer::Continue;
-  using platform::DialogResult;
+  using app::DialogResult;
   switch (buttons) {
-    case platform::MessageButtons::Ok: return DialogResult::Ok;
-    case platform::MessageButtons::OkCancel: return go_on ? DialogResult::Ok : DialogResult::Cancel;
-    case platform::MessageButtons::YesNo: return go_on ? DialogResult::Yes : DialogResult::No;
-    case platform::MessageButtons::YesNoCancel: return go_on ? DialogResult::Yes : DialogResult::Cancel;
-    case platform::MessageButtons::RetryCancel: return DialogResult::Cancel;
-    case platform::MessageButtons::AbortRetryIgnore: return go_on ? DialogResult::Ignore : DialogResult::Abort;
+    case app::MessageButtons::Ok: return DialogResult::Ok;
+    case app::MessageButtons::OkCancel: return go_on ? DialogResult::Ok : DialogResult::Cancel;
+    case app::MessageButtons::YesNo: return go_on ? DialogResult::Yes : DialogResult::No;
+    case app::MessageButtons::YesNoCancel: return go_on ? DialogResult::Yes : DialogResult::Cancel;
+    case app::MessageButtons::RetryCancel: return DialogResult::Cancel;
+    case app::MessageButtons::AbortRetryIgnore: return go_on ? DialogResult::Ignore : DialogResult::Abort;
   }
   return DialogResult::Closed;
 }
 
-platform::DialogResult TerminalUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                   const platform::FailedFile& file) {
+app::DialogResult TerminalUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                                   const app::FailedFile& file) {
   const bool go_on = answer_ == ErrorAnswer::Continue;
   out_ << texts.error_label << ' ' << message << '\n'
        << texts.file_label << ' ' << file.name << " (" << file.size << " bytes  " << file.date << ")\n"
        << texts.question << ' ' << WithoutAccelerator(go_on ? texts.yes : texts.no) << '\n';
-  return go_on ? platform::DialogResult::Yes : platform::DialogResult::No;
+  return go_on ? app::DialogResult::Yes : app::DialogResult::No;
 }
 
 std::optional<std::string> TerminalUi::ShowInputDialog(const std::string& caption, const std::string& prompt,

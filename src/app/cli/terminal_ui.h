@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/ui.h"
+#include "app/ui.h"
 
 namespace travesa::cli {
 
@@ -17,15 +17,15 @@ enum class ErrorAnswer { Continue, Abort };
 // Parses "continue" or "abort" (the values CLI11 checked).
 ErrorAnswer ParseErrorAnswer(const std::string& text);
 
-class TerminalUi : public platform::Ui {
+class TerminalUi : public app::Ui {
  public:
   explicit TerminalUi(ErrorAnswer answer);
   TerminalUi(ErrorAnswer answer, std::ostream& out);
 
-  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption, const std::string& text,
-                                     platform::MessageButtons buttons) override;
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const platform::FailedFile& file) override;
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
+                                     app::MessageButtons buttons) override;
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                         const app::FailedFile& file) override;
   // Nothing can be typed in: every input dialog is cancelled.
   std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
                                              const std::string& value) override;

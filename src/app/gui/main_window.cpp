@@ -49,8 +49,8 @@ MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path progr
       driver_(importer, *this, std::move(program_folder), this),
       command_line_file_(std::move(command_line_file)),
       host_(std::move(share_block)) {
-  presenter_ = [this](platform::MessageKind kind, const std::string& caption, const std::string& text,
-                      platform::MessageButtons buttons) {
+  presenter_ = [this](app::MessageKind kind, const std::string& caption, const std::string& text,
+                      app::MessageButtons buttons) {
     return ShowMessageBox(this, kind, caption, text, buttons);
   };
   BuildControls();
@@ -236,13 +236,13 @@ void MainWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_
       this, [this, posted] { HandleImporterMessage(posted); }, Qt::QueuedConnection);
 }
 
-platform::DialogResult MainWindow::ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                               const std::string& text, platform::MessageButtons buttons) {
+app::DialogResult MainWindow::ShowMessage(app::MessageKind kind, const std::string& caption,
+                                               const std::string& text, app::MessageButtons buttons) {
   return presenter_(kind, caption, text, buttons);
 }
 
-platform::DialogResult MainWindow::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                   const platform::FailedFile& file) {
+app::DialogResult MainWindow::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                                   const app::FailedFile& file) {
   return ShowArchiveErrorDialog(this, texts, message, file);
 }
 
@@ -273,7 +273,7 @@ void MainWindow::ShowImportReport(const std::filesystem::path& db_file,
   std::string text = db_file.filename().string() + ":";
   for (std::size_t i = 0; i < lines.size() && i < kReportLinesShown; ++i) text += "\n" + lines[i];
   if (lines.size() > kReportLinesShown) text += "\n...";
-  ShowMessage(platform::MessageKind::Warning, "Advertencia", text, platform::MessageButtons::Ok);
+  ShowMessage(app::MessageKind::Warning, "Advertencia", text, app::MessageButtons::Ok);
 }
 
 }  // namespace travesa::gui

@@ -33,8 +33,8 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   ~MainWindow() override;
 
   // The message boxes; tests replace them to answer without a screen.
-  using MessagePresenter = std::function<platform::DialogResult(
-      platform::MessageKind, const std::string&, const std::string&, platform::MessageButtons)>;
+  using MessagePresenter = std::function<app::DialogResult(
+      app::MessageKind, const std::string&, const std::string&, app::MessageButtons)>;
   void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
 
   // The controls, for tests that drive the window.
@@ -60,10 +60,10 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   void HandleImporterMessage(const platform::WindowMessage& message);
 
   // --- app::JobUi ---
-  platform::DialogResult ShowMessage(platform::MessageKind kind, const std::string& caption,
-                                     const std::string& text, platform::MessageButtons buttons) override;
-  platform::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const platform::FailedFile& file) override;
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
+                                     const std::string& text, app::MessageButtons buttons) override;
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                                         const app::FailedFile& file) override;
   std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
                                              const std::string& value) override;
   void ProcessMessages() override;

@@ -11,9 +11,9 @@
 namespace travesa::gui {
 namespace {
 
-using platform::DialogResult;
-using platform::MessageButtons;
-using platform::MessageKind;
+using app::DialogResult;
+using app::MessageButtons;
+using app::MessageKind;
 
 struct Button {
   const char* text;
@@ -81,8 +81,8 @@ DialogResult ShowMessageBox(QWidget* parent, MessageKind kind, const std::string
   return Ask(parent, IconOf(kind), caption, text, ButtonsOf(buttons));
 }
 
-DialogResult ShowArchiveErrorDialog(QWidget* parent, const platform::Ui::ErrorDialogTexts& texts,
-                                    const std::string& message, const platform::FailedFile& file) {
+DialogResult ShowArchiveErrorDialog(QWidget* parent, const app::Ui::ErrorDialogTexts& texts,
+                                    const std::string& message, const app::FailedFile& file) {
   const std::string text = texts.error_label + " " + message + "\n" + texts.file_label + " " + file.name +
                            "\n" + std::to_string(file.size) + " bytes  " + file.date + "\n\n" +
                            texts.question;

@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui.h"
+#include "app/ui.h"
 
 namespace travesa::gui {
 
 bool UnattendedRun();
 
-platform::DialogResult ShowMessageBox(QWidget* parent, platform::MessageKind kind, const std::string& caption,
-                                      const std::string& text, platform::MessageButtons buttons);
+app::DialogResult ShowMessageBox(QWidget* parent, app::MessageKind kind, const std::string& caption,
+                                      const std::string& text, app::MessageButtons buttons);
 
-platform::DialogResult ShowArchiveErrorDialog(QWidget* parent, const platform::Ui::ErrorDialogTexts& texts,
-                                              const std::string& message, const platform::FailedFile& file);
+app::DialogResult ShowArchiveErrorDialog(QWidget* parent, const app::Ui::ErrorDialogTexts& texts,
+                                              const std::string& message, const app::FailedFile& file);
 
 std::optional<std::string> ShowInputLine(QWidget* parent, const std::string& caption,
                                          const std::string& prompt, const std::string& value);

@@ -31,9 +31,9 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> Show(const QString& command_line_file = {}) {
     auto window = std::make_unique<MainWindow>(importer_, home_.path(), command_line_file, block_name_);
     window->setMessagePresenter(
-        [this](platform::MessageKind, const std::string&, const std::string& text, platform::MessageButtons) {
+        [this](app::MessageKind, const std::string&, const std::string& text, app::MessageButtons) {
           messages_.push_back(text);
-          return platform::DialogResult::Ok;
+          return app::DialogResult::Ok;
         });
     window->show();
     return window;

@@ -1,13 +1,14 @@
 #pragma once
-// The dialogs and the few user-interface services that the lower layers need.
-// The window, the command line and the tests each provide an implementation,
-// so that no library below the app ever talks to a terminal or a window.
+// The dialogs and the few user-interface services a job needs. The window,
+// the command line and the tests each provide an implementation; the job
+// driver alone uses it, so no layer below the app talks to a terminal or a
+// window.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace travesa::platform {
+namespace travesa::app {
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
@@ -62,4 +63,4 @@ class Ui {
   virtual void SetBusyCursor(bool /*busy*/) {}
 };
 
-}  // namespace travesa::platform
+}  // namespace travesa::app

@@ -1,0 +1,14 @@
+#pragma once
+// The base layer, below every other: small helpers the layers share instead
+// of keeping copies. It offers
+//   - Windows-1252 text to and from UTF-8 (cp1252.h);
+//   - little-endian numbers as the stored formats hold them (little_endian.h);
+//   - ASCII-only case folding and comparison (ascii.h);
+//   - today's date on the user's calendar (local_date.h);
+//   - reading a whole file, and writing one durably (whole_file.h).
+
+#include "base/ascii.h"
+#include "base/cp1252.h"
+#include "base/little_endian.h"
+#include "base/local_date.h"
+#include "base/whole_file.h"

@@ -1,0 +1,19 @@
+#pragma once
+// The platform layer: the host system's services that Travesa's programs
+// use. It offers
+//   - the program's folder, where working folders and the engine's private
+//     folder are made (program_folder.h);
+//   - one copy of the window per user session (single_instance.h);
+//   - window messages between processes: posting to the application's own
+//     window, and local-socket senders and listeners (window_messages.h,
+//     local_message.h, message_listener.h);
+//   - the host's shared block "ShareImport" (share_block.h);
+//   - in desktop/, a library of its own (it uses Qt): the desktop trash and
+//     the user's date conventions.
+
+#include "platform/local_message.h"
+#include "platform/message_listener.h"
+#include "platform/program_folder.h"
+#include "platform/share_block.h"
+#include "platform/single_instance.h"
+#include "platform/window_messages.h"
