@@ -35,10 +35,11 @@ void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
 
 }  // namespace
 
-DatabaseView::DatabaseView(const fs::path& db_file, app::Ui& ui) : folder_(MakePrivateFolder()) {
+DatabaseView::DatabaseView(const fs::path& db_file, app::Ui& ui, const platform::UserLocale& locale)
+    : folder_(MakePrivateFolder()) {
   try {
     Unpack(db_file, folder_, ui);
-    info_ = workspace::ReadDescriptorFile(folder_, workspace::ProcessLocale());
+    info_ = workspace::ReadDescriptorFile(folder_, locale);
     db_.Open(folder_, true);
   } catch (...) {
     std::error_code ignored;

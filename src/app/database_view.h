@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "paradox/paradox.h"
 #include "app/ui.h"
+#include "paradox/paradox.h"
+#include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
 
 namespace travesa::app {
@@ -17,8 +18,8 @@ class DatabaseView {
  public:
   // Raises workspace::Error "No existe el archivo <name>" for a missing,
   // empty or unreadable file; the archive's question about a failed file
-  // goes through `ui`.
-  DatabaseView(const std::filesystem::path& db_file, app::Ui& ui);
+  // goes through `ui`. The descriptor is read with `locale`.
+  DatabaseView(const std::filesystem::path& db_file, app::Ui& ui, const platform::UserLocale& locale);
   ~DatabaseView();
   DatabaseView(const DatabaseView&) = delete;
   DatabaseView& operator=(const DatabaseView&) = delete;

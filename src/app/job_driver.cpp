@@ -68,10 +68,13 @@ void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui) {
 }
 
 JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_folder,
+                     platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
                      platform::MainWindowMessages* main_window)
     : importer_(importer),
       ui_(ui),
       program_folder_(std::move(program_folder)),
+      locale_(std::move(locale)),
+      move_to_trash_(std::move(move_to_trash)),
       main_window_(main_window),
       extension_(kQuorelExtension) {}
 
@@ -96,7 +99,8 @@ JobEnd JobDriver::Run(JobRequest& request) {
   notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
   notices.main_window = main_window_;
-  workspace_ = std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, notices);
+  notices.move_to_trash = move_to_trash_;
+  workspace_ = std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
   bool failed = true;
   try {
     switch (request.kind) {
@@ -220,7 +224,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
   const legacy::SourceModel model =
       kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
   // The import's comment carries today's date as the user writes dates.
-  targetdb::ImportReport report = importer_.Import(model, workspace::ProcessLocale().Today());
+  targetdb::ImportReport report = importer_.Import(model, locale_.Today());
   using targetdb::DbDescriptor;
   DbDescriptor& info = database_->Descriptor();
   const DbDescriptor& summary = importer_.Summary();

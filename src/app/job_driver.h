@@ -14,6 +14,7 @@
 
 #include "app/failed_file_dialogs.h"
 #include "app/job_ui.h"
+#include "platform/user_locale.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
 #include "workspace/workspace.h"
@@ -48,9 +49,12 @@ inline constexpr int kResultUpToDate = 8;
 
 class JobDriver {
  public:
-  // importer (the import module) lives for the whole run. main_window
-  // receives the workspace's notices; null without a window.
+  // importer (the import module) lives for the whole run. locale: the
+  // user's conventions, for the descriptor and the import's date;
+  // move_to_trash takes old backups. main_window receives the workspace's
+  // notices; null without a window.
   JobDriver(targetdb::Importer& importer, JobUi& ui, std::filesystem::path program_folder,
+            platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
             platform::MainWindowMessages* main_window = nullptr);
   ~JobDriver();
   JobDriver(const JobDriver&) = delete;
@@ -88,6 +92,8 @@ class JobDriver {
   targetdb::Importer& importer_;
   JobUi& ui_;
   std::filesystem::path program_folder_;
+  platform::UserLocale locale_;
+  workspace::MoveToTrash move_to_trash_;
   platform::MainWindowMessages* main_window_;
   // The current job's: the dialogs of failed files, the workspace and the
   // open database.

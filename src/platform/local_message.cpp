@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 
 #include "base/little_endian.h"
+#include "platform/errors.h"
 #include "platform/local_socket_address.h"
 
 namespace travesa::platform {
@@ -41,15 +41,15 @@ WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessage
 std::filesystem::path SessionSocketFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
     if (!IsPrivateFolder(runtime))
-      throw std::runtime_error(std::string("La carpeta de sesión no es privada: ") + runtime);
+      throw Error(std::string("La carpeta de sesión no es privada: ") + runtime);
     return runtime;
   }
   const std::filesystem::path folder = "/tmp/travesa-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw std::runtime_error("No se puede crear la carpeta de sesión " + folder.string() + ": " +
+    throw Error("No se puede crear la carpeta de sesión " + folder.string() + ": " +
                              std::strerror(errno));
   if (!IsPrivateFolder(folder))
-    throw std::runtime_error("La carpeta de sesión no es privada: " + folder.string());
+    throw Error("La carpeta de sesión no es privada: " + folder.string());
   return folder;
 }
 

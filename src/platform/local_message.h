@@ -35,7 +35,7 @@ WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessage
 
 // The folder for this user's sockets: $XDG_RUNTIME_DIR, else a private
 // folder /tmp/travesa-<uid> made on first use. A folder another user owns or
-// others may write to is refused (std::runtime_error), so no one else can
+// others may write to is refused (platform::Error), so no one else can
 // listen in our place.
 std::filesystem::path SessionSocketFolder();
 

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <stdexcept>
+
+#include "platform/errors.h"
 
 namespace travesa::platform {
 
@@ -13,7 +14,7 @@ sockaddr_un LocalSocketAddress(const std::filesystem::path& socket) {
   address.sun_family = AF_UNIX;
   const std::string& path = socket.native();
   if (path.size() >= sizeof address.sun_path)
-    throw std::runtime_error("Nombre de socket demasiado largo: " + path);
+    throw Error("Nombre de socket demasiado largo: " + path);
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return address;
 }

@@ -8,7 +8,7 @@
 
 namespace travesa::platform {
 
-// The address of a socket file; raises std::runtime_error when the path is
+// The address of a socket file; raises platform::Error when the path is
 // too long for one.
 sockaddr_un LocalSocketAddress(const std::filesystem::path& socket);
 

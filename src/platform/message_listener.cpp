@@ -7,15 +7,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 
+#include "platform/errors.h"
 #include "platform/local_socket_address.h"
 
 namespace travesa::platform {
 namespace {
 
 [[noreturn]] void RaiseSocketError(const std::string& what, const std::filesystem::path& socket) {
-  throw std::runtime_error(what + " " + socket.string() + ": " + std::strerror(errno));
+  throw Error(what + " " + socket.string() + ": " + std::strerror(errno));
 }
 
 bool Bind(int fd, const sockaddr_un& address) {
@@ -130,7 +130,7 @@ std::optional<WindowMessage> WaitForMessage(MessageListener& listener, int timeo
     const int ready = poll(watched.data(), watched.size(), wait_ms);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+      throw Error(std::string("poll: ") + std::strerror(errno));
     }
     if (ready == 0) return std::nullopt;
     for (std::size_t i = 1; i < watched.size(); ++i) {

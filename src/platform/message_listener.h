@@ -18,7 +18,7 @@ namespace travesa::platform {
 class MessageListener {
  public:
   // Listens on `socket`, replacing a stale socket file that nobody serves.
-  // nullptr when a live listener already serves it; raises std::runtime_error
+  // nullptr when a live listener already serves it; raises platform::Error
   // on other failures.
   static std::unique_ptr<MessageListener> Listen(const std::filesystem::path& socket);
 

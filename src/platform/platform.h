@@ -8,12 +8,17 @@
 //     window, and local-socket senders and listeners (window_messages.h,
 //     local_message.h, message_listener.h);
 //   - the host's shared block "ShareImport" (share_block.h);
-//   - in desktop/, a library of its own (it uses Qt): the desktop trash and
-//     the user's date conventions.
+//   - the user's number and date conventions as a plain value
+//     (user_locale.h);
+//   - its errors (errors.h);
+//   - in desktop/, a library of its own (it uses Qt) for the programs: the
+//     desktop trash and reading the user's conventions.
 
+#include "platform/errors.h"
 #include "platform/local_message.h"
 #include "platform/message_listener.h"
 #include "platform/program_folder.h"
 #include "platform/share_block.h"
 #include "platform/single_instance.h"
+#include "platform/user_locale.h"
 #include "platform/window_messages.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/desktop/user_locale.h"
+#include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
 #include "targetdb/upgrade_steps.h"
 #include "workspace/owner_settings.h"
@@ -22,13 +22,13 @@ std::filesystem::path DescriptorPath(const std::filesystem::path& folder);
 // Reads folder's descriptor; a missing file, key or unconvertible value
 // reads as its default. Texts are cut to 50 characters. A version that does
 // not read under the locale's decimal separator is read under the other one.
-// Throws std::runtime_error when the file exists but cannot be read.
+// Throws workspace::Error when the file exists but cannot be read.
 targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder,
                                           const platform::UserLocale& locale);
 
 // Writes the record's keys (Password := the owner code) into folder's
 // descriptor, keeping any other key, and flushes the file to disk. Throws
-// std::runtime_error when it cannot be written.
+// workspace::Error when it cannot be written.
 void WriteDescriptor(const std::filesystem::path& folder, const targetdb::DbDescriptor& info,
                      const OwnerSettings& settings, const platform::UserLocale& locale);
 

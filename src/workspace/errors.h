@@ -6,8 +6,9 @@
 
 namespace travesa::workspace {
 
-// A database file that could not be opened: missing, unreadable, of an
-// unknown layout or closed to this user.
+// The layer's base: a database file that could not be opened (missing,
+// unreadable, of an unknown layout or closed to this user), or a descriptor
+// that could not be read or written.
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/whole_file.h"
+#include "workspace/errors.h"
 
 namespace travesa::workspace {
 
@@ -24,7 +25,7 @@ struct IniProfile::Entries {
 namespace {
 
 [[noreturn]] void ThrowFileError(const std::filesystem::path& path, int error) {
-  throw std::system_error(error, std::generic_category(), path.string());
+  throw Error(path.string() + ": " + std::generic_category().message(error));
 }
 
 std::string WithCrLf(const std::string& text) {

@@ -13,7 +13,7 @@ namespace travesa::workspace {
 
 class IniProfile {
  public:
-  // A missing file is an empty profile. Throws std::runtime_error when the
+  // A missing file is an empty profile. Throws workspace::Error when the
   // file exists but cannot be read.
   explicit IniProfile(std::filesystem::path path);
   ~IniProfile();
@@ -36,7 +36,7 @@ class IniProfile {
   void WriteBool(const char* section, const char* key, bool value);
 
   // Writes the whole profile and flushes it to disk. Throws
-  // std::runtime_error on failure.
+  // workspace::Error on failure.
   void Save() const;
 
  private:

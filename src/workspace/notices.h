@@ -1,7 +1,9 @@
 #pragma once
-// What the workspace tells the program around it while it works. Every
-// member may be left empty: the command line and the tests have no window.
+// What the workspace tells the program around it while it works, and the
+// desktop's trash it is lent. Every member may be left empty: the command
+// line and the tests have no window.
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/window_messages.h"
@@ -15,6 +17,9 @@ inline constexpr int kMsgOpened = 1;
 inline constexpr int kMsgOpenedRefresh = 8;  // posted with lParam -1
 inline constexpr int kMsgClosing = 15;
 
+// Moves a file to the desktop's trash; false when the trash did not take it.
+using MoveToTrash = std::function<bool(const std::filesystem::path&)>;
+
 struct WorkspaceNotices {
   archive::RunCallbacks archive;
   // Between the steps of a long operation, so the window can repaint.
@@ -22,6 +27,8 @@ struct WorkspaceNotices {
   // True while a database file is written.
   std::function<void(bool busy)> show_busy;
   platform::MainWindowMessages* main_window = nullptr;
+  // Without one, an old backup is deleted instead.
+  MoveToTrash move_to_trash;
 };
 
 }  // namespace travesa::workspace

@@ -33,7 +33,7 @@ void OpenDatabase::Save() {
   Workspace::BusyWhileWriting busy(workspace_);
   try {
     FlushTables();
-    WriteDescriptor(work_folder_, descriptor_, workspace_.settings_, ProcessLocale());
+    WriteDescriptor(work_folder_, descriptor_, workspace_.settings_, workspace_.locale_);
     workspace_.BackupDatabaseFile(file_);
     PackDatabaseFolder(work_folder_, file_, workspace_.notices_.archive);
     workspace_.LetWindowRepaint();

@@ -3,15 +3,16 @@
 #include <system_error>
 
 #include "archive/archive.h"
-#include "platform/desktop/recycle_bin.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 
-Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, WorkspaceNotices notices)
+Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
+                     WorkspaceNotices notices)
     : settings_(std::move(settings)),
+      locale_(std::move(locale)),
       notices_(std::move(notices)),
       folders_(program_folder, notices_.let_window_repaint) {}
 
@@ -20,7 +21,7 @@ void Workspace::CreateDatabaseFile(const fs::path& db_file) {
   try {
     folder = folders_.Allocate(db_file);
     targetdb::CreateTables(folder);
-    WriteNewDescriptor(folder, db_file, settings_, ProcessLocale());
+    WriteNewDescriptor(folder, db_file, settings_, locale_);
     BackupDatabaseFile(db_file);
     {
       BusyWhileWriting busy(*this);
@@ -64,7 +65,7 @@ std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file,
   if (!unpacked) throw Error(kNoSuchFile + db_file.string());
   LetWindowRepaint();
 
-  const targetdb::DbDescriptor info = ReadDescriptorFile(folder, ProcessLocale());
+  const targetdb::DbDescriptor info = ReadDescriptorFile(folder, locale_);
   try {
     CheckDescriptor(info, version_test);
   } catch (...) {
@@ -91,7 +92,7 @@ void Workspace::BackupDatabaseFile(const fs::path& db_file) {
   backup.replace_extension(".bkp");
   std::error_code error;
   // A backup the trash does not take is deleted instead.
-  if (fs::exists(backup, error)) platform::MoveToRecycleBin(backup);
+  if (notices_.move_to_trash && fs::exists(backup, error)) notices_.move_to_trash(backup);
   LetWindowRepaint();
   if (fs::exists(backup, error)) fs::remove(backup, error);
   fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing

@@ -18,12 +18,12 @@
 #include <memory>
 
 #include "paradox/paradox.h"
+#include "platform/user_locale.h"
 #include "workspace/descriptor.h"
 #include "workspace/errors.h"
 #include "workspace/notices.h"
 #include "workspace/open_database.h"
 #include "workspace/owner_settings.h"
-#include "workspace/process_locale.h"
 #include "workspace/work_folders.h"
 
 namespace travesa::workspace {
@@ -36,7 +36,9 @@ enum class VersionTest { kOn, kOff };
 // go before it does; letting it go deletes the engine's temporary tables.
 class Workspace {
  public:
-  Workspace(const std::filesystem::path& program_folder, OwnerSettings settings, WorkspaceNotices notices);
+  // locale: the conventions the descriptor is read and written with.
+  Workspace(const std::filesystem::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
+            WorkspaceNotices notices);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
@@ -61,7 +63,7 @@ class Workspace {
   friend class OpenDatabase;
 
   // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
-  // when the trash does not take it, away).
+  // when there is none or it does not take it, away).
   void BackupDatabaseFile(const std::filesystem::path& db_file);
   void Post(int code, std::intptr_t lparam) const;
   void LetWindowRepaint() const;
@@ -87,6 +89,7 @@ class Workspace {
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 
   OwnerSettings settings_;
+  platform::UserLocale locale_;
   WorkspaceNotices notices_;
   WorkFolders folders_;
 };

@@ -101,7 +101,7 @@ TEST(FailedFileDialogs, StoppingAtTheQuestionStopsTheSave) {
   FailedFileDialogs dialogs(ui);
   workspace::WorkspaceNotices notices;
   notices.archive = dialogs.Callbacks(nullptr);
-  workspace::Workspace workspace(home.path() / "prog", {}, notices);
+  workspace::Workspace workspace(home.path() / "prog", {}, platform::UserLocale{}, notices);
   const fs::path file = home.path() / "Granja.qrw";
   workspace.CreateDatabaseFile(file);
   const auto database = workspace.Open(file, workspace::VersionTest::kOn);

@@ -41,7 +41,7 @@ class JobDriverTest : public ::testing::Test {
 
   // The first nutrient's name tells which source a database came from.
   std::string FirstNutrient(const std::string& db_file) {
-    DatabaseView view(db_file, ui_);
+    DatabaseView view(db_file, ui_, locale_);
     const auto& nut = view.Table("Nut.DB");
     return std::get<std::string>(nut.Record(0)[nut.FieldIndex("Nombre")]);
   }
@@ -52,10 +52,10 @@ class JobDriverTest : public ::testing::Test {
                         const std::vector<std::string>& missing_tables = {}) {
     ScratchDir folder;
     targetdb::CreateTables(folder.path());
-    workspace::WriteNewDescriptor(folder.path(), db_file, {}, workspace::ProcessLocale());
-    auto info = workspace::ReadDescriptorFile(folder.path(), workspace::ProcessLocale());
+    workspace::WriteNewDescriptor(folder.path(), db_file, {}, locale_);
+    auto info = workspace::ReadDescriptorFile(folder.path(), locale_);
     info.Ver = ver;
-    workspace::WriteDescriptor(folder.path(), info, {}, workspace::ProcessLocale());
+    workspace::WriteDescriptor(folder.path(), info, {}, locale_);
     for (const auto& table : missing_tables) fs::remove(folder.path() / table);
     workspace::PackDatabaseFolder(folder.path(), db_file, {});
   }
@@ -66,11 +66,12 @@ class JobDriverTest : public ::testing::Test {
     return n;
   }
 
+  const platform::UserLocale locale_;
   ScratchDir home_;
   ScratchDir data_;
   ScriptedJobUi ui_;
   targetdb::Importer importer_;
-  JobDriver driver_{importer_, ui_, home_.path()};
+  JobDriver driver_{importer_, ui_, home_.path(), locale_, {}};
 };
 
 TEST_F(JobDriverTest, BatchImportsEachFileIntoTheOutputFolderLastEntryFirst) {
@@ -100,7 +101,7 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
                                         kVersionCaption));
   EXPECT_EQ(ui_.progress_bar_shown, 1);
   EXPECT_FALSE(ui_.progress_bar_visible);
-  DatabaseView view(Data("Granja.QRW"), ui_);
+  DatabaseView view(Data("Granja.QRW"), ui_, locale_);
   const auto& info = view.Descriptor();
   EXPECT_EQ(info.Nombre, "Granja.QRW");
   EXPECT_EQ(info.Autor.rfind("Halvane Travesa -", 0), 0u);
@@ -155,7 +156,7 @@ TEST_F(JobDriverTest, MixitFolderGivesItsDerivedName) {
     EXPECT_EQ(Run(request), JobEnd::Imported) << c.typed;
 
     EXPECT_EQ(request.output_file, c.expected);
-    DatabaseView view(c.expected, ui_);
+    DatabaseView view(c.expected, ui_, locale_);
     EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 3u);
     EXPECT_EQ(view.Table("Ins.DB").RecordCount(), 2u);
     EXPECT_EQ(view.Descriptor().Categoria, 1);
@@ -209,7 +210,7 @@ TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
   EXPECT_THAT(ui_.captions, ElementsAre("Creando nuevo archivo .QRW...", kCaptionChecking, kCaptionUpdating,
                                         kCaptionSaving, kVersionCaption));
   EXPECT_EQ(test::ReadFile(Data("Vieja.qrw")), before);
-  DatabaseView view(Data("Nueva.QRW"), ui_);
+  DatabaseView view(Data("Nueva.QRW"), ui_, locale_);
   EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
   EXPECT_GE(view.Table("LR.db").FieldIndex("Valor"), 0);
@@ -226,7 +227,7 @@ TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
 
   EXPECT_EQ(request.output_file, Data("Granja.qrw"));
   EXPECT_EQ(test::ReadFile(Data("Granja.bkp")), before);
-  DatabaseView view(Data("Granja.qrw"), ui_);
+  DatabaseView view(Data("Granja.qrw"), ui_, locale_);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
 }
 
@@ -264,7 +265,7 @@ TEST_F(JobDriverTest, ACurrentVersionWithoutTheUpdateChangesIsStillUpdated) {
   request.update_file = Data("Granja.qrw");
 
   EXPECT_EQ(Run(request), JobEnd::Imported);
-  DatabaseView view(Data("Granja.qrw"), ui_);
+  DatabaseView view(Data("Granja.qrw"), ui_, locale_);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
 }
 
@@ -339,7 +340,7 @@ TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeav
 
 TEST_F(JobDriverTest, ClosingWithUnsavedChangesAsksFirst) {
   ScriptedJobUi asked;  // answers Ok: not "Yes"
-  workspace::Workspace workspace(home_.path(), {}, {});
+  workspace::Workspace workspace(home_.path(), {}, locale_, {});
   workspace.CreateDatabaseFile(Data("Granja.qrw"));
   const auto database = workspace.Open(Data("Granja.qrw"), workspace::VersionTest::kOn);
   database->SetModified(true);

@@ -17,12 +17,13 @@ namespace travesa::test {
 
 class WorkspaceTest : public ::testing::Test {
  protected:
+  static inline const platform::UserLocale kLocale{'.', "dd/MM/yyyy"};
+
   WorkspaceTest()
       : home_("HOME", (dir_ / "home").c_str()),
         data_home_("XDG_DATA_HOME", (dir_ / "data").c_str()),
         tmp_("TMPDIR", (dir_ / "tmp").c_str()) {
     for (const char* folder : {"home", "docs", "tmp"}) std::filesystem::create_directories(dir_ / folder);
-    workspace::ProcessLocale() = platform::UserLocale{'.', "dd/MM/yyyy"};
   }
 
   std::filesystem::path Doc(const std::string& name) const { return dir_ / "docs" / name; }
@@ -32,7 +33,8 @@ class WorkspaceTest : public ::testing::Test {
   }
 
   // What a job's workspace is told: the window, the cursor, and failed
-  // files, which are counted and stop the archive.
+  // files, which are counted and stop the archive. Its trash is a folder
+  // in the scratch folder that takes every file.
   workspace::WorkspaceNotices Notices() {
     workspace::WorkspaceNotices notices;
     notices.archive.on_failed_file = [this](const std::exception&, const archive::FileEntry&) {
@@ -44,6 +46,11 @@ class WorkspaceTest : public ::testing::Test {
       ++busy_changes_;
     };
     notices.main_window = &window_;
+    notices.move_to_trash = [this](const std::filesystem::path& file) {
+      std::filesystem::create_directories(Trashed(""));
+      std::filesystem::rename(file, Trashed(file.filename().string()));
+      return true;
+    };
     return notices;
   }
 
@@ -55,7 +62,7 @@ class WorkspaceTest : public ::testing::Test {
   int failed_files_ = 0;
   bool busy_ = false;
   int busy_changes_ = 0;
-  workspace::Workspace ws_{dir_ / "prog", workspace::OwnerSettings{}, Notices()};
+  workspace::Workspace ws_{dir_ / "prog", workspace::OwnerSettings{}, kLocale, Notices()};
 };
 
 }  // namespace travesa::test

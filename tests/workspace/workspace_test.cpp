@@ -266,7 +266,7 @@ TEST_F(Workspace, ALaterJobOnTheSameFileKeepsItsWorkingFolder) {
   ws_.CreateDatabaseFile(file);
   ws_.Open(file, VersionTest::kOn)->Close();
 
-  workspace::Workspace next_job(dir_ / "prog", OwnerSettings{}, {});
+  workspace::Workspace next_job(dir_ / "prog", OwnerSettings{}, kLocale, {});
   next_job.CreateDatabaseFile(file);
   const auto database = next_job.Open(file, VersionTest::kOn);
   EXPECT_TRUE(fs::exists(database->WorkFolder() / "DB.def"));
@@ -313,7 +313,7 @@ TEST_F(Workspace, ReleasingTheWorkspaceClosesTheDatabaseAndDeletesTemporaryTable
   WriteFile(dir_ / "prog" / "Temp" / "_QSQL1.DB", "");
   WriteFile(dir_ / "prog" / "Temp" / "guardar.db", "");
   {
-    workspace::Workspace job(dir_ / "prog", OwnerSettings{}, {});
+    workspace::Workspace job(dir_ / "prog", OwnerSettings{}, kLocale, {});
     job.CreateDatabaseFile(file);
     const auto database = job.Open(file, VersionTest::kOn);
   }

@@ -13,6 +13,8 @@
 #include "app/job_driver.h"
 #include "cli/cli_job_ui.h"
 #include "cli/command_registry.h"
+#include "platform/desktop/recycle_bin.h"
+#include "platform/desktop/system_locale.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -68,7 +70,8 @@ JobRequest RequestFor(JobKind kind, const JobOptions& options) {
 int RunJob(JobKind kind, const JobOptions& options) {
   travesa::cli::CliJobUi ui(travesa::cli::ParseErrorAnswer(options.on_error));
   travesa::targetdb::Importer importer;
-  travesa::app::JobDriver driver(importer, ui, travesa::platform::ProgramFolder());
+  travesa::app::JobDriver driver(importer, ui, travesa::platform::ProgramFolder(), travesa::platform::SystemUserLocale(),
+                                 travesa::platform::MoveToRecycleBin);
   JobRequest request = RequestFor(kind, options);
   const JobEnd end = driver.Run(request);
   return end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;

@@ -11,6 +11,8 @@
 #include "app/gui/message_boxes.h"
 #include "app/gui/window_texts.h"
 #include "app/job_texts.h"
+#include "platform/desktop/recycle_bin.h"
+#include "platform/desktop/system_locale.h"
 
 namespace travesa::gui {
 namespace {
@@ -46,7 +48,7 @@ std::string ToStdString(const QString& text) { return text.toStdString(); }
 MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
                        QString command_line_file, std::string share_block, QWidget* parent)
     : QWidget(parent),
-      driver_(importer, *this, std::move(program_folder), this),
+      driver_(importer, *this, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin, this),
       command_line_file_(std::move(command_line_file)),
       host_(std::move(share_block)) {
   presenter_ = [this](app::MessageKind kind, const std::string& caption, const std::string& text,

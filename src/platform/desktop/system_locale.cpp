@@ -1,13 +1,10 @@
-#include "platform/desktop/user_locale.h"
+#include "platform/desktop/system_locale.h"
 
-#include <QDate>
 #include <QLocale>
-
-#include "base/local_date.h"
 
 namespace travesa::platform {
 
-UserLocale UserLocale::FromSystem() {
+UserLocale SystemUserLocale() {
   const QLocale system = QLocale::system();
   UserLocale locale;
   const QString point = system.decimalPoint();
@@ -18,15 +15,6 @@ UserLocale UserLocale::FromSystem() {
   }
   locale.short_date_format = system.dateFormat(QLocale::ShortFormat).toStdString();
   return locale;
-}
-
-std::string UserLocale::FormatDate(int year, int month, int day) const {
-  return QDate(year, month, day).toString(QString::fromStdString(short_date_format)).toStdString();
-}
-
-std::string UserLocale::Today() const {
-  const base::CivilDate today = base::LocalToday();
-  return FormatDate(today.year, today.month, today.day);
 }
 
 }  // namespace travesa::platform
