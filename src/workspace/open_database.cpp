@@ -1,21 +1,34 @@
 #include "workspace/open_database.h"
 
 #include "archive/archive.h"
-#include "workspace/workspace.h"
+#include "workspace/descriptor.h"
+#include "workspace/errors.h"
+#include "workspace/packing.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 
-OpenDatabase::OpenDatabase(Workspace& workspace, fs::path db_file, fs::path work_folder,
+OpenDatabase::OpenDatabase(JobContext& context, fs::path db_file, fs::path work_folder,
                            targetdb::DbDescriptor descriptor, paradox::Database* tables)
-    : workspace_(workspace),
+    : context_(context),
       file_(std::move(db_file)),
       work_folder_(std::move(work_folder)),
       descriptor_(std::move(descriptor)),
       own_tables_(tables == nullptr ? std::make_unique<paradox::Database>() : nullptr),
-      tables_(tables == nullptr ? own_tables_.get() : tables) {}
+      tables_(tables == nullptr ? own_tables_.get() : tables) {
+  try {
+    tables_->Open(work_folder_, context_.Settings().read_only);
+    context_.Post(kMsgOpened, 0);
+    context_.Post(kMsgOpenedRefresh, -1);
+  } catch (...) {
+    CloseIgnoringErrors();
+    throw;
+  }
+}
 
-OpenDatabase::~OpenDatabase() {
+OpenDatabase::~OpenDatabase() { CloseIgnoringErrors(); }
+
+void OpenDatabase::CloseIgnoringErrors() {
   try {
     Close();
   } catch (const std::exception&) {
@@ -23,20 +36,14 @@ OpenDatabase::~OpenDatabase() {
   }
 }
 
-void OpenDatabase::OpenTables(bool read_only) {
-  tables_->Open(work_folder_, read_only);
-  workspace_.Post(kMsgOpened, 0);
-  workspace_.Post(kMsgOpenedRefresh, -1);
-}
-
 void OpenDatabase::Save() {
-  Workspace::BusyWhileWriting busy(workspace_);
+  JobContext::BusyWhileWriting busy(context_);
   try {
     FlushTables();
-    WriteDescriptor(work_folder_, descriptor_, workspace_.settings_, workspace_.locale_);
-    workspace_.BackupDatabaseFile(file_);
-    PackDatabaseFolder(work_folder_, file_, workspace_.notices_.archive);
-    workspace_.LetWindowRepaint();
+    WriteDescriptor(work_folder_, descriptor_, context_.Settings(), context_.Locale());
+    context_.BackupDatabaseFile(file_);
+    PackDatabaseFolder(work_folder_, file_, context_.ArchiveCallbacks());
+    context_.LetWindowRepaint();
     modified_ = false;
   } catch (const archive::Aborted&) {
     throw;
@@ -52,17 +59,17 @@ void OpenDatabase::SaveAs(const fs::path& db_file) {
 
 void OpenDatabase::Close() {
   if (!open_) return;
-  workspace_.Post(kMsgClosing, 0);
+  context_.Post(kMsgClosing, 0);
   tables_->Close();
-  workspace_.LetWindowRepaint();
+  context_.LetWindowRepaint();
   modified_ = false;
   open_ = false;
-  workspace_.Folders().Remove(work_folder_);
+  context_.Folders().Remove(work_folder_);
 }
 
 void OpenDatabase::FlushTables() {
-  workspace_.Post(kMsgSaving, 0);
-  workspace_.LetWindowRepaint();
+  context_.Post(kMsgSaving, 0);
+  context_.LetWindowRepaint();
   tables_->StartTransaction();
   try {
     for (paradox::Table* table : tables_->OpenTables()) table->Flush();

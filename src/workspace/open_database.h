@@ -8,16 +8,16 @@
 
 #include "paradox/paradox.h"
 #include "targetdb/db_descriptor.h"
+#include "workspace/job_context.h"
 
 namespace travesa::workspace {
 
-class Workspace;
-
 class OpenDatabase {
  public:
-  // Made by Workspace::Open; tables is the connection to use, or null for
-  // one of its own.
-  OpenDatabase(Workspace& workspace, std::filesystem::path db_file, std::filesystem::path work_folder,
+  // Made by Workspace::Open: connects to the tables in work_folder (read-only
+  // as the context's settings say) through `tables`, or through a connection
+  // of its own when that is null. A failure to connect closes it again.
+  OpenDatabase(JobContext& context, std::filesystem::path db_file, std::filesystem::path work_folder,
                targetdb::DbDescriptor descriptor, paradox::Database* tables);
   // Closes; nothing can be reported here.
   ~OpenDatabase();
@@ -50,12 +50,13 @@ class OpenDatabase {
   void Close();
 
  private:
-  friend class Workspace;
-  void OpenTables(bool read_only);
+  // Close() for the destructor and a failed connection: nothing can be
+  // reported there.
+  void CloseIgnoringErrors();
   // Writes every open table in one transaction; rolls back and rethrows.
   void FlushTables();
 
-  Workspace& workspace_;
+  JobContext& context_;
   std::filesystem::path file_;
   std::filesystem::path work_folder_;
   targetdb::DbDescriptor descriptor_;

@@ -9,11 +9,12 @@
 //   - the descriptor "DB.def" read and written (descriptor.h);
 //   - typed errors in the system's words (errors.h), never shown here: the
 //     job driver decides what the user sees;
-//   - the handlers the caller gives for progress, failed files and the
-//     window (notices.h).
+//   - the handlers the caller gives for progress, failed files, the
+//     window and the trash (notices.h), kept with the owner's settings, the
+//     user's conventions and the working folders in the context the
+//     workspace shares with its open databases (job_context.h).
 // Everything runs on the user-interface thread.
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "platform/user_locale.h"
 #include "workspace/descriptor.h"
 #include "workspace/errors.h"
+#include "workspace/job_context.h"
 #include "workspace/notices.h"
 #include "workspace/open_database.h"
 #include "workspace/owner_settings.h"
@@ -57,41 +59,15 @@ class Workspace {
   std::unique_ptr<OpenDatabase> Open(const std::filesystem::path& db_file, VersionTest version_test,
                                      paradox::Database* tables = nullptr);
 
-  WorkFolders& Folders() { return folders_; }
+  WorkFolders& Folders() { return context_.Folders(); }
 
  private:
-  friend class OpenDatabase;
-
-  // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
-  // when there is none or it does not take it, away).
-  void BackupDatabaseFile(const std::filesystem::path& db_file);
-  void Post(int code, std::intptr_t lparam) const;
-  void LetWindowRepaint() const;
-  void ShowBusy(bool busy) const;
-
-  // The hourglass while a database file is written.
-  class BusyWhileWriting {
-   public:
-    explicit BusyWhileWriting(const Workspace& workspace) : workspace_(workspace) {
-      workspace_.ShowBusy(true);
-    }
-    ~BusyWhileWriting() { workspace_.ShowBusy(false); }
-    BusyWhileWriting(const BusyWhileWriting&) = delete;
-    BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;
-
-   private:
-    const Workspace& workspace_;
-  };
-
   std::unique_ptr<OpenDatabase> OpenAndUpgrade(const std::filesystem::path& db_file, VersionTest version_test,
                                                paradox::Database* tables);
   // The version test and the access rule; throws Error with the refusal.
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 
-  OwnerSettings settings_;
-  platform::UserLocale locale_;
-  WorkspaceNotices notices_;
-  WorkFolders folders_;
+  JobContext context_;
 };
 
 }  // namespace travesa::workspace

@@ -126,6 +126,20 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
       std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
 }
 
+// The command line and the tests may lend no trash: the older backup then
+// goes for good.
+TEST_F(Workspace, WithoutATrashTheOlderBackupIsDeleted) {
+  workspace::Workspace job(dir_ / "prog", OwnerSettings{}, kLocale, {});
+  const fs::path file = Doc("Granja.qrw");
+  WriteFile(Doc("Granja.bkp"), "copia vieja");
+  WriteFile(file, "la base de antes");
+
+  job.CreateDatabaseFile(file);
+
+  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), "la base de antes");
+  EXPECT_FALSE(fs::exists(Trashed("Granja.bkp")));
+}
+
 TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
   const fs::path file = Doc("Granja.qrw");
   MakeDatabaseFile(file, "[Def]\r\nVer=1030.02\r\n");

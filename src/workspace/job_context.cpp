@@ -1,0 +1,45 @@
+#include "workspace/job_context.h"
+
+#include <system_error>
+
+namespace travesa::workspace {
+namespace fs = std::filesystem;
+
+JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
+                       WorkspaceNotices notices)
+    : settings_(std::move(settings)),
+      locale_(std::move(locale)),
+      notices_(std::move(notices)),
+      folders_(program_folder, notices_.let_window_repaint) {}
+
+void JobContext::BackupDatabaseFile(const fs::path& db_file) const {
+  fs::path backup = db_file;
+  backup.replace_extension(".bkp");
+  std::error_code error;
+  // A backup the trash does not take is deleted instead.
+  if (notices_.move_to_trash && fs::exists(backup, error)) notices_.move_to_trash(backup);
+  LetWindowRepaint();
+  if (fs::exists(backup, error)) fs::remove(backup, error);
+  fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing
+}
+
+void JobContext::Post(int code, std::intptr_t lparam) const {
+  if (notices_.main_window != nullptr)
+    notices_.main_window->Post(platform::WM_IMPORTER, static_cast<std::uintptr_t>(code), lparam);
+}
+
+void JobContext::LetWindowRepaint() const {
+  if (notices_.let_window_repaint) notices_.let_window_repaint();
+}
+
+void JobContext::ShowBusy(bool busy) const {
+  if (notices_.show_busy) notices_.show_busy(busy);
+}
+
+JobContext::BusyWhileWriting::BusyWhileWriting(const JobContext& context) : context_(context) {
+  context_.ShowBusy(true);
+}
+
+JobContext::BusyWhileWriting::~BusyWhileWriting() { context_.ShowBusy(false); }
+
+}  // namespace travesa::workspace

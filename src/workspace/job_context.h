@@ -1,0 +1,56 @@
+#pragma once
+// What a job's workspace and the databases it opens share: who works, the
+// user's conventions, what the program around is told, and the working
+// folders; with the steps of writing a database file both take.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/user_locale.h"
+#include "workspace/notices.h"
+#include "workspace/owner_settings.h"
+#include "workspace/work_folders.h"
+
+namespace travesa::workspace {
+
+class JobContext {
+ public:
+  JobContext(const std::filesystem::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
+             WorkspaceNotices notices);
+  JobContext(const JobContext&) = delete;
+  JobContext& operator=(const JobContext&) = delete;
+
+  const OwnerSettings& Settings() const { return settings_; }
+  const platform::UserLocale& Locale() const { return locale_; }
+  const archive::RunCallbacks& ArchiveCallbacks() const { return notices_.archive; }
+  WorkFolders& Folders() { return folders_; }
+
+  // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
+  // when there is none or it does not take it, away).
+  void BackupDatabaseFile(const std::filesystem::path& db_file) const;
+  // A WM_IMPORTER message to the main window, if there is one.
+  void Post(int code, std::intptr_t lparam) const;
+  void LetWindowRepaint() const;
+
+  // The hourglass while a database file is written.
+  class BusyWhileWriting {
+   public:
+    explicit BusyWhileWriting(const JobContext& context);
+    ~BusyWhileWriting();
+    BusyWhileWriting(const BusyWhileWriting&) = delete;
+    BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;
+
+   private:
+    const JobContext& context_;
+  };
+
+ private:
+  void ShowBusy(bool busy) const;
+
+  OwnerSettings settings_;
+  platform::UserLocale locale_;
+  WorkspaceNotices notices_;
+  WorkFolders folders_;
+};
+
+}  // namespace travesa::workspace
