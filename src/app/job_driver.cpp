@@ -100,7 +100,8 @@ JobEnd JobDriver::Run(JobRequest& request) {
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
   notices.main_window = main_window_;
   notices.move_to_trash = move_to_trash_;
-  workspace_ = std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
+  workspace_ =
+      std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
   bool failed = true;
   try {
     switch (request.kind) {

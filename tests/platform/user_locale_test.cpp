@@ -26,7 +26,8 @@ TEST_P(UserLocaleDates, FormatAsTheDesktopDoes) {
   struct Day {
     int year, month, day;
   };
-  for (const Day d : {Day{2026, 12, 14}, Day{2001, 1, 5}, Day{1999, 9, 30}, Day{2024, 2, 29}, Day{905, 7, 4}}) {
+  for (const Day d :
+       {Day{2026, 12, 14}, Day{2001, 1, 5}, Day{1999, 9, 30}, Day{2024, 2, 29}, Day{905, 7, 4}}) {
     const std::string desktop =
         QDate(d.year, d.month, d.day).toString(QString::fromUtf8(GetParam().pattern)).toStdString();
     EXPECT_EQ(locale.FormatDate(d.year, d.month, d.day), desktop)

@@ -70,8 +70,8 @@ JobRequest RequestFor(JobKind kind, const JobOptions& options) {
 int RunJob(JobKind kind, const JobOptions& options) {
   travesa::cli::CliJobUi ui(travesa::cli::ParseErrorAnswer(options.on_error));
   travesa::targetdb::Importer importer;
-  travesa::app::JobDriver driver(importer, ui, travesa::platform::ProgramFolder(), travesa::platform::SystemUserLocale(),
-                                 travesa::platform::MoveToRecycleBin);
+  travesa::app::JobDriver driver(importer, ui, travesa::platform::ProgramFolder(),
+                                 travesa::platform::SystemUserLocale(), travesa::platform::MoveToRecycleBin);
   JobRequest request = RequestFor(kind, options);
   const JobEnd end = driver.Run(request);
   return end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;

@@ -48,7 +48,8 @@ std::string ToStdString(const QString& text) { return text.toStdString(); }
 MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
                        QString command_line_file, std::string share_block, QWidget* parent)
     : QWidget(parent),
-      driver_(importer, *this, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin, this),
+      driver_(importer, *this, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin,
+              this),
       command_line_file_(std::move(command_line_file)),
       host_(std::move(share_block)) {
   presenter_ = [this](app::MessageKind kind, const std::string& caption, const std::string& text,
