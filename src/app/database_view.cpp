@@ -29,8 +29,8 @@ bool IsTableFile(const fs::path& file) {
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
-  if (!workspace::UnpackDatabaseFile(db_file, folder, archive::RunCallbacks{{}, FailedFileQuestion(ui), {}}))
-    throw missing;
+  FailedFileQuestion question(ui, ErrorBox::kNotShown);
+  if (!workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks())) throw missing;
 }
 
 }  // namespace

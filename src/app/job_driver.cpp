@@ -87,7 +87,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
-  failed_files_ = std::make_unique<FailedFileDialogs>(ui_);
+  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kShownFirst);
   workspace::WorkspaceNotices notices;
   notices.archive = failed_files_->Callbacks([this](int percent) {
     ui_.SetProgress(percent);
@@ -137,7 +137,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
 void JobDriver::ReportFailure(const std::exception& error) {
   if (dynamic_cast<const archive::Aborted*>(&error) != nullptr) return;
   if (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
-      failed_files_->BoxesShown() > boxes_before_write_)
+      failed_files_->FailedFiles() > failed_before_write_)
     return;
   ShowError(error.what());
 }
@@ -262,7 +262,7 @@ void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_tes
   database_named_ = true;
 }
 
-void JobDriver::StartWrite() { boxes_before_write_ = failed_files_->BoxesShown(); }
+void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }
 
 void JobDriver::CloseDatabase() {
   CloseAskingToSave(*database_, ui_);

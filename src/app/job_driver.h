@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failed_file_dialogs.h"
+#include "app/failed_file_question.h"
 #include "app/job_ui.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
@@ -78,7 +78,7 @@ class JobDriver {
   void Open(const std::filesystem::path& db_file, workspace::VersionTest version_test,
             paradox::Database* tables = nullptr);
   // Marks the start of writing a database file, so that a failure the user
-  // has already seen in the failed-file dialogs is not reported again.
+  // has already seen in the failed-file boxes is not reported again.
   void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
@@ -89,13 +89,13 @@ class JobDriver {
   JobUi& ui_;
   std::filesystem::path program_folder_;
   platform::MainWindowMessages* main_window_;
-  // The current job's: the dialogs of failed files, the workspace and the
-  // open database.
-  std::unique_ptr<FailedFileDialogs> failed_files_;
+  // The current job's: the question about failed files, the workspace and
+  // the open database.
+  std::unique_ptr<FailedFileQuestion> failed_files_;
   std::unique_ptr<workspace::Workspace> workspace_;
   std::unique_ptr<workspace::OpenDatabase> database_;
-  // Error boxes of failed files shown before the current write began.
-  int boxes_before_write_ = 0;
+  // Failed files (each shown in a box) before the current write began.
+  int failed_before_write_ = 0;
   std::string extension_;
   int result_code_ = kResultDone;
   // Whether any job of this run named a database file, and whether the last
