@@ -33,11 +33,6 @@ class ProgressBarShown {
   JobUi& ui_;
 };
 
-std::string Cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 // A name typed relative to the current folder, made absolute: the
 // workspace moves between folders and derives folders from these names.
 std::string Absolute(const std::string& name) {
@@ -221,14 +216,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
       kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
   // The import's comment carries today's date as the user writes dates.
   targetdb::ImportReport report = importer_.Import(model, workspace::ProcessLocale().Today());
-  using targetdb::DbDescriptor;
-  DbDescriptor& info = database_->Descriptor();
-  const DbDescriptor& summary = importer_.Summary();
-  info.Precio = summary.Precio;
-  info.MS = summary.MS;
-  info.Categoria = summary.Categoria;
-  info.Autor = Cut(info.Autor + summary.Autor, DbDescriptor::kMaxTextLength);
-  info.Comentario = Cut(summary.Comentario, DbDescriptor::kMaxTextLength);
+  targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
   return report;
 }
 
