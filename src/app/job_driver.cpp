@@ -236,7 +236,6 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   ui_.SetCaption(kCaptionUpdating);
   targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
-  database_->Descriptor().Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
