@@ -105,7 +105,8 @@ class JobDriver {
 };
 
 // Asks whether to save a database with unsaved changes, saves it on "Yes",
-// then closes it.
+// then closes it. The jobs save explicitly and never mark a database
+// modified; the question stays for a caller that changes tables unsaved.
 void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui);
 
 }  // namespace travesa::app
