@@ -19,6 +19,9 @@ enum class ErrorBox { kShownFirst, kNotShown };
 class FailedFileQuestion {
  public:
   FailedFileQuestion(app::Ui& ui, ErrorBox box);
+  // The callbacks it hands out refer to it: it stays where it was made.
+  FailedFileQuestion(const FailedFileQuestion&) = delete;
+  FailedFileQuestion& operator=(const FailedFileQuestion&) = delete;
 
   // The callbacks for the archive's runs; they refer to this object. Yes
   // goes on past the file; "Si a Todo" too, and the question is not asked
