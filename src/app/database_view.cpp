@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "app/failed_file_question.h"
 #include "base/ascii.h"
@@ -29,8 +29,8 @@ bool IsTableFile(const fs::path& file) {
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
   const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
   if (!fs::is_regular_file(db_file)) throw missing;
-  if (!workspace::UnpackDatabaseFile(db_file, folder, archive::RunCallbacks{{}, FailedFileQuestion(ui), {}}))
-    throw missing;
+  FailedFileQuestion question(ui, ErrorBox::kNotShown);
+  if (!workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks())) throw missing;
 }
 
 }  // namespace
@@ -59,20 +59,7 @@ std::vector<std::string> DatabaseView::TableNames() const {
   for (const auto& entry : fs::directory_iterator(folder_))
     if (entry.is_regular_file() && IsTableFile(entry.path()))
       present.push_back(entry.path().filename().string());
-  std::vector<std::string> names;
-  auto take = [&](const std::string& name) {
-    auto it = std::find_if(present.begin(), present.end(), [&](const std::string& file) {
-      return base::EqualsIgnoringAsciiCase(file, name);
-    });
-    if (it == present.end()) return;
-    names.push_back(*it);
-    present.erase(it);
-  };
-  for (const auto& schema : targetdb::QuorelTables()) take(schema.file_name);
-  take(targetdb::NutclaTable().file_name);
-  std::sort(present.begin(), present.end());
-  names.insert(names.end(), present.begin(), present.end());
-  return names;
+  return targetdb::InDisplayOrder(std::move(present));
 }
 
 const paradox::Table& DatabaseView::Table(const std::string& name) {

@@ -3,19 +3,24 @@
 #include "base/ascii.h"
 
 namespace travesa::app {
+namespace {
 
-std::optional<std::string> ExtensionForFilter(int filter_index) {
-  if (filter_index == kQuorelFilter) return kQuorelExtension;
-  if (filter_index == kVardelFilter) return kVardelExtension;
-  return std::nullopt;
-}
-
+// The folder part of a name, with its final separator ("" for a bare name),
+// and the part after it.
 std::string FolderPart(const std::string& name) {
   const auto slash = name.rfind('/');
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 std::string NamePart(const std::string& name) { return name.substr(FolderPart(name).size()); }
+
+}  // namespace
+
+std::optional<std::string> ExtensionForFilter(int filter_index) {
+  if (filter_index == kQuorelFilter) return kQuorelExtension;
+  if (filter_index == kVardelFilter) return kVardelExtension;
+  return std::nullopt;
+}
 
 std::string WithExtension(const std::string& name, const std::string& extension) {
   const std::size_t part_start = FolderPart(name).size();

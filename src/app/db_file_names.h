@@ -19,11 +19,6 @@ inline constexpr int kVardelFilter = 2;
 // keeping the current one.
 std::optional<std::string> ExtensionForFilter(int filter_index);
 
-// The folder part of a name, with its final separator ("" for a bare name),
-// and the part after it.
-std::string FolderPart(const std::string& name);
-std::string NamePart(const std::string& name);
-
 // Replaces the extension of the last name part (from its last dot) or
 // appends one: "/d/A.yaq" gives "/d/A.QRW", "/d/MIXIT/" gives "/d/MIXIT/.QRW".
 // An extension that already matches apart from letter case stays as written,

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/job_texts.h"
 #include "base/cp1252.h"
 
 namespace travesa::app {
@@ -34,21 +35,38 @@ std::vector<std::string> SplitAtBackslash(const std::string& text) {
 
 }  // namespace
 
-archive::FailedFileHandler FailedFileQuestion(app::Ui& ui) {
-  return [&ui](const std::exception& error, const archive::FileEntry& entry) {
-    const app::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion,
-                                               kYes,     kYesToAll,   kNo};
-    const app::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)),
-                                    entry.Size, StoredDateText(entry.Date)};
-    switch (ui.ShowErrorDialog(texts, error.what(), file)) {
-      case app::DialogResult::Yes:
-        return archive::FailedFileDecision::kContinue;
-      case app::DialogResult::YesToAll:
-        return archive::FailedFileDecision::kContinueWithoutAsking;
-      default:
-        return archive::FailedFileDecision::kAbort;
-    }
-  };
+FailedFileQuestion::FailedFileQuestion(app::Ui& ui, ErrorBox box) : ui_(ui), box_(box) {}
+
+archive::RunCallbacks FailedFileQuestion::Callbacks(archive::ProgressCallback progress) {
+  return {std::move(progress),
+          [this](const std::exception& error, const archive::FileEntry& entry) { return Decide(error, entry); },
+          [this] { asking_ = true; }};
+}
+
+archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& error,
+                                                       const archive::FileEntry& entry) {
+  using archive::FailedFileDecision;
+  ++failed_files_;
+  // The box's answer is not used: the question decides.
+  if (box_ == ErrorBox::kShownFirst)
+    ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::YesNo);
+  if (!asking_) return FailedFileDecision::kContinue;
+  switch (Ask(error, entry)) {
+    case app::DialogResult::Yes:
+      return FailedFileDecision::kContinue;
+    case app::DialogResult::YesToAll:
+      asking_ = false;
+      return FailedFileDecision::kContinue;
+    default:
+      return FailedFileDecision::kAbort;
+  }
+}
+
+app::DialogResult FailedFileQuestion::Ask(const std::exception& error, const archive::FileEntry& entry) {
+  const app::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion, kYes, kYesToAll, kNo};
+  const app::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)), entry.Size,
+                             StoredDateText(entry.Date)};
+  return ui_.ShowErrorDialog(texts, error.what(), file);
 }
 
 std::string ShortenedName(const std::string& name, std::size_t limit) {

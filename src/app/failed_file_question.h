@@ -1,7 +1,9 @@
 #pragma once
-// The error question about a file the archive could not pack or unpack:
-// the error, the file's name, size and date, and "¿ Desea continuar ?" with
-// Yes, "Si a Todo" and No.
+// What the user is asked when the archive cannot pack or unpack a file: the
+// error question with the error, the file's name, size and date, and
+// "¿ Desea continuar ?" with Yes, "Si a Todo" and No. A job shows the error
+// in a box first, for every failed file; viewing, packing and unpacking on
+// their own ask the question alone.
 
 #include <cstddef>
 #include <string>
@@ -11,9 +13,34 @@
 
 namespace travesa::app {
 
-// Asks `ui` about each failed file: Yes goes on, "Si a Todo" goes on without
-// asking again, No or a closed dialog stops the run.
-archive::FailedFileHandler FailedFileQuestion(app::Ui& ui);
+// Whether each failed file's error shows in a box before the question.
+enum class ErrorBox { kShownFirst, kNotShown };
+
+class FailedFileQuestion {
+ public:
+  FailedFileQuestion(app::Ui& ui, ErrorBox box);
+  // The callbacks it hands out refer to it: it stays where it was made.
+  FailedFileQuestion(const FailedFileQuestion&) = delete;
+  FailedFileQuestion& operator=(const FailedFileQuestion&) = delete;
+
+  // The callbacks for the archive's runs; they refer to this object. Yes
+  // goes on past the file; "Si a Todo" too, and the question is not asked
+  // again until the next run starts; No or a closed dialog stops the run.
+  archive::RunCallbacks Callbacks(archive::ProgressCallback progress = {});
+
+  // How many files failed so far, asked about or not.
+  int FailedFiles() const { return failed_files_; }
+
+ private:
+  archive::FailedFileDecision Decide(const std::exception& error, const archive::FileEntry& entry);
+  app::DialogResult Ask(const std::exception& error, const archive::FileEntry& entry);
+
+  app::Ui& ui_;
+  ErrorBox box_;
+  // False from "Si a Todo" to the start of the next run.
+  bool asking_ = true;
+  int failed_files_ = 0;
+};
 
 // A backslash-separated stored name shortened for display to fewer than
 // `limit` characters, keeping the file name whole when it fits.

@@ -33,11 +33,6 @@ class ProgressBarShown {
   JobUi& ui_;
 };
 
-std::string Cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 // A name typed relative to the current folder, made absolute: the
 // workspace moves between folders and derives folders from these names.
 std::string Absolute(const std::string& name) {
@@ -90,7 +85,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
-  failed_files_ = std::make_unique<FailedFileDialogs>(ui_);
+  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kShownFirst);
   workspace::WorkspaceNotices notices;
   notices.archive = failed_files_->Callbacks([this](int percent) {
     ui_.SetProgress(percent);
@@ -142,7 +137,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
 void JobDriver::ReportFailure(const std::exception& error) {
   if (dynamic_cast<const archive::Aborted*>(&error) != nullptr) return;
   if (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
-      failed_files_->BoxesShown() > boxes_before_write_)
+      failed_files_->FailedFiles() > failed_before_write_)
     return;
   ShowError(error.what());
 }
@@ -226,14 +221,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
       kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
   // The import's comment carries today's date as the user writes dates.
   targetdb::ImportReport report = importer_.Import(model, locale_.Today());
-  using targetdb::DbDescriptor;
-  DbDescriptor& info = database_->Descriptor();
-  const DbDescriptor& summary = importer_.Summary();
-  info.Precio = summary.Precio;
-  info.MS = summary.MS;
-  info.Categoria = summary.Categoria;
-  info.Autor = Cut(info.Autor + summary.Autor, DbDescriptor::kMaxTextLength);
-  info.Comentario = Cut(summary.Comentario, DbDescriptor::kMaxTextLength);
+  targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
   return report;
 }
 
@@ -253,7 +241,6 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   ui_.SetCaption(kCaptionUpdating);
   targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
-  database_->Descriptor().Ver = targetdb::kVerCurrent;
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
@@ -267,7 +254,7 @@ void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_tes
   database_named_ = true;
 }
 
-void JobDriver::StartWrite() { boxes_before_write_ = failed_files_->BoxesShown(); }
+void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }
 
 void JobDriver::CloseDatabase() {
   CloseAskingToSave(*database_, ui_);

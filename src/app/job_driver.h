@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failed_file_dialogs.h"
+#include "app/failed_file_question.h"
 #include "app/job_ui.h"
 #include "platform/user_locale.h"
 #include "platform/window_messages.h"
@@ -82,7 +82,7 @@ class JobDriver {
   void Open(const std::filesystem::path& db_file, workspace::VersionTest version_test,
             paradox::Database* tables = nullptr);
   // Marks the start of writing a database file, so that a failure the user
-  // has already seen in the failed-file dialogs is not reported again.
+  // has already seen in the failed-file boxes is not reported again.
   void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
@@ -95,13 +95,13 @@ class JobDriver {
   platform::UserLocale locale_;
   workspace::MoveToTrash move_to_trash_;
   platform::MainWindowMessages* main_window_;
-  // The current job's: the dialogs of failed files, the workspace and the
-  // open database.
-  std::unique_ptr<FailedFileDialogs> failed_files_;
+  // The current job's: the question about failed files, the workspace and
+  // the open database.
+  std::unique_ptr<FailedFileQuestion> failed_files_;
   std::unique_ptr<workspace::Workspace> workspace_;
   std::unique_ptr<workspace::OpenDatabase> database_;
-  // Error boxes of failed files shown before the current write began.
-  int boxes_before_write_ = 0;
+  // Failed files (each shown in a box) before the current write began.
+  int failed_before_write_ = 0;
   std::string extension_;
   int result_code_ = kResultDone;
   // Whether any job of this run named a database file, and whether the last
@@ -111,7 +111,8 @@ class JobDriver {
 };
 
 // Asks whether to save a database with unsaved changes, saves it on "Yes",
-// then closes it.
+// then closes it. The jobs save explicitly and never mark a database
+// modified; the question stays for a caller that changes tables unsaved.
 void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui);
 
 }  // namespace travesa::app

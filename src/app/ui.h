@@ -14,8 +14,9 @@ enum class MessageKind { Warning, Error, Information, Confirmation };
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 
-// Results carry the values the original dialogs returned, so callers and tests
-// can compare them with the documented codes.
+// The values are fixed to the standard dialog result codes (YesToAll is the
+// error dialog's own), so a result printed as a number, as a failing test
+// prints it, reads as the code that dialog returns.
 enum class DialogResult : int {
   Closed = 0,
   Ok = 1,

@@ -9,6 +9,7 @@
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
+#include "base/little_endian.h"
 
 namespace travesa::archive {
 
@@ -102,7 +103,7 @@ void ArchiveReader::ExtractFirst(const std::string& destination) {
 void ArchiveReader::ReadHeader() {
   header_ = ArchiveHeader{};
   std::array<std::uint8_t, kHeaderFixedSize> fixed{};
-  if (!stream_->ReadExact(fixed.data(), 4) || DecodeInt32(fixed.data()) != kSignature) {
+  if (!stream_->ReadExact(fixed.data(), 4) || base::GetI32LE(fixed.data()) != kSignature) {
     throw Error(messages::WithName(messages::kBadSignature, file_));
   }
   ReadBytes(fixed.data() + 4, fixed.size() - 4);
@@ -127,7 +128,7 @@ void ArchiveReader::ReadFileEntry(FileEntry& entry) {
   entry = FileEntry{};
   std::array<std::uint8_t, 4> length_bytes{};
   ReadBytes(length_bytes.data(), length_bytes.size());
-  const std::int32_t name_length = DecodeInt32(length_bytes.data());
+  const std::int32_t name_length = base::GetI32LE(length_bytes.data());
   if (name_length < 0 || name_length > stream_->Size() - stream_->Position())
     throw Damaged(messages::kBadCrc);
   entry.Name.resize(static_cast<std::size_t>(name_length));

@@ -9,10 +9,9 @@
 
 namespace travesa::archive {
 
-// The answers of the error question ("¿ Desea continuar ?"): Yes skips the
-// failed file and goes on; "Si a Todo" also goes on past every later failed
-// file of the same run without asking again; No stops the run.
-enum class FailedFileDecision { kContinue, kContinueWithoutAsking, kAbort };
+// What becomes of a run when one of its files failed: it skips the file and
+// goes on, or it stops.
+enum class FailedFileDecision { kContinue, kAbort };
 
 using FailedFileHandler =
     std::function<FailedFileDecision(const std::exception& error, const FileEntry& entry)>;
@@ -25,7 +24,8 @@ using ProgressCallback = std::function<void(int percent)>;
 struct RunCallbacks {
   ProgressCallback on_progress;
   FailedFileHandler on_failed_file;
-  // A run starts: answers a handler remembers itself last until then.
+  // A run starts: a handler that remembers answers for the rest of a run
+  // forgets them here.
   std::function<void()> on_run_start;
 };
 

@@ -30,7 +30,7 @@ void PutInfo(std::uint8_t* out, const ArchiveInfo& info) {
 }
 
 ArchiveInfo GetInfo(const std::uint8_t* in) {
-  return ArchiveInfo{DecodeInt32(in), GetExtended(in + 4), GetExtended(in + 14)};
+  return ArchiveInfo{base::GetI32LE(in), GetExtended(in + 4), GetExtended(in + 14)};
 }
 
 constexpr std::uint64_t kDoubleExponentMask = std::uint64_t{0x7FF} << 52;
@@ -49,8 +49,6 @@ std::uint64_t RoundToBits(std::uint64_t significand, int keep) {
 }
 
 }  // namespace
-
-std::int32_t DecodeInt32(const std::uint8_t* bytes) { return base::GetI32LE(bytes); }
 
 std::array<std::uint8_t, kExtendedSize> EncodeExtended(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -137,18 +135,18 @@ ArchiveHeader ArchiveHeader::DecodeFixed(std::span<const std::uint8_t, kHeaderFi
                                          std::int32_t& comment_length) {
   const std::uint8_t* p = bytes.data();
   ArchiveHeader header;
-  header.Signature = DecodeInt32(p + 0);
-  header.Version = DecodeInt32(p + 4);
-  header.ArchiveID = DecodeInt32(p + 8);
-  header.BlockSize = DecodeInt32(p + 12);
-  header.EndOffset = DecodeInt32(p + 16);
+  header.Signature = base::GetI32LE(p + 0);
+  header.Version = base::GetI32LE(p + 4);
+  header.ArchiveID = base::GetI32LE(p + 8);
+  header.BlockSize = base::GetI32LE(p + 12);
+  header.EndOffset = base::GetI32LE(p + 16);
   header.Segment = base::GetU16LE(p + 20);
   header.ArchiveFlags = p[24];
   header.ArchiveInfo = GetInfo(p + 25);
   header.SegmentInfo = GetInfo(p + 49);
   std::memcpy(header.UserData.data(), p + 73, header.UserData.size());
   std::memcpy(header.Reserved.data(), p + 205, header.Reserved.size());
-  comment_length = DecodeInt32(p + 269);
+  comment_length = base::GetI32LE(p + 269);
   return header;
 }
 
@@ -174,15 +172,15 @@ std::string FileEntry::Encode() const {
 void FileEntry::DecodeTail(std::span<const std::uint8_t, kEntryTailSize> bytes) {
   const std::uint8_t* p = bytes.data();
   Date = GetExtended(p + 0);
-  Attr = DecodeInt32(p + 10);
+  Attr = base::GetI32LE(p + 10);
   Segment = base::GetU16LE(p + 14);
-  Offset = DecodeInt32(p + 16);
-  StartOffset = DecodeInt32(p + 20);
+  Offset = base::GetI32LE(p + 16);
+  StartOffset = base::GetI32LE(p + 20);
   Flags = p[24];
-  Size = DecodeInt32(p + 25);
-  CompressedSize = DecodeInt32(p + 29);
-  PartSize = DecodeInt32(p + 33);
-  PartCompressedSize = DecodeInt32(p + 37);
+  Size = base::GetI32LE(p + 25);
+  CompressedSize = base::GetI32LE(p + 29);
+  PartSize = base::GetI32LE(p + 33);
+  PartCompressedSize = base::GetI32LE(p + 37);
 }
 
 std::array<std::uint8_t, kBlockHeaderSize> BlockHeader::Encode() const {
@@ -193,7 +191,7 @@ std::array<std::uint8_t, kBlockHeaderSize> BlockHeader::Encode() const {
 }
 
 BlockHeader BlockHeader::Decode(std::span<const std::uint8_t, kBlockHeaderSize> bytes) {
-  return BlockHeader{DecodeInt32(bytes.data()), base::GetU32LE(bytes.data() + 4)};
+  return BlockHeader{base::GetI32LE(bytes.data()), base::GetU32LE(bytes.data() + 4)};
 }
 
 }  // namespace travesa::archive

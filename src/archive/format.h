@@ -115,6 +115,4 @@ inline constexpr std::int32_t kAttrArchive = 0x20;
 std::array<std::uint8_t, kExtendedSize> EncodeExtended(double value);
 double DecodeExtended(std::span<const std::uint8_t, kExtendedSize> bytes);
 
-std::int32_t DecodeInt32(const std::uint8_t* bytes);
-
 }  // namespace travesa::archive

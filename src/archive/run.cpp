@@ -23,17 +23,8 @@ void Run::Report() const {
 }
 
 void Run::Decide(const std::exception& error, const FileEntry& entry) {
-  if (without_asking_) return;
   if (!callbacks_.on_failed_file) throw;
-  switch (callbacks_.on_failed_file(error, entry)) {
-    case FailedFileDecision::kContinue:
-      return;
-    case FailedFileDecision::kContinueWithoutAsking:
-      without_asking_ = true;
-      return;
-    case FailedFileDecision::kAbort:
-      break;
-  }
+  if (callbacks_.on_failed_file(error, entry) == FailedFileDecision::kContinue) return;
   throw Aborted(error.what());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The state of one reading or writing run: the progress it reports and the
-// answers it has had about failed files.
+// The state of one reading or writing run: the progress it reports, and
+// what it asks about a file that failed.
 
 #include <exception>
 
@@ -37,7 +37,6 @@ class Run {
   bool halved_;
   double total_ = 0.0;
   double done_ = 0.0;
-  bool without_asking_ = false;
 };
 
 }  // namespace travesa::archive

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text_cut.h"
 #include "legacy/real48.h"
 
 namespace travesa::legacy {
@@ -16,11 +17,6 @@ constexpr std::size_t kMinRestriccionSize = 2 + 2 + 6 + 6;
 constexpr std::size_t kMinListaRestrSize = 2 + 6 + 1 + 2;
 constexpr std::size_t kMinReferenciaSize = 2 + 2;
 constexpr std::size_t kMinMezclaSize = 2 + 2 + 6 + 1 + 3 + 1;
-
-std::string Cut(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text;
-}
 
 double ReadValor(YaqStream& stream) { return FourDecimalsToDouble(stream.ReadReal()); }
 
@@ -95,9 +91,9 @@ NutrienteItem ReadNutriente(YaqStream& stream) {
   stream.ExpectTag(tag::kNutriente);
   stream.Skip(6);
   NutrienteItem nutriente;
-  nutriente.Nombre = Cut(stream.ReadStr(), kNutrienteNombreWidth);
+  nutriente.Nombre = base::CutToLength(stream.ReadStr(), kNutrienteNombreWidth);
   nutriente.Codigo = stream.ReadWord();
-  nutriente.Unidad = Cut(stream.ReadStr(), kNutrienteUnidadWidth);
+  nutriente.Unidad = base::CutToLength(stream.ReadStr(), kNutrienteUnidadWidth);
   stream.Skip(1);
   return nutriente;
 }
@@ -107,7 +103,7 @@ InsumoItem ReadInsumo(YaqStream& stream) {
   stream.ExpectTag(tag::kInsumo);
   InsumoItem insumo;
   ReadCollection(stream, insumo.Valores, kMinValueSize, ReadValue);
-  insumo.Nombre = Cut(stream.ReadStr(), kInsumoNombreWidth);
+  insumo.Nombre = base::CutToLength(stream.ReadStr(), kInsumoNombreWidth);
   insumo.Codigo = stream.ReadWord();
   insumo.Redondeo = static_cast<std::int8_t>(stream.ReadByte());
   return insumo;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/text_cut.h"
 #include "targetdb/import_steps.h"
 
 namespace travesa::targetdb {
@@ -21,9 +22,17 @@ ImportReport Importer::Import(const legacy::SourceModel& model, const std::strin
   summary.Precio = static_cast<std::int32_t>(steps.NutrientCode(defaults.PriceNutrient));
   summary.MS = static_cast<std::int32_t>(steps.NutrientCode(defaults.DryMatterNutrient));
   summary.Autor = kImportAuthor;
-  summary.Comentario = (kImportCommentPrefix + today).substr(0, DbDescriptor::kMaxTextLength);
+  summary.Comentario = base::CutToLength(kImportCommentPrefix + today, DbDescriptor::kMaxTextLength);
   summary_ = std::move(summary);
   return report;
+}
+
+void ApplyImportSummary(const DbDescriptor& summary, DbDescriptor& info) {
+  info.Precio = summary.Precio;
+  info.MS = summary.MS;
+  info.Categoria = summary.Categoria;
+  info.Autor = base::CutToLength(info.Autor + summary.Autor, DbDescriptor::kMaxTextLength);
+  info.Comentario = base::CutToLength(summary.Comentario, DbDescriptor::kMaxTextLength);
 }
 
 }  // namespace travesa::targetdb

@@ -44,4 +44,10 @@ class Importer {
   DbDescriptor summary_;
 };
 
+// Writes an import summary into the descriptor of the database imported
+// into: Precio, MS and Categoria replace its own, the summary's Autor is
+// appended to its author, and Comentario replaces its comment, texts cut to
+// DbDescriptor::kMaxTextLength.
+void ApplyImportSummary(const DbDescriptor& summary, DbDescriptor& info);
+
 }  // namespace travesa::targetdb

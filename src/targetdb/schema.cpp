@@ -1,5 +1,9 @@
 #include "targetdb/schema.h"
 
+#include <algorithm>
+
+#include "base/ascii.h"
+
 namespace travesa::targetdb {
 namespace {
 
@@ -115,6 +119,23 @@ const TableSchema& NutclaTable() {
                                  {AutoInc("Codigo"), Text("Nombre", 25), Int("IdNut")},
                                  {Key({"Codigo"}), Index("Nombre", {"Nombre"})}};
   return table;
+}
+
+std::vector<std::string> InDisplayOrder(std::vector<std::string> table_files) {
+  std::vector<std::string> ordered;
+  auto take = [&](const std::string& name) {
+    const auto it = std::find_if(table_files.begin(), table_files.end(), [&](const std::string& file) {
+      return base::EqualsIgnoringAsciiCase(file, name);
+    });
+    if (it == table_files.end()) return;
+    ordered.push_back(*it);
+    table_files.erase(it);
+  };
+  for (const auto& schema : QuorelTables()) take(schema.file_name);
+  take(NutclaTable().file_name);
+  std::sort(table_files.begin(), table_files.end());
+  ordered.insert(ordered.end(), table_files.begin(), table_files.end());
+  return ordered;
 }
 
 }  // namespace travesa::targetdb

@@ -22,4 +22,9 @@ const std::vector<TableSchema>& QuorelTables();
 // "NUTCLA.db": not part of a new database; the update creates it.
 const TableSchema& NutclaTable();
 
+// Table file names of a database in the order they are shown: the Quorel
+// tables in creation order, then "NUTCLA.db", then any other by name. Names
+// match without letter case and come back as given.
+std::vector<std::string> InDisplayOrder(std::vector<std::string> table_files);
+
 }  // namespace travesa::targetdb

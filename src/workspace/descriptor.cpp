@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/cp1252.h"
+#include "base/text_cut.h"
 #include "workspace/ini_profile.h"
 
 namespace travesa::workspace {
@@ -16,9 +17,8 @@ constexpr char kSec[] = "Sec";
 constexpr char kDef[] = "Def";
 constexpr char kNewComment[] = "Creado por Quorel-R 3.1 (";
 
-std::string Cut(std::string text) {
-  if (text.size() > targetdb::DbDescriptor::kMaxTextLength) text.resize(targetdb::DbDescriptor::kMaxTextLength);
-  return text;
+std::string Cut(std::string_view text) {
+  return base::CutToLength(text, targetdb::DbDescriptor::kMaxTextLength);
 }
 
 // The version x 10000, rounded; 0 when the text is no number under this

@@ -1,49 +1,71 @@
-// The error question about a file the archive could not pack or unpack.
+// The error question about a file the archive could not pack or unpack,
+// with the error box a job shows before it.
 
 #include "app/failed_file_question.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "testing/scratch_dir.h"
+#include "workspace/workspace.h"
 
 namespace travesa::app {
 namespace {
 
-class AnsweringUi : public app::Ui {
+namespace fs = std::filesystem;
+using archive::FailedFileDecision;
+
+// Records the boxes and questions in order and answers the questions from a
+// script (No once it runs out).
+class ScriptedAnswers : public app::Ui {
  public:
-  explicit AnsweringUi(app::DialogResult answer) : answer_(answer) {}
-  app::DialogResult ShowMessage(app::MessageKind, const std::string&, const std::string&,
-                                     app::MessageButtons) override {
-    return app::DialogResult::Ok;
+  std::deque<app::DialogResult> answers;
+  std::vector<std::string> shown;  // "box: <text>" or "question: <text> / <file>"
+  ErrorDialogTexts texts;
+  app::FailedFile file;
+
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
+                                app::MessageButtons buttons) override {
+    EXPECT_EQ(kind, app::MessageKind::Error);
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(buttons, app::MessageButtons::YesNo);
+    shown.push_back("box: " + text);
+    return app::DialogResult::No;  // not used: the question decides
   }
-  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts,
-                                         const std::string& shown_message,
-                                         const app::FailedFile& shown_file) override {
+  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts, const std::string& message,
+                                    const app::FailedFile& shown_file) override {
     texts = shown_texts;
-    message = shown_message;
     file = shown_file;
-    return answer_;
+    shown.push_back("question: " + message + " / " + shown_file.name);
+    if (answers.empty()) return app::DialogResult::No;
+    const app::DialogResult answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
   std::optional<std::string> ShowInputDialog(const std::string&, const std::string&,
                                              const std::string&) override {
     return std::nullopt;
   }
-
-  ErrorDialogTexts texts;
-  std::string message;
-  app::FailedFile file;
-
- private:
-  app::DialogResult answer_;
 };
+
+archive::FileEntry Entry(const std::string& name) {
+  archive::FileEntry entry;
+  entry.Name = name;
+  entry.Size = 10;
+  return entry;
+}
 
 struct AnswerCase {
   std::string what;
   app::DialogResult answer;
-  archive::FailedFileDecision decision;
+  FailedFileDecision decision;
 };
 
 // Tests are listed by the case's name, not by its bytes.
@@ -52,30 +74,30 @@ void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.what; }
 class FailedFileAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(FailedFileAnswers, DecideWhetherTheRunGoesOn) {
-  AnsweringUi ui(GetParam().answer);
-  archive::FileEntry entry;
-  entry.Name = "Ins.DB";
-  EXPECT_EQ(FailedFileQuestion(ui)(std::runtime_error("Error al leer Ins.DB"), entry), GetParam().decision);
+  ScriptedAnswers ui;
+  ui.answers = {GetParam().answer};
+  FailedFileQuestion question(ui, ErrorBox::kNotShown);
+  EXPECT_EQ(question.Callbacks().on_failed_file(std::runtime_error("Error al leer Ins.DB"), Entry("Ins.DB")),
+            GetParam().decision);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FailedFileAnswers,
-    ::testing::Values(AnswerCase{"yes", app::DialogResult::Yes, archive::FailedFileDecision::kContinue},
-                      AnswerCase{"yesToAll", app::DialogResult::YesToAll,
-                                 archive::FailedFileDecision::kContinueWithoutAsking},
-                      AnswerCase{"no", app::DialogResult::No, archive::FailedFileDecision::kAbort},
-                      AnswerCase{"closed", app::DialogResult::Closed,
-                                 archive::FailedFileDecision::kAbort}),
+    ::testing::Values(AnswerCase{"yes", app::DialogResult::Yes, FailedFileDecision::kContinue},
+                      AnswerCase{"yesToAll", app::DialogResult::YesToAll, FailedFileDecision::kContinue},
+                      AnswerCase{"no", app::DialogResult::No, FailedFileDecision::kAbort},
+                      AnswerCase{"closed", app::DialogResult::Closed, FailedFileDecision::kAbort}),
     [](const auto& info) { return info.param.what; });
 
 TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
-  AnsweringUi ui(app::DialogResult::No);
+  ScriptedAnswers ui;
+  FailedFileQuestion question(ui, ErrorBox::kNotShown);
   archive::FileEntry entry;
   entry.Name = "C:\\Quorel\\Plode\\muy\\largo\\carpeta\\intermedia\\final\\A\xF1o.DB";  // Windows-1252
   entry.Size = 1234;
   entry.Date = archive::DateFromUnixTime(1700000000);
-  FailedFileQuestion(ui)(std::runtime_error("CRC incorrecto: los datos dentro del archivo estan corrompidos"),
-                         entry);
+  question.Callbacks().on_failed_file(
+      std::runtime_error("CRC incorrecto: los datos dentro del archivo estan corrompidos"), entry);
 
   EXPECT_EQ(ui.texts.caption, "Confirmación");
   EXPECT_EQ(ui.texts.error_label, "Error :");
@@ -84,7 +106,10 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
   EXPECT_EQ(ui.texts.yes, "&Si");
   EXPECT_EQ(ui.texts.yes_to_all, "Si a &Todo");
   EXPECT_EQ(ui.texts.no, "&No");
-  EXPECT_EQ(ui.message, "CRC incorrecto: los datos dentro del archivo estan corrompidos");
+  // No box before the question.
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{
+                          "question: CRC incorrecto: los datos dentro del archivo estan corrompidos / "
+                          "C:\\Quorel\\...\\final\\Año.DB"}));
   EXPECT_EQ(ui.file.name, "C:\\Quorel\\...\\final\\Año.DB");
   EXPECT_EQ(ui.file.size, 1234);
   EXPECT_EQ(ui.file.date, StoredDateText(entry.Date));
@@ -92,6 +117,86 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
 }
 
 TEST(FailedFileQuestion, ADateOutsideTheDosRangeShowsNoDate) { EXPECT_EQ(StoredDateText(0.0), ""); }
+
+TEST(FailedFileQuestion, WithTheErrorBoxShowsTheErrorThenAsksWhetherToGoOn) {
+  ScriptedAnswers ui;
+  ui.answers = {app::DialogResult::Yes, app::DialogResult::No, app::DialogResult::Closed};
+  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  const auto events = question.Callbacks();
+  const std::runtime_error error("CRC incorrecto");
+
+  EXPECT_EQ(events.on_failed_file(error, Entry("Nut.DB")), FailedFileDecision::kContinue);
+  EXPECT_EQ(events.on_failed_file(error, Entry("Ins.DB")), FailedFileDecision::kAbort);
+  EXPECT_EQ(events.on_failed_file(error, Entry("Val.DB")), FailedFileDecision::kAbort);
+
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"box: CRC incorrecto", "question: CRC incorrecto / Nut.DB",
+                                                "box: CRC incorrecto", "question: CRC incorrecto / Ins.DB",
+                                                "box: CRC incorrecto", "question: CRC incorrecto / Val.DB"}));
+  EXPECT_EQ(question.FailedFiles(), 3);
+  EXPECT_EQ(ui.texts.caption, "Confirmación");
+  EXPECT_EQ(ui.texts.error_label, "Error :");
+  EXPECT_EQ(ui.texts.file_label, "Archivo :");
+  EXPECT_EQ(ui.texts.question, "¿ Desea continuar ?");
+  EXPECT_EQ(ui.texts.yes_to_all, "Si a &Todo");
+}
+
+TEST(FailedFileQuestion, YesToAllStopsAskingUntilTheNextRun) {
+  ScriptedAnswers ui;
+  ui.answers = {app::DialogResult::YesToAll, app::DialogResult::No};
+  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  const auto events = question.Callbacks();
+  const std::runtime_error error("Error al leer");
+
+  EXPECT_EQ(events.on_failed_file(error, Entry("A.DB")), FailedFileDecision::kContinue);
+  EXPECT_EQ(events.on_failed_file(error, Entry("B.DB")), FailedFileDecision::kContinue);
+  events.on_run_start();
+  EXPECT_EQ(events.on_failed_file(error, Entry("C.DB")), FailedFileDecision::kAbort);
+
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"box: Error al leer", "question: Error al leer / A.DB",
+                                                "box: Error al leer",  // no question: "Si a Todo"
+                                                "box: Error al leer", "question: Error al leer / C.DB"}));
+  EXPECT_EQ(question.FailedFiles(), 3);
+}
+
+// The whole way through the archive: after "Si a Todo" the packing goes past
+// every later file it cannot store without asking again.
+TEST(FailedFileQuestion, YesToAllGoesPastEveryLaterFailedFileOfThePacking) {
+  test::ScratchDir dir;
+  fs::create_directory(dir / "in");
+  test::WriteFile(dir / "in" / "\xE6\x97\xA5", "x");  // names Windows-1252 cannot hold
+  test::WriteFile(dir / "in" / "\xE6\x9C\x88", "y");
+  test::WriteFile(dir / "in" / "b", "b");
+  ScriptedAnswers ui;
+  ui.answers = {app::DialogResult::YesToAll};
+  FailedFileQuestion question(ui, ErrorBox::kNotShown);
+
+  ASSERT_TRUE(archive::DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  EXPECT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(question.FailedFiles(), 2);
+  EXPECT_EQ(archive::DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+}
+
+// The whole way: a file the archive cannot store stops the packing at the
+// user's "No", and the save reports the stop, not a second error.
+TEST(FailedFileQuestion, StoppingAtTheQuestionStopsTheSave) {
+  test::ScratchDir home;
+  ScriptedAnswers ui;
+  ui.answers = {app::DialogResult::No};
+  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  workspace::WorkspaceNotices notices;
+  notices.archive = question.Callbacks();
+  workspace::Workspace workspace(home.path() / "prog", {}, platform::UserLocale{}, notices);
+  const fs::path file = home.path() / "Granja.qrw";
+  workspace.CreateDatabaseFile(file);
+  const auto database = workspace.Open(file, workspace::VersionTest::kOn);
+  test::WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
+
+  EXPECT_THROW(database->Save(), archive::Aborted);
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].rfind("box: ", 0), 0u);
+  EXPECT_EQ(ui.shown[1].rfind("question: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(file));
+}
 
 struct ShortenCase {
   std::string what, name, shortened;

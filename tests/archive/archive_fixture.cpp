@@ -6,6 +6,7 @@
 #include <span>
 
 #include "archive/archive_reader.h"
+#include "base/little_endian.h"
 
 namespace travesa::archive::test {
 
@@ -55,7 +56,7 @@ std::vector<RawEntry> ReadRawEntries(const std::string& bytes) {
   std::int64_t position = static_cast<std::int64_t>(header.EncodedSize());
   while (position < header.EndOffset) {
     RawEntry raw;
-    const std::int32_t name_length = DecodeInt32(data + position);
+    const std::int32_t name_length = base::GetI32LE(data + position);
     raw.entry.Name =
         bytes.substr(static_cast<std::size_t>(position) + 4, static_cast<std::size_t>(name_length));
     raw.entry.DecodeTail(
@@ -63,7 +64,7 @@ std::vector<RawEntry> ReadRawEntries(const std::string& bytes) {
     position += static_cast<std::int64_t>(kEntryFixedSize) + name_length;
     const std::int64_t data_end = position + raw.entry.PartCompressedSize;
     while (position < data_end) {
-      const std::int32_t length = DecodeInt32(data + position);
+      const std::int32_t length = base::GetI32LE(data + position);
       raw.blocks.push_back({length, position + 8});
       position += 8 + (length < 0 ? -static_cast<std::int64_t>(length) : length);
     }

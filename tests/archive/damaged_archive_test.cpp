@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <ostream>
+#include <set>
+#include <string>
 
 #include "archive/archive_reader.h"
 #include "archive/errors.h"
@@ -78,17 +80,24 @@ TEST(DamagedArchive, AbortStopsTheExtractionWithTheFilesMessage) {
   EXPECT_EQ(question.asked().size(), 1u);
 }
 
-TEST(DamagedArchive, ContinueWithoutAskingSkipsEveryDamagedFileAfterOneQuestion) {
+// Whether to stop asking for the rest of a run is the handler's to remember.
+TEST(DamagedArchive, ContinueAsksAgainAboutEachLaterDamagedFile) {
   ScratchDir dir;
   std::string bytes = MakePlainArchive(dir);
   for (const auto& raw : ReadRawEntries(bytes))
     bytes[static_cast<std::size_t>(raw.blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
 
-  const auto errors =
-      ExtractPlain(dir / "plain.arc", dir / "out", {FailedFileDecision::kContinueWithoutAsking});
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].message, kBadCRC);
+  const auto errors = ExtractPlain(dir / "plain.arc", dir / "out",
+                                   {FailedFileDecision::kContinue, FailedFileDecision::kContinue,
+                                    FailedFileDecision::kContinue});
+  ASSERT_EQ(errors.size(), 3u);
+  std::set<std::string> files;
+  for (const auto& error : errors) {
+    EXPECT_EQ(error.message, kBadCRC);
+    files.insert(error.file);
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"a.db", "b.db", "c.db"}));
 }
 
 TEST(DamagedArchive, AbortWithoutHandlerRaisesTheErrorItself) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "archive/archive_reader.h"
 #include "archive/errors.h"
@@ -66,16 +68,33 @@ TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
   EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
 }
 
-TEST(FailedFiles, ContinueWithoutAskingGoesPastEveryLaterFailure) {
+// Packing a database file is two runs, the inner archive then the outer
+// one; opening one is two more, the outer pass then the inner. Each starts
+// before it reports its first progress.
+TEST(RunStart, IsCalledAtTheStartOfEachRun) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
-  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
-  WriteFile(dir / "in" / "\xE6\x9C\x88", "y");
-  WriteFile(dir / "in" / "b", "b");
-  ScriptedQuestion question({FailedFileDecision::kContinueWithoutAsking});
-  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
-  EXPECT_EQ(question.asked().size(), 1u);
-  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+  WriteFile(dir / "in" / "a", "a");
+  std::vector<std::string> events;
+  const RunCallbacks callbacks{[&](int percent) { events.push_back(std::to_string(percent)); },
+                               {},
+                               [&] { events.push_back("start"); }};
+  auto starts = [&] {
+    std::vector<std::string> following;
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i] == "start") following.push_back(i + 1 < events.size() ? events[i + 1] : "");
+    return following;
+  };
+
+  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
+  EXPECT_EQ(events.front(), "start");
+  EXPECT_EQ(starts(), (std::vector<std::string>{"0", "0"}));
+
+  events.clear();
+  DatabaseFile database((dir / "db.qrw").string(), callbacks);
+  database.UnpackInto((dir / "out").string());
+  EXPECT_EQ(events.front(), "start");
+  EXPECT_EQ(starts(), (std::vector<std::string>{"0", "0"}));
 }
 
 TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {

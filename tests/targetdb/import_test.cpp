@@ -230,6 +230,32 @@ TEST(ImportModel, CommentIsCutToFiftyCharacters) {
   EXPECT_EQ(db.Importer().Summary().Comentario, "Importado el " + std::string(37, '9'));
 }
 
+TEST(ImportSummary, GoesIntoTheDescriptorOfTheDatabaseImportedInto) {
+  targetdb::DbDescriptor summary;
+  summary.Precio = 3;
+  summary.MS = 4;
+  summary.Categoria = 2;
+  summary.Autor = "Halvane Travesa - ";
+  summary.Comentario = "Importado el 14/12/2026";
+  targetdb::DbDescriptor info;
+  info.Nombre = "Granja";
+  info.Autor = std::string(40, 'a');
+  info.Comentario = "Creado por";
+  info.Password = 7;
+  info.Ver = 10300400;
+
+  targetdb::ApplyImportSummary(summary, info);
+  EXPECT_EQ(info.Precio, 3);
+  EXPECT_EQ(info.MS, 4);
+  EXPECT_EQ(info.Categoria, 2);
+  EXPECT_EQ(info.Autor, std::string(40, 'a') + "Halvane Tr");  // appended, cut to fifty characters
+  EXPECT_EQ(info.Comentario, "Importado el 14/12/2026");
+  // The rest stays the database's own.
+  EXPECT_EQ(info.Nombre, "Granja");
+  EXPECT_EQ(info.Password, 7);
+  EXPECT_EQ(info.Ver, 10300400);
+}
+
 TEST(ReadAndImport, LegacyFileWorkedExample) {
   SourceModel model;
   FillWorkedExample(model);

@@ -24,24 +24,19 @@ struct ArchiveCommandOptions {
   std::string on_error = "abort";
 };
 
-// One command run: the terminal answering the error question, and a count
-// of the files that failed (the question has already shown them).
+// One command run: the terminal answering the error question, which also
+// counts the files that failed (it has already shown them).
 struct ArchiveSession {
   travesa::cli::TerminalUi ui;
-  travesa::archive::FailedFileHandler question;
-  int failed_files = 0;
+  travesa::app::FailedFileQuestion question;
 
   explicit ArchiveSession(const std::string& on_error)
-      : ui(travesa::cli::ParseErrorAnswer(on_error)), question(travesa::app::FailedFileQuestion(ui)) {}
+      : ui(travesa::cli::ParseErrorAnswer(on_error)), question(ui, travesa::app::ErrorBox::kNotShown) {}
 
   travesa::archive::RunCallbacks Callbacks(travesa::archive::ProgressCallback on_progress = {}) {
-    return {std::move(on_progress),
-            [this](const std::exception& error, const travesa::archive::FileEntry& entry) {
-              ++failed_files;
-              return question(error, entry);
-            },
-            {}};
+    return question.Callbacks(std::move(on_progress));
   }
+  int FailedFiles() const { return question.FailedFiles(); }
 };
 
 std::string Absolute(const std::string& path) { return fs::absolute(path).lexically_normal().string(); }
@@ -56,7 +51,7 @@ int Run(ArchiveSession& session, const std::function<void()>& body) {
     std::cerr << error.what() << '\n';
     return 1;
   }
-  return session.failed_files == 0 ? 0 : 1;
+  return session.FailedFiles() == 0 ? 0 : 1;
 }
 
 void RequireArchiveFile(const std::string& file) {
@@ -85,7 +80,7 @@ int Pack(const ArchiveCommandOptions& options) {
       fs::remove(file, ignored);  // no half-packed database file is left behind
       throw;
     }
-    if (session.failed_files > 0) fs::remove(file, ignored);
+    if (session.FailedFiles() > 0) fs::remove(file, ignored);
   });
 }
 
@@ -138,7 +133,7 @@ int Verify(const ArchiveCommandOptions& options) {
     DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
     database.Verify();
     progress.Finish();
-    if (session.failed_files == 0) std::cout << "Archivo correcto: " << file << '\n';
+    if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << file << '\n';
   });
 }
 

@@ -67,10 +67,25 @@ void MainWindow::BuildControls() {
   font.setBold(true);
   setFont(font);
 
-  legacy_file_ = new FileNameEdit({".yaq", kLegacyFileFilter, kLegacyDialogTitle, true, false}, this);
+  legacy_file_ = new FileNameEdit({.default_extension = ".yaq",
+                                    .filter = kLegacyFileFilter,
+                                    .title = kLegacyDialogTitle,
+                                    .multiple = true,
+                                    .save = false},
+                                   this);
   mixit_folder_ = new FolderEdit(kMixitDialogText, this);
-  update_file_ = new FileNameEdit({".qrw", kDatabaseFileFilter, kUpdateDialogTitle, true, false}, this);
-  output_file_ = new FileNameEdit({".qrw", kDatabaseFileFilter, kOutputDialogTitle, false, true}, this);
+  update_file_ = new FileNameEdit({.default_extension = ".qrw",
+                                   .filter = kDatabaseFileFilter,
+                                   .title = kUpdateDialogTitle,
+                                   .multiple = true,
+                                   .save = false},
+                                  this);
+  output_file_ = new FileNameEdit({.default_extension = ".qrw",
+                                   .filter = kDatabaseFileFilter,
+                                   .title = kOutputDialogTitle,
+                                   .multiple = false,
+                                   .save = true},
+                                  this);
 
   tabs_ = new QTabWidget(this);
   tabs_->setDocumentMode(true);

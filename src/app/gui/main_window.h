@@ -40,7 +40,6 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   // The controls, for tests that drive the window.
   QTabWidget* tabs() const { return tabs_; }
   QWidget* legacyTab() const { return legacy_tab_; }
-  QWidget* mixitTab() const { return mixit_tab_; }
   QWidget* updateTab() const { return update_tab_; }
   FileNameEdit* legacyFileEdit() const { return legacy_file_; }
   FolderEdit* mixitFolderEdit() const { return mixit_folder_; }
@@ -52,7 +51,6 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   QProgressBar* progressBar() const { return progress_bar_; }
 
   bool StartedByHost() const { return host_.StartedByHost(); }
-  bool JobRunning() const { return job_running_; }
   const app::JobDriver& driver() const { return driver_; }
 
   // WM_IMPORTER as it reaches the window: code 5 brings it forward, every
