@@ -1,9 +1,7 @@
 #include "paradox/table_image.h"
 
 #include "paradox/field_codec.h"
-#include "paradox/secondary_index.h"
 #include "paradox/table_name.h"
-#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 namespace {
@@ -66,13 +64,6 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
     tree.counters.indexed_file_change_count = image.counters.change_count1;
     files.push_back({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
-  return files;
-}
-
-std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image) {
-  std::vector<FamilyFile> files = BuildTableFiles(image);
-  for (auto& f : BuildSecondaryIndexFiles(image)) files.push_back(std::move(f));
-  if (auto val = BuildValidityFile(image)) files.push_back(std::move(*val));
   return files;
 }
 
