@@ -28,16 +28,6 @@ void CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
   }
 }
 
-}  // namespace
-
-std::size_t TableImage::FieldOffset(std::size_t f) const {
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < f; ++i) offset += format::StoredWidth(stored_fields[i]);
-  return offset;
-}
-
-std::string TableImage::Stem() const { return TableStem(file_name); }
-
 format::DataFile TableDataFile(const TableImage& image) {
   format::DataFile file;
   file.type = image.Keyed() ? format::FileType::kKeyedTable : format::FileType::kUnkeyedTable;
@@ -50,6 +40,16 @@ format::DataFile TableDataFile(const TableImage& image) {
   file.records = image.records;
   return file;
 }
+
+}  // namespace
+
+std::size_t TableImage::FieldOffset(std::size_t f) const {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < f; ++i) offset += format::StoredWidth(stored_fields[i]);
+  return offset;
+}
+
+std::string TableImage::Stem() const { return TableStem(file_name); }
 
 std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
   const format::DataFile data = TableDataFile(image);

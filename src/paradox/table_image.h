@@ -47,7 +47,6 @@ struct TableImage {
 
 // The .DB and .PX (keyed tables only) of an image; the rest of the family
 // is added by BuildFamilyFiles (table_family.h).
-format::DataFile TableDataFile(const TableImage& image);
 std::vector<FamilyFile> BuildTableFiles(const TableImage& image);
 
 // The image of a parsed .DB (without its .PX, secondary indexes and
