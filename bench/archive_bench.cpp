@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -93,11 +94,6 @@ Timing Measure(F&& action) {
 
 Timing Best(const Timing& a, const Timing& b) { return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)}; }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main() {
@@ -153,7 +149,8 @@ int main() {
   std::vector<std::string> blocks;
   std::size_t total = 0;
   for (std::size_t f = 0; f < kFileCount; ++f) {
-    const std::string bytes = ReadAll(root / "tables" / ("table" + std::to_string(f) + ".db"));
+    const std::string bytes =
+        travesa::base::ReadWholeFile(root / "tables" / ("table" + std::to_string(f) + ".db")).value_or("");
     for (std::size_t at = 0; at < bytes.size(); at += kChunk) blocks.push_back(bytes.substr(at, kChunk));
     total += bytes.size();
   }
@@ -184,7 +181,8 @@ int main() {
   bool same = true;
   for (std::size_t f = 0; f < kFileCount; ++f) {
     const std::string name = "table" + std::to_string(f) + ".db";
-    same = same && ReadAll(root / "tables" / name) == ReadAll(root / "out" / name);
+    same = same && travesa::base::ReadWholeFile(root / "tables" / name) ==
+                       travesa::base::ReadWholeFile(root / "out" / name);
   }
   const auto packed_size = static_cast<double>(fs::file_size(file));
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "base/temp_folder.h"
 
 namespace {
 
@@ -16,17 +17,9 @@ namespace fs = std::filesystem;
 
 // root/input.qrw, root/a/b/out: names escaping "out" land in root, a or b.
 struct Scratch {
-  fs::path root, extract;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-archive-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root = pattern;
-    extract = root / "a" / "b" / "out";
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  travesa::base::TempFolder folder{"fuzz-archive-"};
+  fs::path root = folder.path();
+  fs::path extract = root / "a" / "b" / "out";
 };
 
 void RequireOnlyExpectedFiles(const Scratch& scratch) {

@@ -5,10 +5,12 @@
 //   - little-endian numbers as the stored formats hold them (little_endian.h);
 //   - ASCII-only case folding and comparison (ascii.h);
 //   - today's date on the user's calendar (local_date.h);
-//   - reading a whole file, and writing one durably (whole_file.h).
+//   - reading a whole file, and writing one durably (whole_file.h);
+//   - a private scratch folder removed with its contents (temp_folder.h).
 
 #include "base/ascii.h"
 #include "base/cp1252.h"
 #include "base/little_endian.h"
 #include "base/local_date.h"
+#include "base/temp_folder.h"
 #include "base/whole_file.h"

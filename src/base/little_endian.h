@@ -11,10 +11,6 @@ inline std::uint32_t GetU32LE(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-inline std::uint64_t GetU64LE(const std::uint8_t* p) {
-  return static_cast<std::uint64_t>(GetU32LE(p)) | static_cast<std::uint64_t>(GetU32LE(p + 4)) << 32;
-}
-inline std::int16_t GetI16LE(const std::uint8_t* p) { return static_cast<std::int16_t>(GetU16LE(p)); }
 inline std::int32_t GetI32LE(const std::uint8_t* p) { return static_cast<std::int32_t>(GetU32LE(p)); }
 
 inline void PutU16LE(std::uint8_t* p, std::uint16_t v) {
@@ -23,9 +19,6 @@ inline void PutU16LE(std::uint8_t* p, std::uint16_t v) {
 }
 inline void PutU32LE(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline void PutU64LE(std::uint8_t* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 }  // namespace travesa::base

@@ -44,6 +44,14 @@ std::optional<MixitNumberBytes> TakeNumber(Cursor& cursor) {
   return number;
 }
 
+// Removes every leading and trailing byte from 0 to 32.
+std::string TrimPadding(std::string_view text) {
+  const auto is_padding = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  const auto first = std::find_if_not(text.begin(), text.end(), is_padding);
+  const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), is_padding);
+  return std::string(first, last.base());
+}
+
 struct NutrientRecord {
   std::string name;
   std::string unit;
@@ -82,13 +90,6 @@ std::int8_t RedondeoOfClass(char feed_class) {
 constexpr double kNoMaximumFrom = 1e38;
 
 }  // namespace
-
-std::string TrimPadding(std::string_view text) {
-  const auto is_padding = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  const auto first = std::find_if_not(text.begin(), text.end(), is_padding);
-  const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), is_padding);
-  return std::string(first, last.base());
-}
 
 std::vector<legacy::NutrienteItem> ParseNutrientFile(std::string_view bytes) {
   std::vector<legacy::NutrienteItem> nutrientes;

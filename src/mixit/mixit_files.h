@@ -41,9 +41,6 @@ inline constexpr std::size_t kListFileBytesRead =
 // (indexes below kFirstSlot stay false).
 using SlotSet = std::array<bool, kLastSlot + 1>;
 
-// Removes every leading and trailing byte from 0 to 32.
-std::string TrimPadding(std::string_view text);
-
 // The nutrients after the INGREDIENT record (first or second record), with
 // their slot as Codigo; none when neither record reads INGREDIENT.
 std::vector<legacy::NutrienteItem> ParseNutrientFile(std::string_view bytes);

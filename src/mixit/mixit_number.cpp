@@ -59,13 +59,15 @@ bool AtLeast(const BinaryFloat& v, std::uint64_t bound) {
   return Split(v).whole >= bound;
 }
 
+// The Real48 (as an exact value) that stands for an unlimited amount, about
+// 1.7e38.
+BinaryFloat UnlimitedValue() { return legacy::DecodeReal48({0xFF, 0x67, 0x3C, 0x9E, 0xC9, 0x7F}); }
+
 }  // namespace
 
 legacy::Real48Bytes WidenToReal48(const MixitNumberBytes& b) {
   return {b[3], b[0], b[0], b[0], b[1], b[2]};
 }
-
-BinaryFloat UnlimitedValue() { return legacy::DecodeReal48({0xFF, 0x67, 0x3C, 0x9E, 0xC9, 0x7F}); }
 
 BinaryFloat RoundDecimals(const BinaryFloat& v) {
   if (v.significand == 0) return v;

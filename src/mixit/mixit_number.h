@@ -15,10 +15,6 @@ using MixitNumberBytes = std::array<std::uint8_t, 4>;
 // front, and the two new low-order bytes are copies of the lowest Mixit byte.
 legacy::Real48Bytes WidenToReal48(const MixitNumberBytes& bytes);
 
-// The Real48 (as an exact value) that stands for an unlimited amount, about
-// 1.7e38.
-legacy::BinaryFloat UnlimitedValue();
-
 // v * 10000 rounded to a Real48, capped at 2.1e9, rounded to an integer (ties
 // to even), divided by 10000 in extended precision and rounded to a Real48.
 // Real48 roundings go away from zero when the first dropped bit is set.

@@ -5,10 +5,9 @@
 #include "paradox/field_codec.h"
 #include "paradox/memory_table.h"
 #include "paradox/paradox.h"
-#include "paradox/secondary_index.h"
+#include "paradox/table_family.h"
 #include "paradox/table_name.h"
 #include "paradox/table_schema.h"
-#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 
@@ -115,9 +114,7 @@ Table& Database::OpenTable(const std::string& name) {
   if (!path) {
     throw TableNotFound("No se encuentra la tabla \"" + name + "\" en la carpeta " + impl_->folder.string() + ".");
   }
-  TableImage image = LoadTableImage(*path);
-  for (auto& index : ReadSecondaryIndexDefs(impl_->folder, image)) image.indexes.push_back(std::move(index));
-  ReadValidityFile(impl_->folder, image);
+  TableImage image = LoadTableFamily(*path);
   auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,
                                            [impl = impl_.get()](MemoryTable* t) { impl->Forget(t); });
   if (impl_->in_transaction) table->Snapshot();

@@ -66,6 +66,14 @@ std::string TextUpToNul(const std::uint8_t* in, std::size_t width) {
   return std::string(begin, nul ? static_cast<const char*>(nul) - begin : width);
 }
 
+// True when the field's bytes are all zero (no value).
+bool IsEmptyField(const std::uint8_t* in, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    if (in[i] != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 format::StoredField ToStoredField(const FieldDef& field, const std::string& table) {
@@ -177,13 +185,6 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in) {
       return TextUpToNul(in, width > kBlobPointerSize ? width - kBlobPointerSize : 0);
     default: return std::string(reinterpret_cast<const char*>(in), width);
   }
-}
-
-bool IsEmptyField(const std::uint8_t* in, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) {
-    if (in[i] != 0) return false;
-  }
-  return true;
 }
 
 }  // namespace travesa::paradox

@@ -28,7 +28,4 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
 // their in-record text, BCD and bytes fields their raw bytes as text.
 Value DecodeValue(const format::StoredField& field, const std::uint8_t* in);
 
-// True when the field's bytes are all zero (no value).
-bool IsEmptyField(const std::uint8_t* in, std::size_t width);
-
 }  // namespace travesa::paradox

@@ -17,7 +17,6 @@ class KeySet {
   bool Insert(std::uint32_t slot, KeyOf key_of);  // false when the key is already there
   template <typename KeyOf>
   void Erase(std::uint32_t slot, KeyOf key_of);
-  void Clear() { slots_.clear(); size_ = 0; }
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;

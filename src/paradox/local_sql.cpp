@@ -164,10 +164,9 @@ std::string ColumnOf(const Table& table, const std::string& name) {
   return table.Fields()[static_cast<std::size_t>(position)].name;
 }
 
-}  // namespace
-
-SqlStatement ParseSql(const std::string& statement) { return Parser(statement).Statement(); }
-
+// Runs a parsed statement on the tables of an open database. Column names
+// are matched without regard to case; an unknown column, and a column or
+// index that already exists, is an Error.
 void ApplySql(Database& database, const SqlStatement& statement) {
   if (const auto* alter = std::get_if<AddColumnsStatement>(&statement)) {
     database.OpenTable(alter->table).AddFields(alter->columns);
@@ -180,6 +179,10 @@ void ApplySql(Database& database, const SqlStatement& statement) {
   for (const std::string& column : create.columns) index.fields.push_back(ColumnOf(table, column));
   table.AddIndex(index);
 }
+
+}  // namespace
+
+SqlStatement ParseSql(const std::string& statement) { return Parser(statement).Statement(); }
 
 void ExecSQL(const std::filesystem::path& folder, const std::string& statement) {
   const SqlStatement parsed = ParseSql(statement);

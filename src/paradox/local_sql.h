@@ -32,9 +32,4 @@ using SqlStatement = std::variant<AddColumnsStatement, CreateIndexStatement>;
 // about the table name.
 SqlStatement ParseSql(const std::string& statement);
 
-// Runs a parsed statement on the tables of an open database. Column names
-// are matched without regard to case; an unknown column, and a column or
-// index that already exists, is an Error.
-void ApplySql(Database& database, const SqlStatement& statement);
-
 }  // namespace travesa::paradox

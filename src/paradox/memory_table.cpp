@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "paradox/field_codec.h"
+#include "paradox/table_family.h"
 #include "paradox/table_schema.h"
 
 namespace travesa::paradox {

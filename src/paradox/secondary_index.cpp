@@ -32,46 +32,7 @@ std::uint8_t OptionBits(const IndexDef& index) {
                     " no corresponde a la tabla.");
 }
 
-}  // namespace
-
-std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) {
-  std::vector<SecondaryIndexLayout> layouts;
-  std::size_t composite_files = 0;
-  for (const IndexDef& index : image.indexes) {
-    if (index.primary) continue;
-    if (!image.Keyed())
-      throw Error("La tabla " + Quoted(image.file_name) + " no tiene clave primaria y no admite el índice " +
-                  Quoted(index.name) + ".");
-    if (index.fields.empty())
-      throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
-                  " no tiene columnas.");
-    SecondaryIndexLayout layout;
-    layout.index = index;
-    for (const std::string& name : index.fields) {
-      auto it = std::find_if(image.fields.begin(), image.fields.end(),
-                             [&](const FieldDef& f) { return base::EqualsIgnoringAsciiCase(f.name, name); });
-      if (it == image.fields.end())
-        throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
-                    " nombra la columna inexistente " + Quoted(name) + ".");
-      layout.fields.push_back(static_cast<std::size_t>(it - image.fields.begin()));
-    }
-    const bool plain_single_field = layout.fields.size() == 1 &&
-                                    base::EqualsIgnoringAsciiCase(index.name, image.fields[layout.fields[0]].name) &&
-                                    OptionBits(index) == 0;
-    layout.composite_file = !plain_single_field;
-    if (layout.composite_file) {
-      layout.data_extension = Numbered("XG", composite_files, 1);
-      layout.tree_extension = Numbered("YG", composite_files, 1);
-      ++composite_files;
-    } else {
-      layout.data_extension = Numbered("X", layout.fields[0] + 1, 2);
-      layout.tree_extension = Numbered("Y", layout.fields[0] + 1, 2);
-    }
-    layouts.push_back(std::move(layout));
-  }
-  return layouts;
-}
-
+// The .X file of one index as it is built: fields, header and sorted records.
 format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout) {
   const std::size_t m = layout.fields.size();
   const std::size_t k = image.key_field_count;
@@ -111,6 +72,46 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
     out += 2;
   }
   return file;
+}
+
+}  // namespace
+
+std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) {
+  std::vector<SecondaryIndexLayout> layouts;
+  std::size_t composite_files = 0;
+  for (const IndexDef& index : image.indexes) {
+    if (index.primary) continue;
+    if (!image.Keyed())
+      throw Error("La tabla " + Quoted(image.file_name) + " no tiene clave primaria y no admite el índice " +
+                  Quoted(index.name) + ".");
+    if (index.fields.empty())
+      throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
+                  " no tiene columnas.");
+    SecondaryIndexLayout layout;
+    layout.index = index;
+    for (const std::string& name : index.fields) {
+      auto it = std::find_if(image.fields.begin(), image.fields.end(),
+                             [&](const FieldDef& f) { return base::EqualsIgnoringAsciiCase(f.name, name); });
+      if (it == image.fields.end())
+        throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
+                    " nombra la columna inexistente " + Quoted(name) + ".");
+      layout.fields.push_back(static_cast<std::size_t>(it - image.fields.begin()));
+    }
+    const bool plain_single_field = layout.fields.size() == 1 &&
+                                    base::EqualsIgnoringAsciiCase(index.name, image.fields[layout.fields[0]].name) &&
+                                    OptionBits(index) == 0;
+    layout.composite_file = !plain_single_field;
+    if (layout.composite_file) {
+      layout.data_extension = Numbered("XG", composite_files, 1);
+      layout.tree_extension = Numbered("YG", composite_files, 1);
+      ++composite_files;
+    } else {
+      layout.data_extension = Numbered("X", layout.fields[0] + 1, 2);
+      layout.tree_extension = Numbered("Y", layout.fields[0] + 1, 2);
+    }
+    layouts.push_back(std::move(layout));
+  }
+  return layouts;
 }
 
 std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {

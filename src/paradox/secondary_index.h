@@ -61,9 +61,6 @@ struct SecondaryIndexLayout {
 // primary key (whose index files we do not write).
 std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image);
 
-// The .X file of one index as it is built: fields, header and sorted records.
-format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout);
-
 // The definition an .X file describes, checked against the table's fields.
 // Throws DamagedFile naming the table when they disagree.
 IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, const TableImage& image);

@@ -1,9 +1,7 @@
 #include "paradox/table_image.h"
 
 #include "paradox/field_codec.h"
-#include "paradox/secondary_index.h"
 #include "paradox/table_name.h"
-#include "paradox/validity_file.h"
 
 namespace travesa::paradox {
 namespace {
@@ -30,16 +28,6 @@ void CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
   }
 }
 
-}  // namespace
-
-std::size_t TableImage::FieldOffset(std::size_t f) const {
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < f; ++i) offset += format::StoredWidth(stored_fields[i]);
-  return offset;
-}
-
-std::string TableImage::Stem() const { return TableStem(file_name); }
-
 format::DataFile TableDataFile(const TableImage& image) {
   format::DataFile file;
   file.type = image.Keyed() ? format::FileType::kKeyedTable : format::FileType::kUnkeyedTable;
@@ -52,6 +40,16 @@ format::DataFile TableDataFile(const TableImage& image) {
   file.records = image.records;
   return file;
 }
+
+}  // namespace
+
+std::size_t TableImage::FieldOffset(std::size_t f) const {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < f; ++i) offset += format::StoredWidth(stored_fields[i]);
+  return offset;
+}
+
+std::string TableImage::Stem() const { return TableStem(file_name); }
 
 std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
   const format::DataFile data = TableDataFile(image);
@@ -66,13 +64,6 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
     tree.counters.indexed_file_change_count = image.counters.change_count1;
     files.push_back({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
-  return files;
-}
-
-std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image) {
-  std::vector<FamilyFile> files = BuildTableFiles(image);
-  for (auto& f : BuildSecondaryIndexFiles(image)) files.push_back(std::move(f));
-  if (auto val = BuildValidityFile(image)) files.push_back(std::move(*val));
   return files;
 }
 

@@ -45,13 +45,9 @@ struct TableImage {
   std::string Stem() const;
 };
 
-// The .DB and .PX (keyed tables only) of an image.
-format::DataFile TableDataFile(const TableImage& image);
+// The .DB and .PX (keyed tables only) of an image; the rest of the family
+// is added by BuildFamilyFiles (table_family.h).
 std::vector<FamilyFile> BuildTableFiles(const TableImage& image);
-// Every file of the family: BuildTableFiles, then the secondary indexes
-// (secondary_index.h) and the validity file (validity_file.h). A table's
-// flush writes them in one WriteFamily.
-std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 
 // The image of a parsed .DB (without its .PX, secondary indexes and
 // required flags). Throws DamagedFile or Error naming `file_name` for a file
@@ -59,8 +55,8 @@ std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name);
 
 // Loads the image of the table whose .DB is `db_path`, checking its .PX when
-// keyed. Opening a table then adds the secondary indexes
-// (ReadSecondaryIndexDefs) and the required flags (ReadValidityFile).
+// keyed. Opening a table then adds the secondary indexes and the required
+// flags (LoadTableFamily, table_family.h).
 TableImage LoadTableImage(const std::filesystem::path& db_path);
 
 }  // namespace travesa::paradox

@@ -1,14 +1,13 @@
 #pragma once
-// The failure of an import that cannot go ahead; the message is the user's
-// (UTF-8). The engine's own errors pass through as they are.
+// The failure of an import that cannot go ahead.
 
-#include <stdexcept>
+#include "targetdb/errors.h"
 
 namespace travesa::targetdb {
 
-class ImportError : public std::runtime_error {
+class ImportError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 }  // namespace travesa::targetdb

@@ -35,11 +35,12 @@ std::string DescribeItem(const ImportReportItem& item) {
   return line;
 }
 
-}  // namespace
-
+// True for the issues whose item is not in the new database at all.
 bool IsLeftOut(ImportIssue issue) {
   return issue != ImportIssue::IngredientRestrictionUnknown && issue != ImportIssue::ValueNutrientUnknown;
 }
+
+}  // namespace
 
 std::size_t ImportReport::RowsWritten(const std::string& table) const {
   for (const TableRowCount& count : rows_written) {

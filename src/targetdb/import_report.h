@@ -22,9 +22,6 @@ enum class ImportIssue {
   ValueNutrientUnknown,          // an ingredient's value for an unknown nutrient
 };
 
-// True for the issues whose item is not in the new database at all.
-bool IsLeftOut(ImportIssue issue);
-
 struct ImportReportItem {
   ImportIssue issue;
   std::string table;              // the table the row was meant for, e.g. "MMI.db"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "legacy/legacy.h"
+#include "legacy/source_model.h"
 #include "paradox/paradox.h"
 #include "targetdb/import_report.h"
 #include "targetdb/table_writer.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "targetdb/errors.h"
+
 namespace travesa::targetdb {
 namespace {
 
@@ -22,7 +24,7 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
     : table_(&db.OpenTable(table)), report_(&report) {
   for (const std::string& column : columns) {
     const int position = table_->FieldIndex(column);
-    if (position < 0) throw paradox::Error(table_->Name() + ": falta la columna " + column);
+    if (position < 0) throw Error(table_->Name() + ": falta la columna " + column);
     positions_.push_back(static_cast<std::size_t>(position));
   }
   counter_ = CounterFor(report, table_->Name());

@@ -14,7 +14,8 @@ namespace travesa::targetdb {
 
 class TableWriter {
  public:
-  // Opens the table; a listed column the table lacks is an error.
+  // Opens the table; a listed column the table lacks is an Error
+  // ("<table>: falta la columna <column>").
   TableWriter(paradox::Database& db, const std::string& table, std::vector<std::string> columns,
               ImportReport& report);
 

@@ -1,16 +1,14 @@
 #include "targetdb/upgrade_steps.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "base/temp_folder.h"
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"
+#include "targetdb/errors.h"
 #include "targetdb/schema.h"
 
 namespace travesa::targetdb {
@@ -103,7 +101,7 @@ void NumberNutrients(const fs::path& folder) {
   db.Open(folder);
   paradox::Table& nutrients = db.OpenTable("NUT.db");
   const int orden = nutrients.FieldIndex("Orden");
-  if (orden < 0) throw paradox::Error(nutrients.Name() + ": falta la columna Orden");
+  if (orden < 0) throw Error(nutrients.Name() + ": falta la columna Orden");
   // Records come in key order, that is by Codigo.
   for (std::size_t i = 0; i < nutrients.RecordCount(); ++i) {
     paradox::Row row = nutrients.Record(i);
@@ -132,23 +130,14 @@ bool NutrientsNumberedInCodeOrder(const fs::path& folder) {
 class FreshDatabase {
  public:
   FreshDatabase() {
-    std::string pattern = (fs::temp_directory_path() / "travesa-fresh-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    folder_ = pattern;
-    CreateTables(folder_);
-    CreateNUTCLA(folder_);
+    CreateTables(folder_.path());
+    CreateNUTCLA(folder_.path());
   }
-  ~FreshDatabase() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  FreshDatabase(const FreshDatabase&) = delete;
-  FreshDatabase& operator=(const FreshDatabase&) = delete;
 
-  const fs::path& folder() const { return folder_; }
+  const fs::path& folder() const { return folder_.path(); }
 
  private:
-  fs::path folder_;
+  base::TempFolder folder_{"travesa-fresh-"};
 };
 
 bool HasLayoutOf(const paradox::Table& table, const TableSchema& schema) {

@@ -27,7 +27,9 @@ struct UpgradeStep {
   // engine's message.
   void (*apply)(const std::filesystem::path& folder);
   // Whether the folder's tables already hold what the step would leave.
-  // Throws the engine's error when a table cannot be read.
+  // Throws the engine's error when a table cannot be read, and
+  // std::system_error when no private folder can be made for the fresh
+  // tables a step compares with.
   bool (*applied)(const std::filesystem::path& folder);
 };
 

@@ -1,4 +1,4 @@
-#include "base/base.h"
+#include "base/ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,6 @@ TEST(Ascii, FoldsOnlyAsciiLetters) {
   EXPECT_TRUE(EqualsIgnoringAsciiCase("DB.def", "db.DEF"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("DB.def", "DB.de"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));  // differ by the case bit, but are not letters
-}
-
-TEST(LittleEndian, RoundTripsAtEveryWidth) {
-  std::uint8_t bytes[8] = {};
-  PutU16LE(bytes, 0xBEEF);
-  EXPECT_EQ(bytes[0], 0xEF);
-  EXPECT_EQ(GetU16LE(bytes), 0xBEEF);
-  PutU32LE(bytes, 0x89ABCDEF);
-  EXPECT_EQ(bytes[3], 0x89);
-  EXPECT_EQ(GetI32LE(bytes), static_cast<std::int32_t>(0x89ABCDEF));
-  PutU64LE(bytes, 0x0123456789ABCDEFull);
-  EXPECT_EQ(bytes[7], 0x01);
-  EXPECT_EQ(GetU64LE(bytes), 0x0123456789ABCDEFull);
 }
 
 }  // namespace

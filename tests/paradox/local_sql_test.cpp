@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "paradox/paradox.h"
+#include "testing/scratch_dir.h"
+
 namespace travesa::paradox {
 namespace {
 
@@ -86,6 +91,27 @@ TEST(LocalSqlParse, RefusesTableNamesThatLeaveTheFolder) {
       EXPECT_EQ(std::string(e.what()).find("unsupported statement"), std::string::npos) << statement;
     }
   }
+}
+
+TEST(LocalSqlExec, StatementsOnMissingTablesOrColumnsFail) {
+  test::ScratchDir folder;
+  {
+    Database db;
+    db.Open(folder.path());
+    db.CreateTable("LR.db",
+                   {{"Codigo", FieldType::AutoInc, 0, false},
+                    {"Nombre", FieldType::String, 40, false},
+                    {"Cat", FieldType::Integer, 0, false}},
+                   {{"", {"Codigo"}, true, true, false, false}});
+  }
+  EXPECT_THROW(ExecSQL(folder.path(), "ALTER TABLE Nada ADD X INTEGER"), TableNotFound);
+  EXPECT_THROW(ExecSQL(folder.path(), "CREATE INDEX X ON LR (Nada)"), Error);
+  EXPECT_THROW(ExecSQL(folder.path(), "ALTER TABLE LR ADD nombre CHAR(10)"),
+               Error);  // exists, whatever the case
+  EXPECT_THROW(ExecSQL(folder.path(), "DELETE FROM LR"), Error);
+  EXPECT_NO_THROW(ExecSQL(folder.path(), "create index catnom on lr.DB (CAT, nombre)"));
+  EXPECT_THROW(ExecSQL(folder.path(), "CREATE INDEX CatNom ON LR (Cat)"), Error);
+  EXPECT_TRUE(std::filesystem::exists(folder / "LR.XG0"));
 }
 
 }  // namespace

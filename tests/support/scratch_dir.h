@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/temp_folder.h"
+
 namespace travesa::test {
 
 class ScratchDir {
@@ -14,14 +16,14 @@ class ScratchDir {
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path operator/(const std::string& name) const { return path() / name; }
 
  private:
-  std::filesystem::path path_;
+  base::TempFolder folder_;
 };
 
-// Whole-file helpers for fixtures.
+// Whole-file helpers for fixtures; a failure throws std::runtime_error.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 

@@ -1,5 +1,6 @@
 // Every table of a Quorel database with its indexes and required columns:
-// written by us, read back by pxlib, and checked index by index.
+// written by the engine, read back by pxlib, and checked index by index;
+// then the upgrade statements on the older layouts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "paradox/collation.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
+#include "targetdb/schema.h"
 #include "testing/pxlib_reader.h"
 #include "testing/scratch_dir.h"
 
@@ -15,21 +17,6 @@ namespace travesa::paradox {
 namespace {
 
 namespace fs = std::filesystem;
-
-FieldDef Auto(const char* n) { return {n, FieldType::AutoInc, 0, false}; }
-FieldDef Int(const char* n, bool required = false) { return {n, FieldType::Integer, 0, required}; }
-FieldDef Small(const char* n) { return {n, FieldType::Smallint, 0, false}; }
-FieldDef Str(const char* n, int size) { return {n, FieldType::String, size, false}; }
-FieldDef Flt(const char* n, bool required = false) { return {n, FieldType::Float, 0, required}; }
-FieldDef Money(const char* n) { return {n, FieldType::Currency, 0, false}; }
-FieldDef Bool(const char* n, bool required = false) { return {n, FieldType::Boolean, 0, required}; }
-FieldDef Day(const char* n) { return {n, FieldType::Date, 0, false}; }
-FieldDef Stamp(const char* n) { return {n, FieldType::DateTime, 0, false}; }
-
-IndexDef Key(std::vector<std::string> fields) { return {"", std::move(fields), true, true, false, false}; }
-IndexDef Index(const char* name, std::vector<std::string> fields, bool descending = false, bool ci = false) {
-  return {name, std::move(fields), false, false, descending, ci};
-}
 
 struct IndexFile {
   std::string index;
@@ -43,83 +30,35 @@ struct TableCase {
   std::vector<IndexFile> files;
 };
 
-// The tables of a new database and "NUTCLA.db".
+// The .X file the engine keeps each secondary index in: .Xnn after the
+// field's number for a plain one-field index, .XGn in declaration order for
+// every other.
+const std::map<std::string, std::vector<IndexFile>> kIndexFiles = {
+    {"Val.DB", {{"Nut", "X02"}}},
+    {"Ins.DB", {{"Nombre", "X02"}}},
+    {"Nut.DB", {{"Nombre", "X02"}, {"Orden", "X06"}}},
+    {"LR.db", {{"Cat", "X03"}, {"Nombre", "X02"}, {"CatNom", "XG0"}}},
+    {"Cat.DB", {{"Nombre", "X02"}}},
+    {"Rel.DB", {{"Nombre", "X02"}}},
+    {"MM.db", {{"PorCat", "XG0"}, {"Nombre", "X02"}, {"CatNom", "XG1"}}},
+    {"MMI.db", {{"PorValor", "XG0"}}},
+    {"TI.db", {{"Nombre", "X02"}}},
+    {"DIETAS.db", {{"Nombre", "X02"}, {"LoteId", "X05"}}},
+    {"LOTES.db", {{"Nombre", "X02"}}},
+    {"NUTCLA.db", {{"Nombre", "X02"}}},
+};
+
+// The tables of a new database and "NUTCLA.db", each with its index files.
 std::vector<TableCase> QuorelTables() {
-  return {
-      {"Val.DB",
-       {Int("Ins"), Int("Nut"), Flt("Valor")},
-       {Key({"Ins", "Nut"}), Index("Nut", {"Nut"})},
-       {{"Nut", "X02"}}},
-      {"Ins.DB",
-       {Auto("Codigo"), Str("Nombre", 25), Str("Redondeo", 2), Int("ItId")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-      {"Nut.DB",
-       {Auto("Codigo"), Str("Nombre", 25), Str("Unidad", 12), Int("ItId"), Int("Tipo"), Int("Orden")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"}), Index("Orden", {"Orden"})},
-       {{"Nombre", "X02"}, {"Orden", "X06"}}},
-      {"LR.db",
-       {Auto("Codigo"), Str("Nombre", 40), Int("Cat"), Int("MS"), Int("Precio"), Flt("Cons"), Small("TCO"),
-        Small("DefMS"), Small("DefPx"), Small("DefCon"), Stamp("Ultima"), Flt("Valor")},
-       {Key({"Codigo"}), Index("Cat", {"Cat"}), Index("Nombre", {"Nombre"}),
-        Index("CatNom", {"Cat", "Nombre"})},
-       {{"Cat", "X03"}, {"Nombre", "X02"}, {"CatNom", "XG0"}}},
-      {"Cat.DB",
-       {Auto("Codigo"), Str("Nombre", 25), Int("MS"), Int("Precio"), Flt("Cons"), Small("TCO"), Small("EnMS"),
-        Small("UsaCon"), Small("UsaRel")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-      {"RRN.db",
-       {Int("LR", true), Int("Codigo", true), Flt("MinN1", true), Flt("MinN2"), Flt("MaxN1"), Flt("MaxN2")},
-       {Key({"LR", "Codigo"})},
-       {}},
-      {"RIn.DB",
-       {Int("LR", true), Int("CNI", true), Flt("Min"), Flt("Max"), Money("Resul")},
-       {Key({"LR", "CNI"})},
-       {}},
-      {"RNu.DB",
-       {Int("LR", true), Int("CNI", true), Flt("Min"), Flt("Max"), Money("Resul")},
-       {Key({"LR", "CNI"})},
-       {}},
-      {"Rel.DB",
-       {Auto("Codigo"), Str("Nombre", 25), Int("Nut1", true), Int("Nut2", true)},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-      {"EN.db", {Int("Cat"), Int("CNI")}, {}, {}},
-      {"MM.db",
-       {Auto("Codigo"), Str("Nombre", 30), Int("Cat"), Int("EnMS"), Int("MS")},
-       {Key({"Codigo"}), Index("PorCat", {"Cat"}, false, true), Index("Nombre", {"Nombre"}),
-        Index("CatNom", {"Cat", "Nombre"})},
-       {{"PorCat", "XG0"}, {"Nombre", "X02"}, {"CatNom", "XG1"}}},
-      {"MMI.db",
-       {Int("CMM"), Int("CIns"), Flt("Valor"), Small("Red"), Bool("DefRed"), Money("Perc"), Money("MS")},
-       {Key({"CMM", "CIns"}), Index("PorValor", {"Valor", "CMM"}, true, true)},
-       {{"PorValor", "XG0"}}},
-      {"EI.db", {Int("Cat"), Int("CNI")}, {}, {}},
-      {"TN.db", {Int("Codigo"), Str("Tipo", 12)}, {Key({"Codigo"})}, {}},
-      {"TI.db",
-       {Auto("Codigo"), Str("Nombre", 15)},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-      {"RCI.db",
-       {Int("LR", true), Int("Ins", true), Flt("Min"), Flt("Max"), Bool("TCO", true)},
-       {Key({"LR", "Ins"})},
-       {}},
-      {"ER.db", {Int("Cat"), Int("Cod")}, {Key({"Cat", "Cod"})}, {}},
-      {"DETDIE.db", {Int("Die"), Int("Ins"), Flt("Valor")}, {Key({"Die", "Ins"})}, {}},
-      {"DIETAS.db",
-       {Auto("Codigo"), Str("Nombre", 30), Day("Fecha"), Flt("Cant"), Int("LoteId")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"}), Index("LoteId", {"LoteId"})},
-       {{"Nombre", "X02"}, {"LoteId", "X05"}}},
-      {"LOTES.db",
-       {Auto("Codigo"), Str("Nombre", 30), Int("Precio"), Day("Fecha")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-      {"NUTCLA.db",
-       {Auto("Codigo"), Str("Nombre", 25), Int("IdNut")},
-       {Key({"Codigo"}), Index("Nombre", {"Nombre"})},
-       {{"Nombre", "X02"}}},
-  };
+  std::vector<targetdb::TableSchema> schemas = targetdb::QuorelTables();
+  schemas.push_back(targetdb::NutclaTable());
+  std::vector<TableCase> tables;
+  for (const targetdb::TableSchema& schema : schemas) {
+    const auto files = kIndexFiles.find(schema.file_name);
+    tables.push_back({schema.file_name, schema.fields, schema.indexes,
+                      files == kIndexFiles.end() ? std::vector<IndexFile>{} : files->second});
+  }
+  return tables;
 }
 
 std::size_t KeyFieldCount(const std::vector<IndexDef>& indexes) {
@@ -273,6 +212,9 @@ void ExpectTableTrue(const fs::path& folder, const TableCase& table, std::size_t
   const auto rows = test::ReadTableWithPxlib(folder / table.name);
   ASSERT_TRUE(rows.errors.empty()) << rows.errors.front();
   ASSERT_EQ(rows.rows.size(), expected_rows);
+  const auto secondary = std::count_if(table.indexes.begin(), table.indexes.end(),
+                                       [](const IndexDef& index) { return !index.primary; });
+  ASSERT_EQ(table.files.size(), static_cast<std::size_t>(secondary)) << "an index without its file above";
   for (const auto& file : table.files) ExpectIndexTrue(folder, table, file, rows);
   const bool any_required =
       std::any_of(table.fields.begin(), table.fields.end(), [](const FieldDef& f) { return f.required; });
@@ -426,23 +368,6 @@ TEST(QuorelSchema, UpgradeStatementsAddColumnsAndIndexesOnce) {
 
   for (const char* statement : statements)
     EXPECT_THROW(ExecSQL(folder.path(), statement), Error) << statement;
-}
-
-TEST(QuorelSchema, StatementsOnMissingTablesOrColumnsFail) {
-  test::ScratchDir folder;
-  {
-    Database db;
-    db.Open(folder.path());
-    db.CreateTable("LR.db", {Auto("Codigo"), Str("Nombre", 40), Int("Cat")}, {Key({"Codigo"})});
-  }
-  EXPECT_THROW(ExecSQL(folder.path(), "ALTER TABLE Nada ADD X INTEGER"), TableNotFound);
-  EXPECT_THROW(ExecSQL(folder.path(), "CREATE INDEX X ON LR (Nada)"), Error);
-  EXPECT_THROW(ExecSQL(folder.path(), "ALTER TABLE LR ADD nombre CHAR(10)"),
-               Error);  // exists, whatever the case
-  EXPECT_THROW(ExecSQL(folder.path(), "DELETE FROM LR"), Error);
-  EXPECT_NO_THROW(ExecSQL(folder.path(), "create index catnom on lr.DB (CAT, nombre)"));
-  EXPECT_THROW(ExecSQL(folder.path(), "CREATE INDEX CatNom ON LR (Cat)"), Error);
-  EXPECT_TRUE(fs::exists(folder / "LR.XG0"));
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// A table's whole family at once: every file a table's flush writes, and the
+// image an open starts from with its secondary indexes and required flags.
+// The table image alone knows only the .DB and .PX; the index and validity
+// files build on it from here.
+
+#include <filesystem>
+#include <vector>
+
+#include "paradox/family_files.h"
+#include "paradox/table_image.h"
+
+namespace travesa::paradox {
+
+// Every file of the family: BuildTableFiles, then the secondary indexes
+// (secondary_index.h) and the validity file (validity_file.h). A table's
+// flush writes them in one WriteFamily.
+std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
+
+// LoadTableImage, then the secondary indexes the table's .Xnn/.XGn files
+// describe and the required flags of its .VAL. Throws DamagedFile naming
+// the table for a family file that does not fit it.
+TableImage LoadTableFamily(const std::filesystem::path& db_path);
+
+}  // namespace travesa::paradox
