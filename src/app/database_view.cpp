@@ -1,11 +1,10 @@
 #include "app/database_view.h"
 
-#include <stdlib.h>
-
 #include <utility>
 
 #include "app/failed_file_question.h"
 #include "base/ascii.h"
+#include "base/temp_folder.h"
 #include "targetdb/schema.h"
 #include "workspace/workspace.h"
 
@@ -14,10 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MakePrivateFolder() {
-  std::string pattern = (fs::temp_directory_path() / "travesa-view-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("No se puede crear una carpeta temporal");
-  return pattern;
+base::TempFolder MakePrivateFolder() try {
+  return base::TempFolder("travesa-view-");
+} catch (const std::system_error&) {
+  throw std::runtime_error("No se puede crear una carpeta temporal");
 }
 
 bool IsTableFile(const fs::path& file) {
@@ -37,26 +36,17 @@ void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
 
 DatabaseView::DatabaseView(const fs::path& db_file, app::Ui& ui, const platform::UserLocale& locale)
     : folder_(MakePrivateFolder()) {
-  try {
-    Unpack(db_file, folder_, ui);
-    info_ = workspace::ReadDescriptorFile(folder_, locale);
-    db_.Open(folder_, true);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    throw;
-  }
+  Unpack(db_file, folder_.path(), ui);
+  info_ = workspace::ReadDescriptorFile(folder_.path(), locale);
+  db_.Open(folder_.path(), true);
 }
 
-DatabaseView::~DatabaseView() {
-  db_.Close();
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
-}
+// The tables close before the folder that holds them goes.
+DatabaseView::~DatabaseView() { db_.Close(); }
 
 std::vector<std::string> DatabaseView::TableNames() const {
   std::vector<std::string> present;
-  for (const auto& entry : fs::directory_iterator(folder_))
+  for (const auto& entry : fs::directory_iterator(folder_.path()))
     if (entry.is_regular_file() && IsTableFile(entry.path()))
       present.push_back(entry.path().filename().string());
   return targetdb::InDisplayOrder(std::move(present));

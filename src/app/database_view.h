@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ui.h"
+#include "base/temp_folder.h"
 #include "paradox/paradox.h"
 #include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
@@ -32,7 +33,7 @@ class DatabaseView {
   const paradox::Table& Table(const std::string& name);
 
  private:
-  std::filesystem::path folder_;
+  base::TempFolder folder_;  // declared first: removed after the tables close
   paradox::Database db_;
   targetdb::DbDescriptor info_;
 };

@@ -3,7 +3,8 @@
 // of keeping copies. It offers
 //   - Windows-1252 text to and from UTF-8 (cp1252.h);
 //   - little-endian numbers as the stored formats hold them (little_endian.h);
-//   - ASCII-only case folding and comparison (ascii.h);
+//   - ASCII-only case folding and comparison (ascii.h), and texts cut to a
+//     stored field's width (text_cut.h);
 //   - today's date on the user's calendar (local_date.h);
 //   - reading a whole file, and writing one durably (whole_file.h);
 //   - a private scratch folder removed with its contents (temp_folder.h).
@@ -13,4 +14,5 @@
 #include "base/little_endian.h"
 #include "base/local_date.h"
 #include "base/temp_folder.h"
+#include "base/text_cut.h"
 #include "base/whole_file.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "legacy/legacy.h"
+#include "legacy/source_model.h"
 #include "paradox/paradox.h"
 #include "targetdb/db_descriptor.h"
 #include "targetdb/import_error.h"
