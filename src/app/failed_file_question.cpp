@@ -13,7 +13,6 @@ namespace travesa::app {
 namespace {
 
 // The question's own texts, as the dialog has always shown them.
-constexpr char kCaption[] = "Confirmación";
 constexpr char kErrorLabel[] = "Error :";
 constexpr char kFileLabel[] = "Archivo :";
 constexpr char kQuestion[] = "¿ Desea continuar ?";
@@ -63,7 +62,7 @@ archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& err
 }
 
 app::DialogResult FailedFileQuestion::Ask(const std::exception& error, const archive::FileEntry& entry) {
-  const app::Ui::ErrorDialogTexts texts{kCaption, kErrorLabel, kFileLabel, kQuestion, kYes, kYesToAll, kNo};
+  const app::Ui::ErrorDialogTexts texts{kConfirmationCaption, kErrorLabel, kFileLabel, kQuestion, kYes, kYesToAll, kNo};
   const app::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)), entry.Size,
                              StoredDateText(entry.Date)};
   return ui_.ShowErrorDialog(texts, error.what(), file);

@@ -14,10 +14,7 @@ namespace travesa::app {
 namespace {
 
 namespace fs = std::filesystem;
-using app::MessageButtons;
-using app::MessageKind;
 
-constexpr char kConfirmationCaption[] = "Confirmación";
 constexpr char kAskSaveText[] = "¿Desea guardar la base de datos actual?";
 
 // The progress bar shows while the steps after the open run, and hides

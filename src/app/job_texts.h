@@ -22,5 +22,6 @@ inline constexpr char kAlreadyUpToDate[] = "El archivo ya esta actualizado.";
 // Captions of the message boxes.
 inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInformationCaption[] = "Información";
+inline constexpr char kConfirmationCaption[] = "Confirmación";
 
 }  // namespace travesa::app
