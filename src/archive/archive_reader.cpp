@@ -76,7 +76,7 @@ void ArchiveReader::ExtractAll(const std::string& folder) {
     if (destination) {
       ExtractFile(entry, destination->string(), run);
     } else {
-      SkipFile(entry.Offset, run);
+      SkipData(entry, run);  // the stream stands just after the entry
     }
   });
 }
@@ -88,15 +88,14 @@ void ArchiveReader::VerifyAll() {
 }
 
 void ArchiveReader::ExtractFirst(const std::string& destination) {
-  stream_->Seek(static_cast<std::int64_t>(header_.EncodedSize()));
-  FileEntry first;
-  ReadFileEntry(first);
-  Run run(callbacks_, /*halved=*/true);
-  run.SetTotal(header_.ArchiveInfo.CompressedSize);
-  stream_->Seek(first.Offset);
+  // The first entry follows the header; one that says otherwise is damage.
+  const auto position = static_cast<std::int64_t>(header_.EncodedSize());
+  stream_->Seek(position);
   FileEntry entry;
   ReadFileEntry(entry);
-  CheckEntryBounds(entry, first.Offset);
+  CheckEntryBounds(entry, position);
+  Run run(callbacks_, /*halved=*/true);
+  run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ExtractFile(entry, destination, run);
 }
 
@@ -205,9 +204,8 @@ void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& ru
     return;
   }
   if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
-  // Room for a compressed block a little larger than the block it holds.
   const auto block_size = static_cast<std::size_t>(header_.BlockSize);
-  const std::size_t capacity = block_size + block_size / 100;
+  const std::size_t capacity = BlockBufferCapacity(header_.BlockSize);
   if (input_buffer_.size() < capacity) input_buffer_.resize(capacity);
   if (output_buffer_.size() < capacity) output_buffer_.resize(capacity);
   std::int64_t consumed = 0;
@@ -244,6 +242,10 @@ void ArchiveReader::SkipFile(std::int32_t offset, Run& run) {
   FileEntry entry;
   ReadFileEntry(entry);
   CheckEntryBounds(entry, offset);
+  SkipData(entry, run);
+}
+
+void ArchiveReader::SkipData(const FileEntry& entry, Run& run) {
   stream_->Seek(stream_->Position() + entry.PartCompressedSize);
   run.Advance(entry.PartCompressedSize);
 }

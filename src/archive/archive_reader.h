@@ -59,7 +59,11 @@ class ArchiveReader {
   // partial progress is taken back and its data skipped.
   void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run);
   void ExtractData(const FileEntry& entry, BlockSink& sink, Run& run);
+  // Goes past the data of the entry at `offset`, read again: after a
+  // failure the stream may stand anywhere.
   void SkipFile(std::int32_t offset, Run& run);
+  // Goes past the data of the entry just read.
+  void SkipData(const FileEntry& entry, Run& run);
 
   std::string file_;
   RunCallbacks callbacks_;

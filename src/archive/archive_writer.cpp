@@ -1,7 +1,6 @@
 #include "archive/archive_writer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <limits>
 
@@ -11,6 +10,7 @@
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
+#include "archive/tick_count.h"
 
 namespace travesa::archive {
 
@@ -25,14 +25,6 @@ std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std
          blocks * static_cast<std::int64_t>(kBlockHeaderSize);
 }
 
-// The archive's identity: the milliseconds of the monotonic clock when it
-// was created, wrapping at 2^32.
-std::int32_t NewArchiveId() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms.count()));
-}
-
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks)
@@ -40,7 +32,7 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
   header_.Segment = 1;
   header_.BlockSize = layout.block_size;
   header_.Version = kFormatVersion;
-  header_.ArchiveID = NewArchiveId();
+  header_.ArchiveID = static_cast<std::int32_t>(TickCount());  // when it was created
   header_.ArchiveFlags = ArchiveFlag::kFinalSegment;
   if (layout.compressed) header_.ArchiveFlags |= ArchiveFlag::kCompressed;
   if (layout.solid) header_.ArchiveFlags |= ArchiveFlag::kSolid;
@@ -49,9 +41,7 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
-  // Room for a compressed block a little larger than the block it holds.
-  const auto capacity =
-      static_cast<std::size_t>(layout.block_size) + static_cast<std::size_t>(layout.block_size) / 100;
+  const std::size_t capacity = BlockBufferCapacity(layout.block_size);
   input_buffer_.resize(capacity);
   output_buffer_.resize(capacity);
 }

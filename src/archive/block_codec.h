@@ -12,6 +12,13 @@ namespace travesa::archive {
 // The CRC-32 a block header holds for `size` payload bytes.
 std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size);
 
+// Room for one block on either side of the codec: a compressed block may
+// come out a little larger than the block it holds.
+inline std::size_t BlockBufferCapacity(std::int32_t block_size) {
+  const auto size = static_cast<std::size_t>(block_size);
+  return size + size / 100;
+}
+
 // One deflate and one inflate state, reset for every block: the same streams
 // compress2 and uncompress make, without their allocation per block.
 class BlockCodec {

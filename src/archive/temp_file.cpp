@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "archive/errors.h"
 #include "archive/messages.h"
+#include "archive/tick_count.h"
 
 namespace travesa::archive {
 
@@ -38,9 +38,7 @@ TempFile::TempFile() {
   const std::string folder = TempFolder();
   // The milliseconds of the monotonic clock make the first name tried
   // unlikely to be taken.
-  const auto tick = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now().time_since_epoch())
-                                                   .count());
+  const std::uint32_t tick = TickCount();
   for (int i = 0; i < kNameAttempts; ++i) {
     std::string name = folder + "~Archiv-" + Hex(tick + static_cast<std::uint32_t>(i) + 1) + ".tmp";
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
@@ -95,6 +97,8 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
   archive::FileEntry entry;
   entry.Name = "C:\\Quorel\\Plode\\muy\\largo\\carpeta\\intermedia\\final\\A\xF1o.DB";  // Windows-1252
   entry.Size = 1234;
+  test::ScopedEnv utc("TZ", "UTC");  // stored dates are local times
+  tzset();
   entry.Date = archive::DateFromUnixTime(1700000000);
   question.Callbacks().on_failed_file(
       std::runtime_error("CRC incorrecto: los datos dentro del archivo estan corrompidos"), entry);
@@ -112,8 +116,7 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
                           "C:\\Quorel\\...\\final\\Año.DB"}));
   EXPECT_EQ(ui.file.name, "C:\\Quorel\\...\\final\\Año.DB");
   EXPECT_EQ(ui.file.size, 1234);
-  EXPECT_EQ(ui.file.date, StoredDateText(entry.Date));
-  EXPECT_EQ(ui.file.date.size(), 19u);  // dd/mm/yyyy hh:mm:ss
+  EXPECT_EQ(ui.file.date, "14/11/2023 22:13:20");
 }
 
 TEST(FailedFileQuestion, ADateOutsideTheDosRangeShowsNoDate) { EXPECT_EQ(StoredDateText(0.0), ""); }

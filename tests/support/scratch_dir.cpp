@@ -1,5 +1,6 @@
 #include "testing/scratch_dir.h"
 
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -20,8 +21,11 @@ ScratchDir::~ScratchDir() {
   }
 }
 
+// A plain write: fixtures need no trip to the disk.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  if (base::WriteFileDurably(path, bytes)) throw std::runtime_error("cannot write " + path.string());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

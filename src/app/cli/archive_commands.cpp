@@ -54,14 +54,6 @@ int Run(ArchiveSession& session, const std::function<void()>& body) {
   return session.FailedFiles() == 0 ? 0 : 1;
 }
 
-void RequireArchiveFile(const std::string& file) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
-    throw std::runtime_error(
-        travesa::archive::messages::WithName(travesa::archive::messages::kCannotOpenFile, file));
-  }
-}
-
 int Pack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string folder = Absolute(options.first);
@@ -71,14 +63,11 @@ int Pack(const ArchiveCommandOptions& options) {
     if (fs::exists(file)) throw std::runtime_error("El archivo " + file + " ya existe");
     travesa::cli::ProgressPrinter progress("Empacando");
     std::error_code ignored;
-    try {
-      if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
-        throw std::runtime_error("No se pudieron agregar todos los archivos de " + folder);
-      }
-    } catch (...) {
-      progress.Finish();
-      fs::remove(file, ignored);  // no half-packed database file is left behind
-      throw;
+    // Pack removes its file when it throws; a file left out or a failed
+    // file must not leave a database that passes for whole either.
+    if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
+      fs::remove(file, ignored);
+      throw std::runtime_error("No se pudieron agregar todos los archivos de " + folder);
     }
     if (session.FailedFiles() > 0) fs::remove(file, ignored);
   });
@@ -88,7 +77,6 @@ int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(file);
     travesa::cli::ProgressPrinter progress("Desempacando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));
     if (!database.IsEmpty()) database.UnpackInto(Absolute(options.second));
@@ -108,7 +96,6 @@ int List(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(file);
     DatabaseFile database(file, session.Callbacks());
     for (const auto& entry : database.List()) {
       std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
@@ -128,7 +115,6 @@ int Verify(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
-    RequireArchiveFile(file);
     travesa::cli::ProgressPrinter progress("Verificando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
     database.Verify();
