@@ -36,14 +36,6 @@ TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x38\x12\0\0\x01\0\0\0", 8));
   EXPECT_EQ(bytes.substr(12, 13), std::string("\xA0\x86\x01\0\x11\x01\0\0\x01\0\0\0\x16", 13));
   EXPECT_EQ(bytes.substr(25), std::string(248, '\0'));
-
-  // The inner archive of an empty folder is stored uncompressed.
-  fs::create_directory(dir / "empty");
-  Pack(dir / "empty", dir / "db.qrw");
-  const std::string inner = InnerArchiveBytes(dir / "db.qrw");
-  ASSERT_EQ(inner.size(), 273u);
-  EXPECT_EQ(inner[24], '\x10');
-  EXPECT_NE(ReadRawEntries(ReadFile(dir / "db.qrw"))[0].entry.Name.find("~Archiv-"), std::string::npos);
 }
 
 TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
@@ -59,6 +51,10 @@ TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
   EXPECT_EQ(entries[0].entry.Size, 273);
   EXPECT_TRUE(entries[0].entry.Name.starts_with("~Archiv-"));
   EXPECT_EQ(entries[0].entry.Flags, EntryFlag::kFile | EntryFlag::kComplete);
+  // The inner archive is stored uncompressed.
+  const std::string inner = InnerArchiveBytes(dir / "db.qrw");
+  ASSERT_EQ(inner.size(), 273u);
+  EXPECT_EQ(inner[24], '\x10');
 
   DatabaseFile database((dir / "db.qrw").string(), {});
   EXPECT_TRUE(database.IsEmpty());
