@@ -11,17 +11,28 @@
 namespace travesa::base {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes) {
+  ReadFailure ignored;
+  return ReadWholeFile(file, ignored, max_bytes);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, ReadFailure& failure,
+                                         std::size_t max_bytes) {
+  const auto failed = [&failure](ReadFailure::Step step, int error) {
+    failure = ReadFailure{step, std::error_code(error, std::generic_category())};
+    return std::nullopt;
+  };
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!handle) return std::nullopt;
+  if (!handle) return failed(ReadFailure::Step::kOpen, errno);
   std::string bytes;
   char buffer[1 << 16];
   while (bytes.size() < max_bytes) {
     const std::size_t wanted = std::min(sizeof buffer, max_bytes - bytes.size());
+    errno = 0;
     const std::size_t got = std::fread(buffer, 1, wanted, handle.get());
     bytes.append(buffer, got);
     if (got < wanted) break;
   }
-  if (std::ferror(handle.get())) return std::nullopt;
+  if (std::ferror(handle.get())) return failed(ReadFailure::Step::kRead, errno != 0 ? errno : EIO);
   return bytes;
 }
 

@@ -16,6 +16,18 @@ namespace travesa::base {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
                                          std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
+// Why ReadWholeFile failed: the file could not be opened, or its bytes could
+// not be read.
+struct ReadFailure {
+  enum class Step { kOpen, kRead };
+  Step step;
+  std::error_code error;
+};
+
+// The same, and on failure `failure` says which step failed and why.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, ReadFailure& failure,
+                                         std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
+
 // Why WriteFileDurably failed: the file could not be created, or its bytes
 // could not be written and flushed.
 struct WriteFailure {

@@ -1,7 +1,6 @@
 #include "paradox/family_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "base/ascii.h"
@@ -63,10 +62,10 @@ std::string UpperExtension(const fs::path& path) {
 }
 
 std::string ReadTableFile(const fs::path& path) {
-  if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
-  // Which step failed decides the message.
-  const bool opens = std::ifstream(path, std::ios::binary).is_open();
-  throw Error(std::string(opens ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
+  base::ReadFailure failure;
+  if (auto bytes = base::ReadWholeFile(path, failure)) return std::move(*bytes);
+  const bool opened = failure.step == base::ReadFailure::Step::kRead;
+  throw Error(std::string(opened ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
               path.filename().string() + "\": " + path.string());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Where each field of a family file's header sits: the one table the builder
 // and the reader both address the header through. Numbers are little-endian.
+// The names end in "At" so that an offset cannot pass for the value of the
+// same name in file_format.h.
 //
 // OFFSET SIZE DESCRIPTION
 //  0x00   2   record size (an index tree: key size + 6)
@@ -63,48 +65,48 @@
 
 namespace travesa::paradox::format::header {
 
-inline constexpr std::size_t kRecordSize = 0x00;
-inline constexpr std::size_t kHeaderSize = 0x02;
-inline constexpr std::size_t kFileType = 0x04;
-inline constexpr std::size_t kBlockSizeCode = 0x05;
-inline constexpr std::size_t kRecordCount = 0x06;
-inline constexpr std::size_t kBlocksInUse = 0x0A;
-inline constexpr std::size_t kFileBlocks = 0x0C;
-inline constexpr std::size_t kFirstBlock = 0x0E;
-inline constexpr std::size_t kLastBlock = 0x10;
-inline constexpr std::size_t kIndexFieldNumber = 0x15;
-inline constexpr std::size_t kIndexRoot = 0x1E;
-inline constexpr std::size_t kIndexLevels = 0x20;
-inline constexpr std::size_t kFieldCount = 0x21;
-inline constexpr std::size_t kKeyFieldCount = 0x23;
-inline constexpr std::size_t kPasswordChecksum = 0x25;
-inline constexpr std::size_t kSortOrder = 0x29;
-inline constexpr std::size_t kIndexedFileChangeCount = 0x2C;
-inline constexpr std::size_t kChangeCount1 = 0x2D;
-inline constexpr std::size_t kChangeCount2 = 0x2E;
-inline constexpr std::size_t kTableChangeCount = 0x2F;
-inline constexpr std::size_t kFileVersion = 0x39;
-inline constexpr std::size_t kBlocksAllocated = 0x3A;
-inline constexpr std::size_t kDataLayoutMark = 0x3E;
-inline constexpr std::size_t kAutoIncrement = 0x49;
-inline constexpr std::size_t kHeaderBytesInUse = 0x51;
-inline constexpr std::size_t kIndexOptions = 0x55;
-inline constexpr std::size_t kDataLayoutFlag = 0x56;
-inline constexpr std::size_t kCommonHeaderEnd = 0x58;
+inline constexpr std::size_t kRecordSizeAt = 0x00;
+inline constexpr std::size_t kHeaderSizeAt = 0x02;
+inline constexpr std::size_t kFileTypeAt = 0x04;
+inline constexpr std::size_t kBlockSizeCodeAt = 0x05;
+inline constexpr std::size_t kRecordCountAt = 0x06;
+inline constexpr std::size_t kBlocksInUseAt = 0x0A;
+inline constexpr std::size_t kFileBlocksAt = 0x0C;
+inline constexpr std::size_t kFirstBlockAt = 0x0E;
+inline constexpr std::size_t kLastBlockAt = 0x10;
+inline constexpr std::size_t kIndexFieldNumberAt = 0x15;
+inline constexpr std::size_t kIndexRootAt = 0x1E;
+inline constexpr std::size_t kIndexLevelsAt = 0x20;
+inline constexpr std::size_t kFieldCountAt = 0x21;
+inline constexpr std::size_t kKeyFieldCountAt = 0x23;
+inline constexpr std::size_t kPasswordChecksumAt = 0x25;
+inline constexpr std::size_t kSortOrderAt = 0x29;
+inline constexpr std::size_t kIndexedFileChangeCountAt = 0x2C;
+inline constexpr std::size_t kChangeCount1At = 0x2D;
+inline constexpr std::size_t kChangeCount2At = 0x2E;
+inline constexpr std::size_t kTableChangeCountAt = 0x2F;
+inline constexpr std::size_t kFileVersionAt = 0x39;
+inline constexpr std::size_t kBlocksAllocatedAt = 0x3A;
+inline constexpr std::size_t kDataLayoutMarkAt = 0x3E;
+inline constexpr std::size_t kAutoIncrementAt = 0x49;
+inline constexpr std::size_t kHeaderBytesInUseAt = 0x51;
+inline constexpr std::size_t kIndexOptionsAt = 0x55;
+inline constexpr std::size_t kDataLayoutFlagAt = 0x56;
+inline constexpr std::size_t kCommonHeaderEndsAt = 0x58;
 
-inline constexpr std::size_t kDataHeader = 0x58;
-inline constexpr std::size_t kDataVersion = 0x58;
-inline constexpr std::size_t kDataVersionAgain = 0x5A;
-inline constexpr std::size_t kDataPasswordChecksum = 0x5C;
-inline constexpr std::size_t kUpdateTime = 0x60;
-inline constexpr std::size_t kHighestFieldNumber = 0x64;
-inline constexpr std::size_t kFieldNumbersAt = 0x66;
-inline constexpr std::size_t kIndexNameAt = 0x68;
-inline constexpr std::size_t kCodePage = 0x6A;
-inline constexpr std::size_t kDataHeaderOnes = 0x6C;
-inline constexpr std::size_t kSortOrderNameAt = 0x6E;
-inline constexpr std::size_t kDataChangeCount = 0x70;
-inline constexpr std::size_t kDataHeaderEnd = 0x78;
+inline constexpr std::size_t kDataHeaderAt = 0x58;
+inline constexpr std::size_t kDataVersionAt = 0x58;
+inline constexpr std::size_t kDataVersionAgainAt = 0x5A;
+inline constexpr std::size_t kDataPasswordChecksumAt = 0x5C;
+inline constexpr std::size_t kUpdateTimeAt = 0x60;
+inline constexpr std::size_t kHighestFieldNumberAt = 0x64;
+inline constexpr std::size_t kFieldNumbersOffsetAt = 0x66;
+inline constexpr std::size_t kIndexNameOffsetAt = 0x68;
+inline constexpr std::size_t kCodePageAt = 0x6A;
+inline constexpr std::size_t kDataHeaderOnesAt = 0x6C;
+inline constexpr std::size_t kSortOrderNameOffsetAt = 0x6E;
+inline constexpr std::size_t kDataChangeCountAt = 0x70;
+inline constexpr std::size_t kDataHeaderEndsAt = 0x78;
 
 // The value of 0x25 that sends the reader to the data header's checksum.
 inline constexpr std::uint32_t kChecksumInDataHeader = 0xFF00FF00;
@@ -113,16 +115,16 @@ inline constexpr std::uint32_t kChecksumInDataHeader = 0xFF00FF00;
 
 namespace travesa::paradox::format::block_header {
 
-inline constexpr std::size_t kNext = 0x00;
-inline constexpr std::size_t kPrevious = 0x02;
-inline constexpr std::size_t kAddedSize = 0x04;
+inline constexpr std::size_t kNextAt = 0x00;
+inline constexpr std::size_t kPreviousAt = 0x02;
+inline constexpr std::size_t kAddedSizeAt = 0x04;
 
 }  // namespace travesa::paradox::format::block_header
 
 namespace travesa::paradox::format::index_entry {
 
-inline constexpr std::size_t kChildBlock = 0;
-inline constexpr std::size_t kCount = 2;
-inline constexpr std::size_t kReserved = 4;
+inline constexpr std::size_t kChildBlockAt = 0;
+inline constexpr std::size_t kCountAt = 2;
+inline constexpr std::size_t kReservedAt = 4;
 
 }  // namespace travesa::paradox::format::index_entry

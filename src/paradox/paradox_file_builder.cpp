@@ -27,29 +27,29 @@ std::size_t BlockCount(std::size_t records, std::size_t per_block) {
 // The parts of the header that every file of a family shares.
 void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t record_size, std::size_t records,
                      std::size_t blocks, std::size_t field_count, const FamilyCounters& counters) {
-  PutU16LE(h + header::kRecordSize, static_cast<std::uint16_t>(record_size));
-  PutU16LE(h + header::kHeaderSize, static_cast<std::uint16_t>(kHeaderSize));
-  h[header::kFileType] = static_cast<std::uint8_t>(type);
-  h[header::kBlockSizeCode] = kBlockSizeCode;
-  PutU32LE(h + header::kRecordCount, static_cast<std::uint32_t>(records));
-  PutU16LE(h + header::kBlocksInUse, static_cast<std::uint16_t>(blocks));
-  PutU16LE(h + header::kFileBlocks, static_cast<std::uint16_t>(blocks));
-  PutU16LE(h + header::kFirstBlock, blocks ? 1 : 0);
-  PutU16LE(h + header::kLastBlock, static_cast<std::uint16_t>(blocks));
-  PutU16LE(h + header::kFieldCount, static_cast<std::uint16_t>(field_count));
-  h[header::kIndexedFileChangeCount] = counters.indexed_file_change_count;
-  h[header::kChangeCount1] = counters.change_count1;
-  h[header::kChangeCount2] = counters.change_count2;
-  h[header::kTableChangeCount] = counters.table_change_count;
-  h[header::kFileVersion] = kFileVersion;
-  PutU16LE(h + header::kBlocksAllocated, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kRecordSizeAt, static_cast<std::uint16_t>(record_size));
+  PutU16LE(h + header::kHeaderSizeAt, static_cast<std::uint16_t>(kHeaderSize));
+  h[header::kFileTypeAt] = static_cast<std::uint8_t>(type);
+  h[header::kBlockSizeCodeAt] = kBlockSizeCode;
+  PutU32LE(h + header::kRecordCountAt, static_cast<std::uint32_t>(records));
+  PutU16LE(h + header::kBlocksInUseAt, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFileBlocksAt, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFirstBlockAt, blocks ? 1 : 0);
+  PutU16LE(h + header::kLastBlockAt, static_cast<std::uint16_t>(blocks));
+  PutU16LE(h + header::kFieldCountAt, static_cast<std::uint16_t>(field_count));
+  h[header::kIndexedFileChangeCountAt] = counters.indexed_file_change_count;
+  h[header::kChangeCount1At] = counters.change_count1;
+  h[header::kChangeCount2At] = counters.change_count2;
+  h[header::kTableChangeCountAt] = counters.table_change_count;
+  h[header::kFileVersionAt] = kFileVersion;
+  PutU16LE(h + header::kBlocksAllocatedAt, static_cast<std::uint16_t>(blocks));
 }
 
 // Block b (from 0) of a chain of `blocks`: next and previous block numbers
 // (from 1; 0 for none).
 void PutBlockLinks(std::uint8_t* block, std::size_t b, std::size_t blocks) {
-  PutU16LE(block + block_header::kNext, b + 1 < blocks ? static_cast<std::uint16_t>(b + 2) : 0);
-  PutU16LE(block + block_header::kPrevious, static_cast<std::uint16_t>(b));
+  PutU16LE(block + block_header::kNextAt, b + 1 < blocks ? static_cast<std::uint16_t>(b + 2) : 0);
+  PutU16LE(block + block_header::kPreviousAt, static_cast<std::uint16_t>(b));
 }
 
 // Appends the blocks of `records` (whole records back to back), packed full
@@ -65,7 +65,7 @@ void AppendBlocks(std::string& out, std::string_view records, std::size_t record
     const std::size_t first = b * per_block;
     const std::size_t n = std::min(per_block, count - first);
     PutBlockLinks(block, b, blocks);
-    PutU16LE(block + block_header::kAddedSize, static_cast<std::uint16_t>((n - 1) * record_size));
+    PutU16LE(block + block_header::kAddedSizeAt, static_cast<std::uint16_t>((n - 1) * record_size));
     std::memcpy(block + kBlockHeaderSize, records.data() + first * record_size, n * record_size);
   }
 }
@@ -129,31 +129,31 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   std::string out(kHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, file.type, record_size, count, blocks, file.fields.size(), file.counters);
-  h[header::kIndexFieldNumber] = file.index_field_number;
-  PutU16LE(h + header::kKeyFieldCount, file.key_field_count);
-  PutU32LE(h + header::kPasswordChecksum, header::kChecksumInDataHeader);  // and none there
-  h[header::kSortOrder] = kSortOrderAnsiIntl;
-  h[header::kDataLayoutMark] = 0x1F;
-  h[header::kDataLayoutMark + 1] = 0x0F;
-  PutU32LE(h + header::kAutoIncrement, file.auto_increment);
-  h[header::kIndexOptions] = file.index_flags;
-  h[header::kDataLayoutFlag] = 0x20;
+  h[header::kIndexFieldNumberAt] = file.index_field_number;
+  PutU16LE(h + header::kKeyFieldCountAt, file.key_field_count);
+  PutU32LE(h + header::kPasswordChecksumAt, header::kChecksumInDataHeader);  // and none there
+  h[header::kSortOrderAt] = kSortOrderAnsiIntl;
+  h[header::kDataLayoutMarkAt] = 0x1F;
+  h[header::kDataLayoutMarkAt + 1] = 0x0F;
+  PutU32LE(h + header::kAutoIncrementAt, file.auto_increment);
+  h[header::kIndexOptionsAt] = file.index_flags;
+  h[header::kDataLayoutFlagAt] = 0x20;
 
-  PutU16LE(h + header::kDataVersion, kDataVersion);
-  PutU16LE(h + header::kDataVersionAgain, kDataVersion);
-  PutU32LE(h + header::kUpdateTime, file.update_time);
+  PutU16LE(h + header::kDataVersionAt, kDataVersion);
+  PutU16LE(h + header::kDataVersionAgainAt, kDataVersion);
+  PutU32LE(h + header::kUpdateTimeAt, file.update_time);
   // One past the highest field number listed: an .Xnn lists the .DB number
   // of its index field, which may exceed its own field count.
   std::uint16_t highest_field = static_cast<std::uint16_t>(file.fields.size());
   for (std::uint16_t n : file.field_numbers)
     highest_field = std::max<std::uint16_t>(highest_field, n & ~kDescendingField);
-  PutU16LE(h + header::kHighestFieldNumber, static_cast<std::uint16_t>(highest_field + 1));
-  PutU16LE(h + header::kCodePage, kCodePage);
-  h[header::kDataHeaderOnes] = 1;
-  h[header::kDataHeaderOnes + 1] = 1;
-  h[header::kDataChangeCount] = file.data_change_count;
+  PutU16LE(h + header::kHighestFieldNumberAt, static_cast<std::uint16_t>(highest_field + 1));
+  PutU16LE(h + header::kCodePageAt, kCodePage);
+  h[header::kDataHeaderOnesAt] = 1;
+  h[header::kDataHeaderOnesAt + 1] = 1;
+  h[header::kDataChangeCountAt] = file.data_change_count;
 
-  HeaderWriter w(out, header::kDataHeaderEnd);
+  HeaderWriter w(out, header::kDataHeaderEndsAt);
   for (const auto& f : file.fields) {
     w.Put8(static_cast<std::uint8_t>(f.type));
     w.Put8(f.size);
@@ -174,11 +174,11 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     w.PutCString(file.index_name);
   }
   if (w.Overflowed()) ThrowFull(table, "la descripción de las columnas no cabe en la cabecera");
-  PutU16LE(h + header::kHeaderBytesInUse, static_cast<std::uint16_t>(w.At()));
-  PutU16LE(h + header::kFieldNumbersAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeader));
-  PutU16LE(h + header::kIndexNameAt,
-           static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeader : 0));
-  PutU16LE(h + header::kSortOrderNameAt, static_cast<std::uint16_t>(sort_name_at - header::kDataHeader));
+  PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
+  PutU16LE(h + header::kFieldNumbersOffsetAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeaderAt));
+  PutU16LE(h + header::kIndexNameOffsetAt,
+           static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeaderAt : 0));
+  PutU16LE(h + header::kSortOrderNameOffsetAt, static_cast<std::uint16_t>(sort_name_at - header::kDataHeaderAt));
 
   AppendBlocks(out, file.records, record_size, per_block);
   return out;
@@ -254,9 +254,9 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       std::string entry(entry_size, '\0');
       std::memcpy(entry.data(), e.key.data(), key_size);
       auto* trailer = reinterpret_cast<std::uint8_t*>(entry.data() + key_size);
-      PutSortableInt(trailer + index_entry::kChildBlock, e.child, 2);
-      PutSortableInt(trailer + index_entry::kCount, static_cast<std::int64_t>(e.count), 2);
-      PutSortableInt(trailer + index_entry::kReserved, 0, 2);
+      PutSortableInt(trailer + index_entry::kChildBlockAt, e.child, 2);
+      PutSortableInt(trailer + index_entry::kCountAt, static_cast<std::int64_t>(e.count), 2);
+      PutSortableInt(trailer + index_entry::kReservedAt, 0, 2);
       level_bytes += entry;
     }
     // Each level starts in a block of its own.
@@ -271,12 +271,12 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, tree.type, entry_size, records ? total_entries : 0, records ? total_blocks : 0,
                   tree.key_fields.size(), tree.counters);
-  PutU16LE(h + header::kIndexRoot, 1);
-  h[header::kIndexLevels] = static_cast<std::uint8_t>(records ? levels.size() : 0);
-  h[header::kSortOrder] = tree.sort_order;
+  PutU16LE(h + header::kIndexRootAt, 1);
+  h[header::kIndexLevelsAt] = static_cast<std::uint8_t>(records ? levels.size() : 0);
+  h[header::kSortOrderAt] = tree.sort_order;
   // As the engine writes it in an index tree; its meaning there is unknown.
-  PutU32LE(h + header::kAutoIncrement, records ? 1 : 2);
-  HeaderWriter w(out, header::kCommonHeaderEnd);
+  PutU32LE(h + header::kAutoIncrementAt, records ? 1 : 2);
+  HeaderWriter w(out, header::kCommonHeaderEndsAt);
   for (const auto& f : tree.key_fields) {
     w.Put8(static_cast<std::uint8_t>(f.type));
     w.Put8(f.size);
@@ -284,7 +284,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   w.Put32(0);  // run-time pointer to the table name
   w.PutText(tree.table_name, kTableNameLength);
   if (w.Overflowed()) ThrowFull(table, "la clave tiene demasiadas columnas");
-  PutU16LE(h + header::kHeaderBytesInUse, static_cast<std::uint16_t>(w.At()));
+  PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;
   return out;
 }

@@ -79,35 +79,35 @@ bool IsValidField(const StoredField& f) {
 }
 
 void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_size, const std::string& table) {
-  if (h[header::kFileType] > static_cast<std::uint8_t>(FileType::kSecondaryG)) {
+  if (h[header::kFileTypeAt] > static_cast<std::uint8_t>(FileType::kSecondaryG)) {
     ThrowDamaged(table, "tipo de archivo desconocido");
   }
-  file.type = static_cast<FileType>(h[header::kFileType]);
-  const std::uint8_t block_kb = h[header::kBlockSizeCode];
+  file.type = static_cast<FileType>(h[header::kFileTypeAt]);
+  const std::uint8_t block_kb = h[header::kBlockSizeCodeAt];
   if (block_kb < 1 || block_kb > 32) ThrowDamaged(table, "tamaño de bloque desconocido");
   file.block_size = block_kb * std::size_t{1024};
-  file.file_version = h[header::kFileVersion];
+  file.file_version = h[header::kFileVersionAt];
   if (file.file_version < 3 || file.file_version > 15) ThrowDamaged(table, "versión de archivo desconocida");
-  file.record_size = GetU16LE(h + header::kRecordSize);
-  file.header_size = GetU16LE(h + header::kHeaderSize);
+  file.record_size = GetU16LE(h + header::kRecordSizeAt);
+  file.header_size = GetU16LE(h + header::kHeaderSizeAt);
   if (file.record_size == 0) ThrowDamaged(table, "registros de tamaño cero");
   if (file.record_size > file.block_size - kBlockHeaderSize) ThrowDamaged(table, "registros mayores que un bloque");
-  if (file.header_size < header::kCommonHeaderEnd || file.header_size > file_size) {
+  if (file.header_size < header::kCommonHeaderEndsAt || file.header_size > file_size) {
     ThrowDamaged(table, "tamaño de cabecera imposible");
   }
-  file.record_count = GetU32LE(h + header::kRecordCount);
-  file.file_blocks = GetU16LE(h + header::kFileBlocks);
-  file.first_block = GetU16LE(h + header::kFirstBlock);
-  file.last_block = GetU16LE(h + header::kLastBlock);
-  file.index_field_number = h[header::kIndexFieldNumber];
-  file.index_root = GetU16LE(h + header::kIndexRoot);
-  file.index_levels = h[header::kIndexLevels];
-  file.key_field_count = GetU16LE(h + header::kKeyFieldCount);
-  file.sort_order = h[header::kSortOrder];
-  file.counters = {h[header::kIndexedFileChangeCount], h[header::kChangeCount1], h[header::kChangeCount2],
-                   h[header::kTableChangeCount]};
-  file.auto_increment = GetU32LE(h + header::kAutoIncrement);
-  file.index_flags = h[header::kIndexOptions];
+  file.record_count = GetU32LE(h + header::kRecordCountAt);
+  file.file_blocks = GetU16LE(h + header::kFileBlocksAt);
+  file.first_block = GetU16LE(h + header::kFirstBlockAt);
+  file.last_block = GetU16LE(h + header::kLastBlockAt);
+  file.index_field_number = h[header::kIndexFieldNumberAt];
+  file.index_root = GetU16LE(h + header::kIndexRootAt);
+  file.index_levels = h[header::kIndexLevelsAt];
+  file.key_field_count = GetU16LE(h + header::kKeyFieldCountAt);
+  file.sort_order = h[header::kSortOrderAt];
+  file.counters = {h[header::kIndexedFileChangeCountAt], h[header::kChangeCount1At], h[header::kChangeCount2At],
+                   h[header::kTableChangeCountAt]};
+  file.auto_increment = GetU32LE(h + header::kAutoIncrementAt);
+  file.index_flags = h[header::kIndexOptionsAt];
 }
 
 // Whether the file has a data header (the .DB layout from file version 5).
@@ -120,10 +120,10 @@ bool HasDataHeader(const ParsedFile& file) {
 // is rather than as damaged.
 void RefusePasswordProtected(const ParsedFile& file, std::string_view header_bytes, const std::string& table) {
   const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
-  std::uint32_t checksum = GetU32LE(h + header::kPasswordChecksum);
+  std::uint32_t checksum = GetU32LE(h + header::kPasswordChecksumAt);
   if (checksum == header::kChecksumInDataHeader) {
-    checksum = HasDataHeader(file) && header_bytes.size() >= header::kDataHeaderEnd
-                   ? GetU32LE(h + header::kDataPasswordChecksum)
+    checksum = HasDataHeader(file) && header_bytes.size() >= header::kDataHeaderEndsAt
+                   ? GetU32LE(h + header::kDataPasswordChecksumAt)
                    : 0;
   }
   if (checksum != 0) throw PasswordProtected("La tabla \"" + table + "\" está protegida con contraseña.");
@@ -131,17 +131,17 @@ void RefusePasswordProtected(const ParsedFile& file, std::string_view header_byt
 
 void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::string& table) {
   const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
-  const std::size_t field_count = GetU16LE(h + header::kFieldCount);
+  const std::size_t field_count = GetU16LE(h + header::kFieldCountAt);
   if (field_count == 0) ThrowDamaged(table, "no tiene columnas");
   const bool data_layout = HasDataLayout(file.type);
   const bool data_header = HasDataHeader(file);
   if (data_header) {
-    if (header_bytes.size() < header::kDataHeaderEnd) ThrowDamaged(table, "la cabecera está cortada");
-    file.update_time = GetU32LE(h + header::kUpdateTime);
-    file.code_page = GetU16LE(h + header::kCodePage);
-    file.data_change_count = h[header::kDataChangeCount];
+    if (header_bytes.size() < header::kDataHeaderEndsAt) ThrowDamaged(table, "la cabecera está cortada");
+    file.update_time = GetU32LE(h + header::kUpdateTimeAt);
+    file.code_page = GetU16LE(h + header::kCodePageAt);
+    file.data_change_count = h[header::kDataChangeCountAt];
   }
-  HeaderCursor cursor(header_bytes, data_header ? header::kDataHeaderEnd : header::kCommonHeaderEnd, table);
+  HeaderCursor cursor(header_bytes, data_header ? header::kDataHeaderEndsAt : header::kCommonHeaderEndsAt, table);
   for (std::size_t i = 0; i < field_count; ++i) {
     const std::uint8_t* pair = cursor.Take(2);
     StoredField f{"", static_cast<StoredType>(pair[0]), pair[1]};
@@ -161,13 +161,13 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
 
   // Level 4 and up: field numbers, then the sort order's name, within the
   // part of the header the file says it uses.
-  const std::size_t used = GetU16LE(h + header::kHeaderBytesInUse);
+  const std::size_t used = GetU16LE(h + header::kHeaderBytesInUseAt);
   if (!data_header || cursor.At() + 2 * field_count > used) return;
   for (std::size_t i = 0; i < field_count; ++i) file.field_numbers.push_back(GetU16LE(cursor.Take(2)));
   if (cursor.At() < used) file.sort_order_name = cursor.CString();
-  const std::size_t index_name_at = GetU16LE(h + header::kIndexNameAt);
+  const std::size_t index_name_at = GetU16LE(h + header::kIndexNameOffsetAt);
   if (index_name_at != 0) {
-    HeaderCursor name(header_bytes, index_name_at + header::kDataHeader, table);
+    HeaderCursor name(header_bytes, index_name_at + header::kDataHeaderAt, table);
     file.index_name = name.CString();
   }
 }
@@ -183,7 +183,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
     const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
     if (at + kBlockHeaderSize > bytes.size()) ThrowDamaged(table, "el bloque " + std::to_string(number) + " está cortado");
     const auto* block = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
-    const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSize));
+    const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
     const long long used = add_size + static_cast<long long>(file.record_size);
     if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
         static_cast<std::size_t>(used) / file.record_size > per_block) {
@@ -197,7 +197,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
     if (total > file.record_count) ThrowDamaged(table, "contiene más registros de los que declara");
     file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
     file.blocks.push_back({number, count});
-    number = GetU16LE(block + block_header::kNext);
+    number = GetU16LE(block + block_header::kNextAt);
   }
   if (total != file.record_count) {
     ThrowDamaged(table, "declara " + std::to_string(file.record_count) + " registros y contiene " + std::to_string(total));
@@ -207,7 +207,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
 }  // namespace
 
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
-  if (bytes.size() < header::kCommonHeaderEnd) ThrowDamaged(table, "es demasiado corto");
+  if (bytes.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, "es demasiado corto");
   ParsedFile file;
   ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), table);
   const std::string_view header_bytes = bytes.substr(0, file.header_size);
@@ -230,8 +230,8 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
       const auto* rec = reinterpret_cast<const std::uint8_t*>(tree.records.data()) + next * tree.record_size;
       IndexEntry e;
       e.key.assign(reinterpret_cast<const char*>(rec), key_size);
-      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlock, 2));
-      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kCount, 2));
+      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlockAt, 2));
+      e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kCountAt, 2));
       e.own_block = block.number;
       e.level = 0;
       entries.push_back(std::move(e));

@@ -101,8 +101,9 @@ TableImage LoadTableImage(const fs::path& db_path) {
   // A missing primary index is rebuilt on the next write; a damaged one is
   // reported, since it means the family was not written together.
   if (image.Keyed()) {
-    for (const auto& path : FamilyFiles(db_path.parent_path(), image.file_name)) {
-      if (UpperExtension(path) == "PX") CheckPrimaryIndex(image, path);
+    const auto is_px = [](const std::string& extension) { return extension == "PX"; };
+    for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_px)) {
+      CheckPrimaryIndex(image, path);
     }
   }
   return image;

@@ -20,6 +20,15 @@ TEST(WholeFile, WritesDurablyAndReadsBackWholeOrCut) {
 TEST(WholeFile, ReportsWhatFailed) {
   test::ScratchDir dir;
   EXPECT_FALSE(ReadWholeFile(dir.path() / "falta.bin").has_value());
+  ReadFailure missing;
+  EXPECT_FALSE(ReadWholeFile(dir.path() / "falta.bin", missing).has_value());
+  EXPECT_EQ(missing.step, ReadFailure::Step::kOpen);
+  EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+  // A folder opens but cannot be read.
+  ReadFailure folder;
+  EXPECT_FALSE(ReadWholeFile(dir.path(), folder).has_value());
+  EXPECT_EQ(folder.step, ReadFailure::Step::kRead);
+  EXPECT_EQ(folder.error, std::errc::is_a_directory);
   const auto failure = WriteFileDurably(dir.path() / "no" / "existe.bin", "x");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);

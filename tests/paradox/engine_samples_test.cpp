@@ -71,19 +71,6 @@ std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
   return name;
 }
 
-// The password checksum a table's header carries, 0 for none: at 0x25, or,
-// when that holds 0xFF00FF00, in the data header at 0x5C (a .DB from file
-// version 5). Read here on its own, so that the reader's rule is checked
-// against it rather than trusted.
-std::uint32_t PasswordChecksum(const std::string& bytes) {
-  if (bytes.size() < 0x78) return 0;
-  const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::uint32_t checksum = base::GetU32LE(h + 0x25);
-  if (checksum != 0xFF00FF00) return checksum;
-  const bool data_header = (h[0x04] == 0 || h[0x04] == 2) && h[0x39] >= 5;
-  return data_header ? base::GetU32LE(h + 0x5C) : 0;
-}
-
 bool PxlibDecodes(StoredType type) {
   switch (type) {
     case StoredType::kAlpha: case StoredType::kShort: case StoredType::kLong: case StoredType::kAutoInc:
@@ -107,7 +94,7 @@ TEST_P(EngineSampleTable, IsReadAsPxlibReadsIt) {
   const std::string name = path.filename().string();
   const std::string bytes = ReadFile(path);
   const auto seen = ReadTableWithPxlib(path);
-  if (PasswordChecksum(bytes) != 0) {
+  if (seen.encryption != 0) {
     EXPECT_EQ(seen.errors, std::vector<std::string>{});  // not damaged: pxlib unscrambles it
     try {
       ReadParadoxFile(bytes, name);

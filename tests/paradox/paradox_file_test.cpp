@@ -109,12 +109,12 @@ TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
     std::function<void(std::string&)> protect;
   };
   const std::vector<Case> cases = {
-      {"checksum in the data header", [&](std::string& b) { put_checksum(b, header::kDataPasswordChecksum); }},
-      {"checksum in the common header", [&](std::string& b) { put_checksum(b, header::kPasswordChecksum); }},
+      {"checksum in the data header", [&](std::string& b) { put_checksum(b, header::kDataPasswordChecksumAt); }},
+      {"checksum in the common header", [&](std::string& b) { put_checksum(b, header::kPasswordChecksumAt); }},
       {"file version 4, without a data header",
        [&](std::string& b) {
-         b[header::kFileVersion] = 4;
-         put_checksum(b, header::kPasswordChecksum);
+         b[header::kFileVersionAt] = 4;
+         put_checksum(b, header::kPasswordChecksumAt);
        }},
   };
   for (const auto& c : cases) {

@@ -107,6 +107,7 @@ PxlibTable ReadTableWithPxlib(const std::filesystem::path& db, const std::option
   table.file_type = head->px_filetype;
   table.code_page = head->px_doscodepage;
   table.auto_increment = head->px_autoinc;
+  table.encryption = static_cast<std::uint32_t>(head->px_encryption);
   const int field_count = PX_get_num_fields(doc.get());
   pxfield_t* fields = PX_get_fields(doc.get());
   for (int i = 0; i < field_count; ++i) {

@@ -2,6 +2,7 @@
 // pxlib as an independent reader of the tables we write: what it sees in a
 // .DB (and, when given, through its .PX).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct PxlibTable {
   int file_type = 0;
   int code_page = 0;
   int auto_increment = 0;
+  std::uint32_t encryption = 0;    // the password checksum, 0 for none
   std::vector<paradox::Row> rows;  // values of the types we write; others null
   bool index_loaded = false;       // the .PX was read and accepted for the .DB
   std::vector<std::string> errors;  // what pxlib reported
