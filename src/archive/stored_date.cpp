@@ -4,21 +4,15 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/local_date.h"
+
 namespace travesa::archive {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+using base::DaysFromCivil;
 
-// Days from 1970-01-01 to y-m-d of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+constexpr double kSecondsPerDay = 86400.0;
 
 // Days between 30 December 1899 and 1 January 1970.
 const std::int64_t kDateEpochOffset = -DaysFromCivil(1899, 12, 30);
@@ -30,9 +24,8 @@ double DateFromUnixTime(std::int64_t seconds) {
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return 0.0;
   const int even_second = local.tm_sec - local.tm_sec % 2;
-  const std::int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                          static_cast<unsigned>(local.tm_mday)) +
-                            kDateEpochOffset;
+  const std::int64_t days =
+      DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + kDateEpochOffset;
   const int second_of_day = local.tm_hour * 3600 + local.tm_min * 60 + even_second;
   return static_cast<double>(days) + second_of_day / kSecondsPerDay;
 }

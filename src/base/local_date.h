@@ -1,6 +1,9 @@
 #pragma once
 // Today's date on the user's calendar: stored dates and the texts that name
-// the day of an import both start from it.
+// the day of an import both start from it. Also the day count every stored
+// date format is reckoned from.
+
+#include <cstdint>
 
 namespace travesa::base {
 
@@ -13,5 +16,10 @@ struct CivilDate {
 
 // The date now in the local time zone (TZ, else the system's).
 CivilDate LocalToday();
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar
+// (negative before it).
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
+std::int64_t DaysFromCivil(const CivilDate& date);
 
 }  // namespace travesa::base

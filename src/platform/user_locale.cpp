@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "base/local_date.h"
 
@@ -15,22 +16,16 @@ constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "M
 constexpr std::array<const char*, 7> kDayNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                   "Friday", "Saturday", "Sunday"};
 
+// Dates are of years 1 to 9999: never negative.
 std::string Padded(int value, std::size_t width) {
-  const bool negative = value < 0;
-  std::string digits = std::to_string(negative ? -value : value);
+  std::string digits = std::to_string(value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return negative ? "-" + digits : digits;
+  return digits;
 }
 
 // 1 = Monday, as the day names are listed.
 int DayOfWeek(int year, int month, int day) {
-  // Days since 1970-01-01 (a Thursday), by the civil-from-days inverse.
-  year -= month <= 2 ? 1 : 0;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const long days = static_cast<long>(era) * 146097 + day_of_era - 719468;
+  const std::int64_t days = base::DaysFromCivil(year, month, day);  // day 0 was a Thursday
   return static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
 }
 

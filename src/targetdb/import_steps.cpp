@@ -56,11 +56,11 @@ std::int64_t ImportSteps::AppendList(TableWriter& lr, const CategoryNutrients& n
                            Int(nutrients.price), Value{0.0}, Int(0), Int(0), Int(0), Int(0)}));
 }
 
-void ImportSteps::CheckDefaultCategory() const {
+const legacy::CategoriaItem& ImportSteps::DefaultCategory() const {
   if (model_.Categorias.empty()) throw ImportError("El archivo no contiene categorías");
-  if (model_.DefaultCategory >= model_.Categorias.size()) {
-    throw ImportError("La categoría por defecto no existe en el archivo");
-  }
+  const legacy::CategoriaItem* defaults = legacy::FindDefaultCategoria(model_);
+  if (defaults == nullptr) throw ImportError("La categoría por defecto no existe en el archivo");
+  return *defaults;
 }
 
 std::int64_t ImportSteps::NutrientCode(std::uint16_t source_code) const {
@@ -73,7 +73,7 @@ std::int64_t ImportSteps::IngredientCode(std::uint16_t source_code) const {
 
 void ImportSteps::ImportNutrients() {
   TableWriter nut(db_, "Nut.DB", {"Codigo", "Nombre", "Unidad", "ItId", "Tipo", "Orden"}, report_);
-  const legacy::CategoriaItem& defaults = model_.Categorias.at(model_.DefaultCategory);
+  const legacy::CategoriaItem& defaults = DefaultCategory();
   std::int64_t position = 0;
   for (const legacy::NutrienteItem& nutrient : model_.Nutrientes) {
     ++position;

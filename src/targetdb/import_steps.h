@@ -18,9 +18,10 @@ class ImportSteps {
   ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report)
       : db_(db), model_(model), report_(report) {}
 
-  // Raises ImportError when the model has no category: without the default
-  // category no nutrient can be typed, so nothing is written.
-  void CheckDefaultCategory() const;
+  // The model's default category. Raises ImportError when the model has no
+  // category or none at its default: without the default category no
+  // nutrient can be typed, so nothing is written.
+  const legacy::CategoriaItem& DefaultCategory() const;
 
   void ImportNutrients();
   void ImportIngredients();

@@ -11,12 +11,11 @@ namespace travesa::targetdb {
 ImportReport Importer::Import(const legacy::SourceModel& model, const std::string& today) {
   ImportReport report;
   ImportSteps steps(db_, model, report);
-  steps.CheckDefaultCategory();
+  const legacy::CategoriaItem& defaults = steps.DefaultCategory();
   steps.ImportNutrients();
   steps.ImportIngredients();
   steps.ImportCategories();
 
-  const legacy::CategoriaItem& defaults = model.Categorias.at(model.DefaultCategory);
   DbDescriptor summary;
   summary.Categoria = model.DefaultCategory + 1;
   summary.Precio = static_cast<std::int32_t>(steps.NutrientCode(defaults.PriceNutrient));

@@ -60,11 +60,9 @@ std::pair<std::size_t, std::size_t> PresentParts(const paradox::Table& table, co
   return {present, parts};
 }
 
-std::pair<std::size_t, std::size_t> PresentParts(const fs::path& folder, const SchemaChange& change) {
-  paradox::Database db;
-  db.Open(folder, true);
-  if (!db.TableExists(change.table)) return {0, 1};
-  return PresentParts(db.OpenTable(change.table), change);
+std::pair<std::size_t, std::size_t> PresentParts(paradox::Database& tables, const SchemaChange& change) {
+  if (!tables.TableExists(change.table)) return {0, 1};
+  return PresentParts(tables.OpenTable(change.table), change);
 }
 
 // A statement that fails because (part of) its change is already there is
@@ -75,7 +73,9 @@ void Apply(const fs::path& folder, const SchemaChange& change) {
   } catch (const std::exception&) {
     bool already_there = false;
     try {
-      already_there = PresentParts(folder, change).first > 0;
+      paradox::Database tables;
+      tables.Open(folder, true);
+      already_there = PresentParts(tables, change).first > 0;
     } catch (const std::exception&) {
       // The table cannot be read either: the statement's own error tells why.
     }
@@ -87,9 +87,9 @@ void ApplyAll(const fs::path& folder, const std::vector<SchemaChange>& changes) 
   for (const SchemaChange& change : changes) Apply(folder, change);
 }
 
-bool AllApplied(const fs::path& folder, const std::vector<SchemaChange>& changes) {
+bool AllApplied(paradox::Database& tables, const std::vector<SchemaChange>& changes) {
   return std::all_of(changes.begin(), changes.end(), [&](const SchemaChange& change) {
-    const auto [present, parts] = PresentParts(folder, change);
+    const auto [present, parts] = PresentParts(tables, change);
     return present == parts;
   });
 }
@@ -111,10 +111,8 @@ void NumberNutrients(const fs::path& folder) {
   nutrients.Close();
 }
 
-bool NutrientsNumberedInCodeOrder(const fs::path& folder) {
-  paradox::Database db;
-  db.Open(folder, true);
-  const paradox::Table& nut = db.OpenTable("Nut.DB");
+bool NutrientsNumberedInCodeOrder(paradox::Database& tables) {
+  const paradox::Table& nut = tables.OpenTable("Nut.DB");
   const int orden = nut.FieldIndex("Orden");
   if (orden < 0) return false;
   for (std::size_t i = 0; i < nut.RecordCount(); ++i) {
@@ -155,23 +153,20 @@ bool SameRows(const paradox::Table& table, const paradox::Table& fresh) {
   return true;
 }
 
-bool NutclaAsFresh(const fs::path& folder) {
-  paradox::Database db;
-  db.Open(folder, true);
+bool NutclaAsFresh(paradox::Database& tables) {
   const TableSchema& nutcla = NutclaTable();
-  if (!db.TableExists(nutcla.file_name) || !HasLayoutOf(db.OpenTable(nutcla.file_name), nutcla)) return false;
+  if (!tables.TableExists(nutcla.file_name) || !HasLayoutOf(tables.OpenTable(nutcla.file_name), nutcla))
+    return false;
   FreshDatabase fresh;
   paradox::Database fresh_db;
   fresh_db.Open(fresh.folder(), true);
-  return SameRows(db.OpenTable(nutcla.file_name), fresh_db.OpenTable(nutcla.file_name)) &&
-         db.OpenTable("TI.db").RecordCount() > 0;
+  return SameRows(tables.OpenTable(nutcla.file_name), fresh_db.OpenTable(nutcla.file_name)) &&
+         tables.OpenTable("TI.db").RecordCount() > 0;
 }
 
-bool HasCurrentLayout(const fs::path& folder) {
-  paradox::Database db;
-  db.Open(folder, true);
+bool HasCurrentLayout(paradox::Database& tables) {
   return std::all_of(QuorelTables().begin(), QuorelTables().end(), [&](const TableSchema& schema) {
-    return db.TableExists(schema.file_name) && HasLayoutOf(db.OpenTable(schema.file_name), schema);
+    return tables.TableExists(schema.file_name) && HasLayoutOf(tables.OpenTable(schema.file_name), schema);
   });
 }
 
@@ -180,23 +175,23 @@ std::vector<UpgradeStep> MakeUpgradeSteps() {
       {"result columns",
        {kVer1030_01, kVer1030_02, kVer1030_03},
        [](const fs::path& folder) { ApplyAll(folder, kResultColumns); },
-       [](const fs::path& folder) { return AllApplied(folder, kResultColumns); }},
+       [](paradox::Database& tables) { return AllApplied(tables, kResultColumns); }},
       {"list index",
        {kVer1030_01, kVer1030_02},
        [](const fs::path& folder) { ApplyAll(folder, kListIndex); },
-       [](const fs::path& folder) { return AllApplied(folder, kListIndex); }},
+       [](paradox::Database& tables) { return AllApplied(tables, kListIndex); }},
       {"list columns",
        {kVer1030_01},
        [](const fs::path& folder) { ApplyAll(folder, kListColumns); },
-       [](const fs::path& folder) { return AllApplied(folder, kListColumns); }},
+       [](paradox::Database& tables) { return AllApplied(tables, kListColumns); }},
       {"nutrient order",
        {},
        [](const fs::path& folder) {
          ApplyAll(folder, kNutrientOrder);
          NumberNutrients(folder);
        },
-       [](const fs::path& folder) {
-         return AllApplied(folder, kNutrientOrder) && NutrientsNumberedInCodeOrder(folder);
+       [](paradox::Database& tables) {
+         return AllApplied(tables, kNutrientOrder) && NutrientsNumberedInCodeOrder(tables);
        }},
       {"nutrient classes", {}, CreateNUTCLA, NutclaAsFresh},
   };
@@ -230,9 +225,11 @@ void ApplyEveryStep(const fs::path& folder) {
 
 bool EveryStepApplied(const fs::path& folder) {
   try {
-    return HasCurrentLayout(folder) &&
+    paradox::Database tables;
+    tables.Open(folder, true);
+    return HasCurrentLayout(tables) &&
            std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
-                       [&](const UpgradeStep& step) { return step.applied(folder); });
+                       [&](const UpgradeStep& step) { return step.applied(tables); });
   } catch (const std::exception&) {
     return false;
   }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "paradox/paradox.h"
+
 namespace travesa::targetdb {
 
 // Known table layouts, as stored in DbDescriptor::Ver (the version x 10000).
@@ -26,11 +28,11 @@ struct UpgradeStep {
   // already there is passed over; any other failure propagates with the
   // engine's message.
   void (*apply)(const std::filesystem::path& folder);
-  // Whether the folder's tables already hold what the step would leave.
-  // Throws the engine's error when a table cannot be read, and
+  // Whether the tables, open on a folder, already hold what the step would
+  // leave. Throws the engine's error when a table cannot be read, and
   // std::system_error when no private folder can be made for the fresh
   // tables a step compares with.
-  bool (*applied)(const std::filesystem::path& folder);
+  bool (*applied)(paradox::Database& tables);
 };
 
 const std::vector<UpgradeStep>& UpgradeSteps();

@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "workspace/errors.h"
+#include "workspace/packing.h"
+
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 
@@ -32,14 +35,31 @@ void JobContext::LetWindowRepaint() const {
   if (notices_.let_window_repaint) notices_.let_window_repaint();
 }
 
+void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_file,
+                                   const std::function<void()>& fill_folder) const {
+  try {
+    fill_folder();
+    BackupDatabaseFile(db_file);
+    BusyWhileWriting busy(*this);
+    PackDatabaseFolder(folder, db_file, ArchiveCallbacks());
+    LetWindowRepaint();
+  } catch (const archive::Aborted&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw DatabaseFileNotWritten(error.what());
+  }
+}
+
 void JobContext::ShowBusy(bool busy) const {
   if (notices_.show_busy) notices_.show_busy(busy);
 }
 
 JobContext::BusyWhileWriting::BusyWhileWriting(const JobContext& context) : context_(context) {
-  context_.ShowBusy(true);
+  if (context_.busy_depth_++ == 0) context_.ShowBusy(true);
 }
 
-JobContext::BusyWhileWriting::~BusyWhileWriting() { context_.ShowBusy(false); }
+JobContext::BusyWhileWriting::~BusyWhileWriting() {
+  if (--context_.busy_depth_ == 0) context_.ShowBusy(false);
+}
 
 }  // namespace travesa::workspace

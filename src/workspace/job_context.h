@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "platform/user_locale.h"
 #include "workspace/notices.h"
@@ -32,7 +33,13 @@ class JobContext {
   void Post(int code, std::intptr_t lparam) const;
   void LetWindowRepaint() const;
 
-  // The hourglass while a database file is written.
+  // Runs fill_folder, moves db_file to its backup and packs folder into it
+  // under the hourglass. The user's abort passes through; any other failure
+  // is DatabaseFileNotWritten.
+  void WriteDatabaseFile(const std::filesystem::path& folder, const std::filesystem::path& db_file,
+                         const std::function<void()>& fill_folder) const;
+
+  // The hourglass while a database file is written; nested ones show once.
   class BusyWhileWriting {
    public:
     explicit BusyWhileWriting(const JobContext& context);
@@ -51,6 +58,7 @@ class JobContext {
   platform::UserLocale locale_;
   WorkspaceNotices notices_;
   WorkFolders folders_;
+  mutable int busy_depth_ = 0;
 };
 
 }  // namespace travesa::workspace

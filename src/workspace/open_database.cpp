@@ -1,9 +1,6 @@
 #include "workspace/open_database.h"
 
-#include "archive/archive.h"
 #include "workspace/descriptor.h"
-#include "workspace/errors.h"
-#include "workspace/packing.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -37,19 +34,13 @@ void OpenDatabase::CloseIgnoringErrors() {
 }
 
 void OpenDatabase::Save() {
+  // The hourglass stays on while the tables are flushed, too.
   JobContext::BusyWhileWriting busy(context_);
-  try {
+  context_.WriteDatabaseFile(work_folder_, file_, [this] {
     FlushTables();
     WriteDescriptor(work_folder_, descriptor_, context_.Settings(), context_.Locale());
-    context_.BackupDatabaseFile(file_);
-    PackDatabaseFolder(work_folder_, file_, context_.ArchiveCallbacks());
-    context_.LetWindowRepaint();
-    modified_ = false;
-  } catch (const archive::Aborted&) {
-    throw;
-  } catch (const std::exception& error) {
-    throw DatabaseFileNotWritten(error.what());
-  }
+  });
+  modified_ = false;
 }
 
 void OpenDatabase::SaveAs(const fs::path& db_file) {

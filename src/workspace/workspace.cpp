@@ -12,25 +12,17 @@ Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, pla
     : context_(program_folder, std::move(settings), std::move(locale), std::move(notices)) {}
 
 void Workspace::CreateDatabaseFile(const fs::path& db_file) {
-  fs::path folder;
+  const fs::path folder = Folders().Allocate(db_file);
   try {
-    folder = Folders().Allocate(db_file);
-    targetdb::CreateTables(folder);
-    WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
-    context_.BackupDatabaseFile(db_file);
-    {
-      JobContext::BusyWhileWriting busy(context_);
-      PackDatabaseFolder(folder, db_file, context_.ArchiveCallbacks());
-      context_.LetWindowRepaint();
-    }
-    Folders().Remove(folder);
-  } catch (const archive::Aborted&) {
+    context_.WriteDatabaseFile(folder, db_file, [&] {
+      targetdb::CreateTables(folder);
+      WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
+    });
+  } catch (...) {
     Folders().Remove(folder);
     throw;
-  } catch (const std::exception& error) {
-    Folders().Remove(folder);
-    throw DatabaseFileNotWritten(error.what());
   }
+  Folders().Remove(folder);
 }
 
 std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test,

@@ -38,5 +38,23 @@ TEST(LocalDate, TodayIsTheDayOfTheLocalTimeZone) {
   tzset();
 }
 
+// The day count agrees with the standard calendar across leap days, century
+// years and eras, before 1970 as after.
+TEST(LocalDate, DaysFromCivilCountsFromTheFirstOf1970) {
+  for (const CivilDate date :
+       {CivilDate{1970, 1, 1}, CivilDate{1969, 12, 31}, CivilDate{1899, 12, 30}, CivilDate{1900, 3, 1},
+        CivilDate{2000, 2, 29}, CivilDate{2000, 3, 1}, CivilDate{2024, 12, 31}, CivilDate{1, 1, 1},
+        CivilDate{-1, 2, 28}, CivilDate{-400, 3, 1}, CivilDate{9999, 12, 31}}) {
+    const chrono::year_month_day expected{chrono::year(date.year),
+                                          chrono::month(static_cast<unsigned>(date.month)),
+                                          chrono::day(static_cast<unsigned>(date.day))};
+    EXPECT_EQ(DaysFromCivil(date), chrono::sys_days(expected).time_since_epoch().count())
+        << date.year << '-' << date.month << '-' << date.day;
+  }
+  EXPECT_EQ(DaysFromCivil(1970, 1, 2), 1);
+  EXPECT_EQ(DaysFromCivil(1899, 12, 30), -25569);
+  EXPECT_EQ(DaysFromCivil(1, 1, 1), -719162);
+}
+
 }  // namespace
 }  // namespace travesa::base

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QLocale>
 #include <QString>
 #include <string>
 
 #include "platform/desktop/system_locale.h"
+#include "testing/scoped_env.h"
 
 namespace travesa::platform {
 namespace {
@@ -47,13 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DatePattern{"OtherLetters", "hh:mm t d"}),
     [](const ::testing::TestParamInfo<DatePattern>& info) { return std::string(info.param.name); });
 
+// Under the C locale the desktop gives the point and its own short format.
+// The desktop reads the environment once, at its first look at the system's
+// conventions, so no earlier test in this program may take that look.
 TEST(SystemUserLocale, ReadsTheDesktopsConventions) {
-  const QLocale system = QLocale::system();
+  const test::ScopedEnv all("LC_ALL", "C");
   const UserLocale locale = SystemUserLocale();
-  EXPECT_EQ(locale.short_date_format, system.dateFormat(QLocale::ShortFormat).toStdString());
-  const QString point = system.decimalPoint();
-  const char expected = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-  EXPECT_EQ(locale.decimal_separator, expected);
+  EXPECT_EQ(locale.decimal_separator, '.');
+  EXPECT_EQ(locale.short_date_format, "d MMM yyyy");
 }
 
 }  // namespace

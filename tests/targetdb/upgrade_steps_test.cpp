@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "testing/scratch_dir.h"
-#include "targetdb/targetdb.h"
 #include "px_table.h"
 #include "table_layout.h"
+#include "targetdb/targetdb.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::test {
 namespace {
@@ -222,14 +222,20 @@ TEST_P(UpgradeStepsOnOpen, AreTheOnesTheLayoutLacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     UpgradeSteps, UpgradeStepsOnOpen,
-    ::testing::Values(LayoutCase{"v1030_01", targetdb::kVer1030_01, true,
-                                 {"result columns", "list index", "list columns"}},
-                      LayoutCase{"v1030_02", targetdb::kVer1030_02, true, {"result columns", "list index"}},
-                      LayoutCase{"v1030_03", targetdb::kVer1030_03, true, {"result columns"}},
-                      LayoutCase{"v1030_04", targetdb::kVerCurrent, true, {}},
-                      LayoutCase{"v1030_05", 10300500, false, {}},
-                      LayoutCase{"NoVersion", 0, false, {}}),
+    ::testing::Values(
+        LayoutCase{"v1030_01", targetdb::kVer1030_01, true, {"result columns", "list index", "list columns"}},
+        LayoutCase{"v1030_02", targetdb::kVer1030_02, true, {"result columns", "list index"}},
+        LayoutCase{"v1030_03", targetdb::kVer1030_03, true, {"result columns"}},
+        LayoutCase{"v1030_04", targetdb::kVerCurrent, true, {}}, LayoutCase{"v1030_05", 10300500, false, {}},
+        LayoutCase{"NoVersion", 0, false, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// The step's verdict on the folder's tables as they are now.
+bool Applied(const targetdb::UpgradeStep& step, const std::filesystem::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder, true);
+  return step.applied(tables);
+}
 
 TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
   ScratchDir dir;
@@ -237,9 +243,9 @@ TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
   EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
   for (const auto& step : targetdb::UpgradeSteps()) {
     SCOPED_TRACE(step.name);
-    EXPECT_FALSE(step.applied(dir.path()));
+    EXPECT_FALSE(Applied(step, dir.path()));
     step.apply(dir.path());
-    EXPECT_TRUE(step.applied(dir.path()));
+    EXPECT_TRUE(Applied(step, dir.path()));
   }
   EXPECT_TRUE(targetdb::EveryStepApplied(dir.path()));
 
