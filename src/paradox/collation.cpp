@@ -136,6 +136,27 @@ void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string
   key.append(buffer, static_cast<std::size_t>(out - buffer));
 }
 
+Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_order) {
+  if (sort_order_name == "ascii" || (sort_order_name.empty() && sort_order == 0)) return Collation::kBytes;
+  if (sort_order_name == "ANSIINTL") return Collation::kAnsiIntl;
+  return Collation::kUnsupported;
+}
+
+void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
+  if (collation == Collation::kAnsiIntl) {
+    AppendAnsiIntlKey(text, case_insensitive, key);
+    return;
+  }
+  if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  for (char c : text) key += case_insensitive && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  key += static_cast<char>(kTerminator);
+}
+
+int CompareText(Collation collation, std::string_view a, std::string_view b) {
+  if (collation == Collation::kAnsiIntl) return CompareAnsiIntl(a, b);
+  return a.compare(b);
+}
+
 int CompareAnsiIntl(std::string_view a, std::string_view b) {
   std::string key_a, key_b;
   AppendAnsiIntlKey(a, false, key_a);

@@ -5,6 +5,7 @@
 // as "ss"), then, between texts equal on that level, the accent and case of
 // each letter. Trailing spaces never count; a NUL byte ends the text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,23 @@ void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string
 
 // Negative, zero or positive as `a` sorts before, with or after `b`.
 int CompareAnsiIntl(std::string_view a, std::string_view b);
+
+// The sort orders we can order Alpha keys by: the engine's "ascii" order
+// (the code page's byte values, also the order of the levels whose header
+// names none) and ANSIINTL. A table in any other sort order keeps the order
+// the engine stored it in, and we refuse whatever would need to order its
+// text ourselves.
+enum class Collation { kBytes, kAnsiIntl, kUnsupported };
+
+// The collation of a sort order as a header names it (its name, or for the
+// older levels without a name, its byte 0x29).
+Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_order);
+
+// AppendAnsiIntlKey for any supported collation; kBytes keys are the text's
+// bytes (ASCII letters upper-cased when case-insensitive) and a zero byte.
+void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key);
+
+// Negative, zero or positive as `a` sorts before, with or after `b`.
+int CompareText(Collation collation, std::string_view a, std::string_view b);
 
 }  // namespace travesa::paradox

@@ -1,10 +1,12 @@
 #include "paradox/field_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "paradox/blob_file.h"
 #include "paradox/byte_order.h"
 
 namespace travesa::paradox {
@@ -13,8 +15,8 @@ namespace {
 using format::StoredField;
 using format::StoredType;
 
-// Memo and blob fields end in a ten-byte pointer into the .MB file.
-constexpr std::size_t kBlobPointerSize = 10;
+constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
+constexpr std::size_t kBcdNibbles = 34;  // 17 bytes; the first two nibbles hold the sign and the digits after the point
 
 [[noreturn]] void ThrowBadValue(const StoredField& field, const std::string& table, const std::string& why) {
   throw Error("El valor de la columna \"" + field.name + "\" de la tabla \"" + table + "\" no es válido: " + why + ".");
@@ -74,6 +76,30 @@ bool IsEmptyField(const std::uint8_t* in, std::size_t width) {
   return true;
 }
 
+// A BCD field: byte 0 holds the sign (0x80 set for positive) and the digits
+// after the point (low six bits); then 32 digits, one per nibble, the last
+// `size` of them after the point; a negative number has every digit
+// inverted (nibble ^ 0xF).
+Value DecodeBcd(const std::uint8_t* in) {
+  const bool negative = (in[0] & 0x80) == 0;
+  const std::uint8_t invert = negative ? 0x0F : 0x00;
+  const std::size_t decimals = std::min<std::size_t>(in[0] & 0x3F, kBcdNibbles - 2);
+  std::string whole, fraction;
+  for (std::size_t i = 2; i < kBcdNibbles; ++i) {
+    const std::uint8_t nibble = ((i % 2) ? in[i / 2] & 0x0F : in[i / 2] >> 4) ^ invert;
+    const char digit = static_cast<char>('0' + std::min<std::uint8_t>(nibble, 9));
+    if (i < kBcdNibbles - decimals) {
+      if (!whole.empty() || digit != '0') whole += digit;
+    } else {
+      fraction += digit;
+    }
+  }
+  std::string text = negative ? "-" : "";
+  text += whole.empty() ? "0" : whole;
+  if (!fraction.empty()) text += "." + fraction;
+  return Decimal{text};
+}
+
 }  // namespace
 
 format::StoredField ToStoredField(const FieldDef& field, const std::string& table) {
@@ -92,6 +118,7 @@ format::StoredField ToStoredField(const FieldDef& field, const std::string& tabl
     case FieldType::Boolean: return {field.name, StoredType::kLogical, 1};
     case FieldType::Date: return {field.name, StoredType::kDate, 4};
     case FieldType::DateTime: return {field.name, StoredType::kTimestamp, 8};
+    default: break;
   }
   throw Error("Tipo de columna desconocido en la tabla \"" + table + "\".");
 }
@@ -108,6 +135,14 @@ FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) 
     case StoredType::kLogical: def.type = FieldType::Boolean; break;
     case StoredType::kDate: def.type = FieldType::Date; break;
     case StoredType::kTimestamp: def.type = FieldType::DateTime; break;
+    case StoredType::kTime: def.type = FieldType::Time; break;
+    case StoredType::kBcd: def.type = FieldType::Bcd; def.size = field.size; break;
+    case StoredType::kBytes: def.type = FieldType::Bytes; def.size = field.size; break;
+    case StoredType::kMemo: def.type = FieldType::Memo; def.size = field.size; break;
+    case StoredType::kFormattedMemo: def.type = FieldType::FormattedMemo; def.size = field.size; break;
+    case StoredType::kBlob: def.type = FieldType::Binary; def.size = field.size; break;
+    case StoredType::kOle: def.type = FieldType::Ole; def.size = field.size; break;
+    case StoredType::kGraphic: def.type = FieldType::Graphic; def.size = field.size; break;
     default:
       throw Error("La columna \"" + field.name + "\" de la tabla \"" + table +
                   "\" es de un tipo que no se admite (código " + std::to_string(static_cast<int>(field.type)) + ").");
@@ -132,9 +167,20 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
       return;
     case StoredType::kLong:
     case StoredType::kAutoInc:
-    case StoredType::kTime:
       PutCheckedInt(out, Expect<std::int64_t>(value, field, table, "un entero"), 4, field, table);
       return;
+    case StoredType::kTime: {
+      const std::int32_t ms = Expect<TimeOfDay>(value, field, table, "una hora").milliseconds;
+      if (ms < 0 || ms >= kMillisecondsPerDay) ThrowBadValue(field, table, "hora fuera del día");
+      PutCheckedInt(out, ms, 4, field, table);
+      return;
+    }
+    case StoredType::kBytes: {
+      const auto& bytes = Expect<Blob>(value, field, table, "bytes").bytes;
+      if (bytes.size() > width) ThrowBadValue(field, table, "más de " + std::to_string(width) + " bytes");
+      std::memcpy(out, bytes.data(), bytes.size());
+      return;
+    }
     case StoredType::kDate:
       PutCheckedInt(out, Expect<Date>(value, field, table, "una fecha").days, 4, field, table);
       return;
@@ -161,7 +207,16 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
   }
 }
 
-Value DecodeValue(const format::StoredField& field, const std::uint8_t* in) {
+bool IsKeptAsStored(format::StoredType type) {
+  switch (type) {
+    case StoredType::kBcd: case StoredType::kMemo: case StoredType::kFormattedMemo: case StoredType::kBlob:
+    case StoredType::kOle: case StoredType::kGraphic: return true;
+    default: return false;
+  }
+}
+
+Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std::string_view blob_file,
+                  const std::string& table) {
   const std::size_t width = format::StoredWidth(field);
   if (IsEmptyField(in, width)) return {};
   switch (field.type) {
@@ -170,8 +225,8 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in) {
       return TextUpToNul(in, width);
     case StoredType::kShort: return format::GetSortableInt(in, 2);
     case StoredType::kLong:
-    case StoredType::kAutoInc:
-    case StoredType::kTime: return format::GetSortableInt(in, 4);
+    case StoredType::kAutoInc: return format::GetSortableInt(in, 4);
+    case StoredType::kTime: return TimeOfDay{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
     case StoredType::kDate: return Date{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
     case StoredType::kNumber:
     case StoredType::kMoney: return GetSortableDouble(in);
@@ -179,12 +234,14 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in) {
     case StoredType::kLogical: return (in[0] & 0x7F) != 0;
     case StoredType::kMemo:
     case StoredType::kFormattedMemo:
+      return Blob{format::ReadBlob(blob_file, field, in, table), true};
     case StoredType::kBlob:
     case StoredType::kOle:
-    case StoredType::kGraphic:
-      return TextUpToNul(in, width > kBlobPointerSize ? width - kBlobPointerSize : 0);
-    default: return std::string(reinterpret_cast<const char*>(in), width);
+    case StoredType::kGraphic: return Blob{format::ReadBlob(blob_file, field, in, table), false};
+    case StoredType::kBcd: return DecodeBcd(in);
+    case StoredType::kBytes: return Blob{std::string(reinterpret_cast<const char*>(in), width), false};
   }
+  return {};
 }
 
 }  // namespace travesa::paradox

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "paradox/file_format.h"
@@ -24,8 +25,14 @@ FieldDef ToFieldDef(const format::StoredField& field, const std::string& table);
 // integer out of range, wrong kind of value).
 void EncodeValue(const Value& value, const format::StoredField& field, std::uint8_t* out,
                  const std::string& table);
-// Reads a value of any fixed-size stored type; memo and blob fields give
-// their in-record text, BCD and bytes fields their raw bytes as text.
-Value DecodeValue(const format::StoredField& field, const std::uint8_t* in);
+// Reads a value of any stored type; memo and blob fields are read from
+// `blob_file` (the table's whole .MB) when longer than their leader, and a
+// pointer it cannot satisfy throws DamagedFile naming `table`.
+Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std::string_view blob_file = {},
+                  const std::string& table = {});
+
+// The stored types whose values a table keeps as they are but never
+// writes (BCD, memo and the other blobs).
+bool IsKeptAsStored(format::StoredType type);
 
 }  // namespace travesa::paradox

@@ -14,7 +14,11 @@
 //  0x0C   2   blocks in the file
 //  0x0E   2   first block of the chain (0: none)
 //  0x10   2   last block of the chain
+//  0x12   1   the family's write sequence: the .DB n, the .PX n + 1, each
+//             .X/.Y pair n + 2/n + 3, n + 4/n + 5, ... in the order written
 //  0x15   1   an .X file: the .DB number of its first field
+//  0x16   4   a run-time pointer the engine leaves behind: non-zero in a
+//             keyed .DB and in every .X, zero in the other files
 //  0x1E   2   an index tree: its root block
 //  0x20   1   an index tree: its levels
 //  0x21   2   fields
@@ -74,7 +78,9 @@ inline constexpr std::size_t kBlocksInUseAt = 0x0A;
 inline constexpr std::size_t kFileBlocksAt = 0x0C;
 inline constexpr std::size_t kFirstBlockAt = 0x0E;
 inline constexpr std::size_t kLastBlockAt = 0x10;
+inline constexpr std::size_t kWriteSequenceAt = 0x12;
 inline constexpr std::size_t kIndexFieldNumberAt = 0x15;
+inline constexpr std::size_t kRunTimePointerAt = 0x16;
 inline constexpr std::size_t kIndexRootAt = 0x1E;
 inline constexpr std::size_t kIndexLevelsAt = 0x20;
 inline constexpr std::size_t kFieldCountAt = 0x21;

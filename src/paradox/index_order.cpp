@@ -7,18 +7,19 @@
 #include <string>
 
 #include "paradox/collation.h"
+#include "paradox/paradox.h"
 
 namespace travesa::paradox {
 namespace {
 
-// Appends the sort key of one field's record bytes: Alpha by the collation,
-// every other type as stored (its bytes already sort like its values);
-// inverted for a descending field.
-void AppendFieldKey(const format::StoredField& field, std::string_view bytes, bool descending,
-                    bool case_insensitive, std::string& key) {
+// Appends the sort key of one field's record bytes: Alpha by the table's
+// collation, every other type as stored (its bytes already sort like its
+// values); inverted for a descending field.
+void AppendFieldKey(const format::StoredField& field, std::string_view bytes, Collation collation,
+                    bool descending, bool case_insensitive, std::string& key) {
   const std::size_t start = key.size();
   if (field.type == format::StoredType::kAlpha)
-    AppendAnsiIntlKey(bytes, case_insensitive, key);
+    AppendCollationKey(collation, bytes, case_insensitive, key);
   else
     key.append(bytes);
   if (descending)
@@ -95,21 +96,28 @@ class KeySorter {
 }  // namespace
 
 // The keys of all records sit in one buffer; they are unique, since each
-// ends with the record's primary key.
+// ends with the record's position, and the image holds its records in
+// primary-key order.
 std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
                                                const std::vector<std::size_t>& fields, bool descending,
                                                bool case_insensitive) {
   const std::size_t n = image.record_count;
   const RecordFieldBytes field_bytes(image);
+  const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
+  for (std::size_t f : fields) {
+    if (collation == Collation::kUnsupported && image.stored_fields[f].type == format::StoredType::kAlpha)
+      throw Error("La tabla \"" + image.file_name + "\" usa el orden de clasificación \"" +
+                  image.layout.sort_order_name + "\", que no se admite: no se puede ordenar el índice sobre \"" +
+                  image.stored_fields[f].name + "\".");
+  }
   std::string keys;
   std::vector<std::size_t> key_start(n + 1);
   for (std::size_t r = 0; r < n; ++r) {
     if (r == 1) keys.reserve(keys.size() * n * 5 / 4);  // Alpha keys vary in length
     key_start[r] = keys.size();
     for (std::size_t f : fields)
-      AppendFieldKey(image.stored_fields[f], field_bytes(r, f), descending, case_insensitive, keys);
-    for (std::size_t f = 0; f < image.key_field_count; ++f)
-      AppendFieldKey(image.stored_fields[f], field_bytes(r, f), false, false, keys);
+      AppendFieldKey(image.stored_fields[f], field_bytes(r, f), collation, descending, case_insensitive, keys);
+    for (int shift = 24; shift >= 0; shift -= 8) keys += static_cast<char>((r >> shift) & 0xFF);
   }
   key_start[n] = keys.size();
   return KeySorter(keys, key_start).Order();

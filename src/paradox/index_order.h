@@ -1,7 +1,7 @@
 #pragma once
 // The order of a table's records in one of its secondary indexes: by the
-// index fields (Alpha in the ANSIINTL order, every other type by value, all
-// inverted when descending), then by the primary key ascending.
+// index fields (Alpha in the table's sort order, every other type by value,
+// all inverted when descending), then by the primary key ascending.
 
 #include <cstdint>
 #include <string_view>
@@ -28,7 +28,8 @@ class RecordFieldBytes {
 };
 
 // Record positions (from 0) of the image in index order; `fields` are the
-// index fields' positions in the table.
+// index fields' positions in the table. Throws Error for an Alpha index
+// field in a sort order we cannot order by.
 std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
                                                const std::vector<std::size_t>& fields, bool descending,
                                                bool case_insensitive);

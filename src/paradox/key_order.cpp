@@ -17,7 +17,9 @@ std::string_view AlphaText(const std::uint8_t* p, std::size_t width) {
 
 }  // namespace
 
-KeyOrder::KeyOrder(const std::vector<format::StoredField>& fields, std::size_t key_field_count) {
+KeyOrder::KeyOrder(const std::vector<format::StoredField>& fields, std::size_t key_field_count,
+                   Collation collation)
+    : collation_(collation) {
   std::size_t offset = 0;
   for (std::size_t i = 0; i < key_field_count; ++i) {
     const std::size_t width = format::StoredWidth(fields[i]);
@@ -32,7 +34,8 @@ KeyOrder::KeyOrder(const std::vector<format::StoredField>& fields, std::size_t k
 bool KeyOrder::Less(const std::uint8_t* a, const std::uint8_t* b) const {
   if (bytewise_) return std::memcmp(a, b, key_size_) < 0;
   for (const auto& part : parts_) {
-    int c = part.alpha ? CompareAnsiIntl(AlphaText(a + part.offset, part.width), AlphaText(b + part.offset, part.width))
+    int c = part.alpha ? CompareText(collation_, AlphaText(a + part.offset, part.width),
+                                     AlphaText(b + part.offset, part.width))
                        : std::memcmp(a + part.offset, b + part.offset, part.width);
     // Texts equal in the sort order still differ in their bytes; the bytes
     // decide so that the order is total.

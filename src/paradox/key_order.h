@@ -1,12 +1,13 @@
 #pragma once
 // The order of a keyed table's records: by the primary-key fields in turn,
 // numbers and dates by their stored bytes (which sort like the values),
-// Alpha by the ANSIINTL sort order.
+// Alpha by the table's sort order.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "paradox/collation.h"
 #include "paradox/file_format.h"
 
 namespace travesa::paradox {
@@ -14,9 +15,13 @@ namespace travesa::paradox {
 class KeyOrder {
  public:
   KeyOrder() = default;
-  KeyOrder(const std::vector<format::StoredField>& fields, std::size_t key_field_count);
+  KeyOrder(const std::vector<format::StoredField>& fields, std::size_t key_field_count,
+           Collation collation = Collation::kAnsiIntl);
 
   std::size_t KeySize() const { return key_size_; }
+  // False for an Alpha key in a sort order we cannot order by: such a
+  // table keeps the order it was stored in, and Less must not be asked.
+  bool CanOrder() const { return bytewise_ || collation_ != Collation::kUnsupported; }
   bool Less(const std::uint8_t* a, const std::uint8_t* b) const;
 
   // Sorts row slots by key; `records` holds whole records of `record_size`
@@ -33,6 +38,7 @@ class KeyOrder {
   std::vector<Part> parts_;
   std::size_t key_size_ = 0;
   bool bytewise_ = true;  // no Alpha field: the key's bytes sort as the key
+  Collation collation_ = Collation::kAnsiIntl;
 };
 
 }  // namespace travesa::paradox

@@ -167,10 +167,14 @@ std::string ColumnOf(const Table& table, const std::string& name) {
 // Runs a parsed statement on the tables of an open database. Column names
 // are matched without regard to case; an unknown column, and a column or
 // index that already exists, is an Error.
-void ApplySql(Database& database, const SqlStatement& statement) {
+SqlChange ApplySql(Database& database, const SqlStatement& statement) {
+  SqlChange change;
   if (const auto* alter = std::get_if<AddColumnsStatement>(&statement)) {
-    database.OpenTable(alter->table).AddFields(alter->columns);
-    return;
+    Table& table = database.OpenTable(alter->table);
+    table.AddFields(alter->columns);
+    change.table = table.Name();
+    for (const FieldDef& column : alter->columns) change.added_columns.push_back(column.name);
+    return change;
   }
   const auto& create = std::get<CreateIndexStatement>(statement);
   Table& table = database.OpenTable(create.table);
@@ -178,18 +182,22 @@ void ApplySql(Database& database, const SqlStatement& statement) {
   index.name = create.index;
   for (const std::string& column : create.columns) index.fields.push_back(ColumnOf(table, column));
   table.AddIndex(index);
+  change.table = table.Name();
+  change.added_index = index.name;
+  return change;
 }
 
 }  // namespace
 
 SqlStatement ParseSql(const std::string& statement) { return Parser(statement).Statement(); }
 
-void ExecSQL(const std::filesystem::path& folder, const std::string& statement) {
+SqlChange ExecSQL(const std::filesystem::path& folder, const std::string& statement) {
   const SqlStatement parsed = ParseSql(statement);
   Database database;
   database.Open(folder);
-  ApplySql(database, parsed);
+  SqlChange change = ApplySql(database, parsed);
   database.Close();
+  return change;
 }
 
 }  // namespace travesa::paradox

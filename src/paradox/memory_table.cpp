@@ -25,17 +25,23 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   state_.indexes = std::move(image.indexes);
   state_.key_field_count = image.key_field_count;
   state_.counters = image.counters;
+  state_.layout = std::move(image.layout);
+  state_.write_sequence = image.write_sequence;
+  state_.kept = std::move(image.kept);
   SetLayout(state_);
-  key_order_ = KeyOrder(state_.stored, state_.key_field_count);
+  key_order_ = KeyOrder(state_.stored, state_.key_field_count,
+                        CollationOf(state_.layout.sort_order_name, state_.layout.sort_order));
   state_.records.assign(image.records.begin(), image.records.end());
   const std::size_t count = image.record_count;
   state_.order.resize(count);
   for (std::uint32_t s = 0; s < count; ++s) state_.order[s] = s;
 
   // Files written elsewhere may keep a key order of their own; ours is
-  // restored lazily. A repeated key means the file is not a sound table.
+  // restored lazily. A table in a sort order we cannot compute keeps the
+  // order the engine stored. A repeated key means the file is not a sound
+  // table.
   state_.sorted = count;
-  for (std::size_t s = 1; s < count && state_.sorted == count; ++s) {
+  for (std::size_t s = 1; key_order_.CanOrder() && s < count && state_.sorted == count; ++s) {
     if (key_order_.Less(&state_.records[s * state_.record_size], &state_.records[(s - 1) * state_.record_size])) {
       state_.sorted = 0;
     }
@@ -94,9 +100,11 @@ void MemoryTable::SortPending() const {
 }
 
 Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
+  const std::string_view blob_file = state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
   Row row;
   row.reserve(state_.stored.size());
-  for (std::size_t i = 0; i < state_.stored.size(); ++i) row.push_back(DecodeValue(state_.stored[i], record + state_.offsets[i]));
+  for (std::size_t i = 0; i < state_.stored.size(); ++i)
+    row.push_back(DecodeValue(state_.stored[i], record + state_.offsets[i], blob_file, state_.name));
   return row;
 }
 
@@ -110,6 +118,12 @@ Row MemoryTable::Record(std::size_t i) const {
 
 void MemoryTable::CheckWritable() const {
   if (read_only_) throw Error("La tabla \"" + state_.name + "\" está abierta solo para lectura.");
+}
+
+void MemoryTable::CheckKeyOrderable() const {
+  if (!key_order_.CanOrder())
+    throw Error("La tabla \"" + state_.name + "\" usa el orden de clasificación \"" + state_.layout.sort_order_name +
+                "\", que no se admite: no se pueden agregar filas ni cambiar su clave.");
 }
 
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
@@ -130,6 +144,18 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
       }
       continue;
     }
+    if (IsKeptAsStored(state_.stored[i].type)) {
+      // Values we read but never write (BCD, blobs): an edit keeps the
+      // stored bytes, which the row must repeat; a new row leaves them empty.
+      const std::size_t width = format::StoredWidth(state_.stored[i]);
+      if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
+      const bool unchanged =
+          old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeRecord(old_record)[i];
+      if (!unchanged)
+        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name +
+                    "\" conserva sus valores: no se escribe.");
+      continue;
+    }
     if (field.required && IsNull(row[i])) {
       throw RequiredFieldMissing("La columna \"" + field.name + "\" de la tabla \"" + state_.name + "\" requiere un valor.");
     }
@@ -139,8 +165,9 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
 
 Row MemoryTable::Append(Row row) {
   CheckWritable();
+  if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
-  if ((count / format::RecordsPerBlock(state_.record_size)) + 1 > format::kMaxBlocks) {
+  if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 > format::kMaxBlocks) {
     throw TableFull("La tabla \"" + state_.name + "\" está llena: no caben más bloques en el archivo.");
   }
   const int autoinc = AutoIncField();
@@ -191,6 +218,7 @@ void MemoryTable::Post(std::size_t i, Row row) {
     state_.dirty = true;
     return;
   }
+  CheckKeyOrderable();
   const std::vector<std::uint8_t> old(stored, stored + state_.record_size);
   auto key_of = [this](std::uint32_t s) { return KeyOf(s); };
   state_.keys.Erase(slot, key_of);
@@ -219,7 +247,7 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
     next.stored.push_back(ToStoredField(f, state_.name));
   }
   SetLayout(next);
-  if (next.record_size > format::kBlockSize - format::kBlockHeaderSize) {
+  if (next.record_size > state_.layout.block_size - format::kBlockHeaderSize) {
     throw TableFull("La tabla \"" + state_.name + "\" está llena: sus registros no cabrían en un bloque.");
   }
   // Existing rows keep their bytes and get the new columns empty.
@@ -258,6 +286,9 @@ TableImage MemoryTable::Image() const {
   image.auto_increment = state_.auto_increment;
   image.counters = state_.counters;
   image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
+  image.layout = state_.layout;
+  image.write_sequence = state_.write_sequence;
+  image.kept = state_.kept;
   return image;
 }
 

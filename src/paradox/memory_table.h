@@ -25,6 +25,7 @@ class MemoryTable : public Table {
   const std::vector<FieldDef>& Fields() const override { return state_.fields; }
   const std::vector<IndexDef>& Indexes() const override { return state_.indexes; }
   int FieldIndex(const std::string& name) const override;
+  int CodePage() const override { return state_.layout.code_page; }
 
   std::size_t RecordCount() const override { return state_.order.size(); }
   Row Record(std::size_t i) const override;
@@ -61,6 +62,9 @@ class MemoryTable : public Table {
     KeySet keys;
     std::uint32_t auto_increment = 0;
     format::FamilyCounters counters;
+    format::FileLayout layout;
+    std::uint8_t write_sequence = 1;
+    KeptFamily kept;
     bool dirty = false;
   };
 
@@ -72,6 +76,8 @@ class MemoryTable : public Table {
   void EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* out) const;
   Row DecodeRecord(const std::uint8_t* record) const;
   void CheckWritable() const;
+  // Throws Error when the key must be placed in an order we cannot compute.
+  void CheckKeyOrderable() const;
   int AutoIncField() const;
 
   std::filesystem::path folder_;

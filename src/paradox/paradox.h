@@ -58,13 +58,19 @@ class PasswordProtected : public Error {
   using Error::Error;
 };
 
-// Declared column types, named as the engine's field types.
-enum class FieldType { AutoInc, String, Integer, Smallint, Float, Currency, Boolean, Date, DateTime };
+// Declared column types, named as the engine's field types. The types from
+// Time on are read from tables the engine made; our own tables never
+// declare them. Time and Bytes can be written; the rest keep the values
+// they have (see Table::Append).
+enum class FieldType {
+  AutoInc, String, Integer, Smallint, Float, Currency, Boolean, Date, DateTime,
+  Time, Bcd, Bytes, Memo, FormattedMemo, Binary, Ole, Graphic
+};
 
 struct FieldDef {
   std::string name;
   FieldType type = FieldType::Integer;
-  int size = 0;  // characters, for String only
+  int size = 0;  // characters for String; bytes for Bytes and the in-record part of a blob; digits after the point for Bcd
   bool required = false;
 };
 
@@ -91,9 +97,30 @@ struct Timestamp {
 Date DateFromCivil(int year, int month, int day);
 Date Today();  // the local calendar date
 
-// A column value. Text is Windows-1252 bytes, never converted. Integer types
-// (AutoInc, Integer, Smallint) hold int64_t; Float and Currency hold double.
-using Value = std::variant<std::monostate, std::int64_t, double, bool, std::string, Date, Timestamp>;
+// Milliseconds since midnight.
+struct TimeOfDay {
+  std::int32_t milliseconds = 0;
+  friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
+};
+// An exact decimal number as text: "-1234.50", the digits after the point
+// as many as the column declares.
+struct Decimal {
+  std::string text;
+  friend bool operator==(const Decimal&, const Decimal&) = default;
+};
+// The contents of a Bytes column or of a blob (memo, binary, graphic, OLE);
+// `text` is set for memos, whose bytes are text in the table's code page.
+struct Blob {
+  std::string bytes;
+  bool text = false;
+  friend bool operator==(const Blob&, const Blob&) = default;
+};
+
+// A column value. Text is the table's code-page bytes, never converted
+// (TextToUtf8 converts it for showing). Integer types (AutoInc, Integer,
+// Smallint) hold int64_t; Float and Currency hold double.
+using Value =
+    std::variant<std::monostate, std::int64_t, double, bool, std::string, Date, Timestamp, TimeOfDay, Decimal, Blob>;
 
 inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 
@@ -154,14 +181,18 @@ class Table {
   virtual const std::vector<IndexDef>& Indexes() const = 0;  // primary first, if any
   // Column position by name (case-insensitive); -1 when absent.
   virtual int FieldIndex(const std::string& name) const = 0;
+  // The code page its text is stored in (1252 for the tables we create).
+  virtual int CodePage() const = 0;
 
   virtual std::size_t RecordCount() const = 0;
   // Row i in primary-key order (posting order for a table without a key).
   virtual Row Record(std::size_t i) const = 0;
 
   // Posts a new row: an AutoInc column is filled by the table, required
-  // columns are checked, the primary key must be new. Returns the row as
-  // stored (with its AutoInc value).
+  // columns are checked, the primary key must be new. Columns of the types
+  // we only keep (Bcd and the blobs) must be empty in a new row and
+  // unchanged in an edited one. Returns the row as stored (with its AutoInc
+  // value).
   virtual Row Append(Row row) = 0;
   // Replaces row i (key order) after the same checks as Append.
   virtual void Post(std::size_t i, Row row) = 0;
@@ -178,11 +209,23 @@ class Table {
   virtual void Close() = 0;
 };
 
+// What a statement changed: the table (its file name) and the columns or
+// the index it added.
+struct SqlChange {
+  std::string table;
+  std::vector<std::string> added_columns;
+  std::string added_index;
+};
+
 // Runs one local-SQL statement against the tables of a folder. Understands
 //   ALTER TABLE <t> ADD <col> <type> [, ADD <col> <type>]...
 //   CREATE INDEX <name> ON <t> (<col> [, <col>]...)
 // with types MONEY, TIMESTAMP, FLOAT, INTEGER, SMALLINT, DATE, BOOLEAN,
 // CHAR(n). Anything else is an Error ("unsupported statement").
-void ExecSQL(const std::filesystem::path& folder, const std::string& statement);
+SqlChange ExecSQL(const std::filesystem::path& folder, const std::string& statement);
+
+// Text of a table in code page `code_page` (437, 850, 865, 866 or 1252; any
+// other is read as 1252) as UTF-8.
+std::string TextToUtf8(const std::string& text, int code_page);
 
 }  // namespace travesa::paradox

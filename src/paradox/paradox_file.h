@@ -24,6 +24,18 @@ struct FamilyCounters {
   friend bool operator==(const FamilyCounters&, const FamilyCounters&) = default;
 };
 
+// The layout choices every file of a family shares: ours for a table we
+// create, the engine's for a table it made and we rewrite.
+struct FileLayout {
+  std::uint8_t file_version = kFileVersion;  // from 5: the levels with a data header
+  std::size_t block_size = kBlockSize;       // .DB and .X files
+  std::size_t index_block_size = kBlockSize;  // .PX and .Y files
+  std::uint16_t code_page = kCodePage;
+  std::uint8_t sort_order = kSortOrderAnsiIntl;
+  std::string sort_order_name = kSortOrderName;
+  friend bool operator==(const FileLayout&, const FileLayout&) = default;
+};
+
 // A file of the .DB layout: header, data header, field descriptions, and the
 // records packed into full blocks in the order given.
 struct DataFile {
@@ -39,7 +51,9 @@ struct DataFile {
   std::uint8_t data_change_count = 1;
   std::uint32_t auto_increment = 0;           // the last value handed out
   std::uint32_t update_time = 0;              // Unix seconds
+  std::uint8_t write_sequence = 1;            // header 0x12
   std::string records;                        // whole records, back to back
+  FileLayout layout;
 };
 
 // Record size of a field list.
@@ -57,8 +71,9 @@ struct IndexTree {
   FileType type = FileType::kPrimaryIndex;
   std::string table_name;  // stored in the header, e.g. "Val.PX"
   std::vector<StoredField> key_fields;
-  std::uint8_t sort_order = kSortOrderAnsiIntl;
   FamilyCounters counters;
+  FileLayout layout;                // its sort order and index block size apply
+  std::uint8_t write_sequence = 1;  // header 0x12
 };
 
 // Builds the tree over `data`, laid out as BuildDataFile lays it out.
@@ -86,6 +101,7 @@ struct ParsedFile {
   std::uint16_t index_root = 0;
   std::uint8_t index_levels = 0;
   std::uint8_t sort_order = 0;
+  std::uint8_t write_sequence = 0;  // header 0x12
   std::uint8_t index_flags = 0;
   std::uint16_t code_page = 0;      // 0 when the file has no data header
   FamilyCounters counters;

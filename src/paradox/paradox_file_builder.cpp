@@ -15,6 +15,10 @@ using base::PutU16LE;
 using base::PutU32LE;
 
 constexpr std::uint16_t kLargestCount = 0x7FFF;  // index counts are sortable shorts
+constexpr std::uint8_t kFirstWritableVersion = 5;
+// Header 0x16 of the files the engine leaves a pointer in; any non-zero
+// value reads as the engine's.
+constexpr std::uint32_t kRunTimePointer = 0x6BE0A000;
 
 [[noreturn]] void ThrowFull(const std::string& table, const std::string& why) {
   throw TableFull("La tabla \"" + table + "\" está llena: " + why + ".");
@@ -25,12 +29,13 @@ std::size_t BlockCount(std::size_t records, std::size_t per_block) {
 }
 
 // The parts of the header that every file of a family shares.
-void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t record_size, std::size_t records,
-                     std::size_t blocks, std::size_t field_count, const FamilyCounters& counters) {
+void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t block_size, std::uint8_t file_version,
+                     std::size_t record_size, std::size_t records, std::size_t blocks, std::size_t field_count,
+                     const FamilyCounters& counters) {
   PutU16LE(h + header::kRecordSizeAt, static_cast<std::uint16_t>(record_size));
   PutU16LE(h + header::kHeaderSizeAt, static_cast<std::uint16_t>(kHeaderSize));
   h[header::kFileTypeAt] = static_cast<std::uint8_t>(type);
-  h[header::kBlockSizeCodeAt] = kBlockSizeCode;
+  h[header::kBlockSizeCodeAt] = static_cast<std::uint8_t>(block_size / 1024);
   PutU32LE(h + header::kRecordCountAt, static_cast<std::uint32_t>(records));
   PutU16LE(h + header::kBlocksInUseAt, static_cast<std::uint16_t>(blocks));
   PutU16LE(h + header::kFileBlocksAt, static_cast<std::uint16_t>(blocks));
@@ -41,7 +46,7 @@ void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t record_size, st
   h[header::kChangeCount1At] = counters.change_count1;
   h[header::kChangeCount2At] = counters.change_count2;
   h[header::kTableChangeCountAt] = counters.table_change_count;
-  h[header::kFileVersionAt] = kFileVersion;
+  h[header::kFileVersionAt] = file_version;
   PutU16LE(h + header::kBlocksAllocatedAt, static_cast<std::uint16_t>(blocks));
 }
 
@@ -54,14 +59,15 @@ void PutBlockLinks(std::uint8_t* block, std::size_t b, std::size_t blocks) {
 
 // Appends the blocks of `records` (whole records back to back), packed full
 // and chained 1 -> 2 -> ... in order.
-void AppendBlocks(std::string& out, std::string_view records, std::size_t record_size, std::size_t per_block) {
+void AppendBlocks(std::string& out, std::string_view records, std::size_t record_size, std::size_t per_block,
+                  std::size_t block_size) {
   const std::size_t count = records.size() / record_size;
   const std::size_t blocks = BlockCount(count, per_block);
   const std::size_t start = out.size();
-  out.resize(start + blocks * kBlockSize, '\0');
+  out.resize(start + blocks * block_size, '\0');
   auto* appended = reinterpret_cast<std::uint8_t*>(out.data() + start);
   for (std::size_t b = 0; b < blocks; ++b) {
-    std::uint8_t* block = appended + b * kBlockSize;
+    std::uint8_t* block = appended + b * block_size;
     const std::size_t first = b * per_block;
     const std::size_t n = std::min(per_block, count - first);
     PutBlockLinks(block, b, blocks);
@@ -70,8 +76,8 @@ void AppendBlocks(std::string& out, std::string_view records, std::size_t record
   }
 }
 
-void CheckRecordFits(std::size_t record_size, const std::string& table) {
-  if (record_size == 0 || record_size > kBlockSize - kBlockHeaderSize) {
+void CheckRecordFits(std::size_t record_size, std::size_t block_size, const std::string& table) {
+  if (record_size == 0 || record_size > block_size - kBlockHeaderSize) {
     ThrowFull(table, "un registro de " + std::to_string(record_size) + " bytes no cabe en un bloque");
   }
 }
@@ -117,10 +123,19 @@ std::size_t RecordSize(const std::vector<StoredField>& fields) {
   return size;
 }
 
+// Levels from 5 have the data header every file we write carries.
+void CheckWritableLevel(std::uint8_t file_version, const std::string& table) {
+  if (file_version < kFirstWritableVersion || file_version > kFileVersion)
+    throw Error("La tabla \"" + table + "\" es de un nivel que no se escribe (versión de archivo " +
+                std::to_string(file_version) + ").");
+}
+
 std::string BuildDataFile(const DataFile& file, const std::string& table) {
+  const FileLayout& layout = file.layout;
+  CheckWritableLevel(layout.file_version, table);
   const std::size_t record_size = RecordSize(file.fields);
-  CheckRecordFits(record_size, table);
-  const std::size_t per_block = RecordsPerBlock(record_size);
+  CheckRecordFits(record_size, layout.block_size, table);
+  const std::size_t per_block = RecordsPerBlock(record_size, layout.block_size);
   const std::size_t count = file.records.size() / record_size;
   const std::size_t blocks = BlockCount(count, per_block);
   if (blocks > kMaxBlocks) ThrowFull(table, "supera los " + std::to_string(kMaxBlocks) + " bloques de un archivo");
@@ -128,19 +143,23 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
 
   std::string out(kHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
-  PutCommonHeader(h, file.type, record_size, count, blocks, file.fields.size(), file.counters);
+  PutCommonHeader(h, file.type, layout.block_size, layout.file_version, record_size, count, blocks,
+                  file.fields.size(), file.counters);
+  h[header::kWriteSequenceAt] = file.write_sequence;
+  if (file.type != FileType::kUnkeyedTable) PutU32LE(h + header::kRunTimePointerAt, kRunTimePointer);
   h[header::kIndexFieldNumberAt] = file.index_field_number;
   PutU16LE(h + header::kKeyFieldCountAt, file.key_field_count);
   PutU32LE(h + header::kPasswordChecksumAt, header::kChecksumInDataHeader);  // and none there
-  h[header::kSortOrderAt] = kSortOrderAnsiIntl;
+  h[header::kSortOrderAt] = layout.sort_order;
   h[header::kDataLayoutMarkAt] = 0x1F;
   h[header::kDataLayoutMarkAt + 1] = 0x0F;
   PutU32LE(h + header::kAutoIncrementAt, file.auto_increment);
   h[header::kIndexOptionsAt] = file.index_flags;
   h[header::kDataLayoutFlagAt] = 0x20;
 
-  PutU16LE(h + header::kDataVersionAt, kDataVersion);
-  PutU16LE(h + header::kDataVersionAgainAt, kDataVersion);
+  const auto data_version = static_cast<std::uint16_t>(0x0100 | layout.file_version);
+  PutU16LE(h + header::kDataVersionAt, data_version);
+  PutU16LE(h + header::kDataVersionAgainAt, data_version);
   PutU32LE(h + header::kUpdateTimeAt, file.update_time);
   // One past the highest field number listed: an .Xnn lists the .DB number
   // of its index field, which may exceed its own field count.
@@ -148,7 +167,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   for (std::uint16_t n : file.field_numbers)
     highest_field = std::max<std::uint16_t>(highest_field, n & ~kDescendingField);
   PutU16LE(h + header::kHighestFieldNumberAt, static_cast<std::uint16_t>(highest_field + 1));
-  PutU16LE(h + header::kCodePageAt, kCodePage);
+  PutU16LE(h + header::kCodePageAt, layout.code_page);
   h[header::kDataHeaderOnesAt] = 1;
   h[header::kDataHeaderOnesAt + 1] = 1;
   h[header::kDataChangeCountAt] = file.data_change_count;
@@ -160,14 +179,14 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   }
   w.Put32(0);  // run-time pointer to the table name
   for (std::size_t i = 0; i < file.fields.size(); ++i) w.Put32(0);  // run-time pointers to the names
-  w.PutText(file.table_name, kTableNameLength);
+  w.PutText(file.table_name, TableNameLength(layout.file_version));
   for (const auto& f : file.fields) w.PutCString(f.name);
   const std::size_t numbers_at = w.At();
   for (std::size_t i = 0; i < file.fields.size(); ++i) {
     w.Put16(file.field_numbers.empty() ? static_cast<std::uint16_t>(i + 1) : file.field_numbers.at(i));
   }
   const std::size_t sort_name_at = w.At();
-  w.PutCString(kSortOrderName);
+  w.PutCString(layout.sort_order_name);
   std::size_t index_name_at = 0;
   if (!file.index_name.empty()) {
     index_name_at = w.At();
@@ -180,7 +199,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
            static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeaderAt : 0));
   PutU16LE(h + header::kSortOrderNameOffsetAt, static_cast<std::uint16_t>(sort_name_at - header::kDataHeaderAt));
 
-  AppendBlocks(out, file.records, record_size, per_block);
+  AppendBlocks(out, file.records, record_size, per_block, layout.block_size);
   return out;
 }
 
@@ -195,17 +214,19 @@ struct TreeEntry {
 }  // namespace
 
 std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const std::string& table) {
+  const FileLayout& layout = tree.layout;
+  CheckWritableLevel(layout.file_version, table);
   const std::size_t data_record_size = RecordSize(data.fields);
-  CheckRecordFits(data_record_size, table);
+  CheckRecordFits(data_record_size, data.layout.block_size, table);
   const std::size_t key_size = RecordSize(tree.key_fields);
   const std::size_t entry_size = key_size + kIndexTrailerSize;
-  const std::size_t capacity = RecordsPerBlock(entry_size);
+  const std::size_t capacity = RecordsPerBlock(entry_size, layout.index_block_size);
   if (capacity < 3) ThrowFull(table, "la clave de " + std::to_string(key_size) + " bytes es demasiado larga");
   // Blocks are filled to one short of capacity, as the engine leaves them.
   const std::size_t fill = capacity - 1;
 
   // Leaves: one entry per data block, holding the key of its first record.
-  const std::size_t per_data_block = RecordsPerBlock(data_record_size);
+  const std::size_t per_data_block = RecordsPerBlock(data_record_size, data.layout.block_size);
   const std::size_t records = data.records.size() / data_record_size;
   std::vector<std::vector<TreeEntry>> levels(1);
   for (std::size_t first = 0, block = 1; first < records; first += per_data_block, ++block) {
@@ -260,20 +281,21 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       level_bytes += entry;
     }
     // Each level starts in a block of its own.
-    AppendBlocks(entries, level_bytes, entry_size, fill);
+    AppendBlocks(entries, level_bytes, entry_size, fill, layout.index_block_size);
   }
   // AppendBlocks chained each level on its own; chain them one after the other.
   for (std::size_t b = 0; b < total_blocks; ++b) {
-    auto* block = reinterpret_cast<std::uint8_t*>(entries.data() + b * kBlockSize);
+    auto* block = reinterpret_cast<std::uint8_t*>(entries.data() + b * layout.index_block_size);
     PutBlockLinks(block, b, total_blocks);
   }
 
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
-  PutCommonHeader(h, tree.type, entry_size, records ? total_entries : 0, records ? total_blocks : 0,
-                  tree.key_fields.size(), tree.counters);
+  PutCommonHeader(h, tree.type, layout.index_block_size, layout.file_version, entry_size,
+                  records ? total_entries : 0, records ? total_blocks : 0, tree.key_fields.size(), tree.counters);
+  h[header::kWriteSequenceAt] = tree.write_sequence;
   PutU16LE(h + header::kIndexRootAt, 1);
   h[header::kIndexLevelsAt] = static_cast<std::uint8_t>(records ? levels.size() : 0);
-  h[header::kSortOrderAt] = tree.sort_order;
+  h[header::kSortOrderAt] = layout.sort_order;
   // As the engine writes it in an index tree; its meaning there is unknown.
   PutU32LE(h + header::kAutoIncrementAt, records ? 1 : 2);
   HeaderWriter w(out, header::kCommonHeaderEndsAt);
@@ -282,7 +304,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
     w.Put8(f.size);
   }
   w.Put32(0);  // run-time pointer to the table name
-  w.PutText(tree.table_name, kTableNameLength);
+  w.PutText(tree.table_name, TableNameLength(layout.file_version));
   if (w.Overflowed()) ThrowFull(table, "la clave tiene demasiadas columnas");
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;

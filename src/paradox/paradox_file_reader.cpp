@@ -99,6 +99,7 @@ void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_
   file.file_blocks = GetU16LE(h + header::kFileBlocksAt);
   file.first_block = GetU16LE(h + header::kFirstBlockAt);
   file.last_block = GetU16LE(h + header::kLastBlockAt);
+  file.write_sequence = h[header::kWriteSequenceAt];
   file.index_field_number = h[header::kIndexFieldNumberAt];
   file.index_root = GetU16LE(h + header::kIndexRootAt);
   file.index_levels = h[header::kIndexLevelsAt];

@@ -33,10 +33,13 @@ std::uint8_t OptionBits(const IndexDef& index) {
 }
 
 // The .X file of one index as it is built: fields, header and sorted records.
-format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout) {
+format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout,
+                                    std::uint8_t write_sequence) {
   const std::size_t m = layout.fields.size();
   const std::size_t k = image.key_field_count;
   format::DataFile file;
+  file.layout = image.layout;
+  file.write_sequence = write_sequence;
   file.type = layout.composite_file ? format::FileType::kSecondaryG : format::FileType::kSecondary;
   file.table_name = image.Stem() + "." + layout.data_extension;
   for (std::size_t f : layout.fields) file.fields.push_back(image.stored_fields[f]);
@@ -116,10 +119,13 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
 
 std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
   std::vector<FamilyFile> files;
+  std::size_t written = 2;  // after the .DB and its .PX
   for (const SecondaryIndexLayout& layout : PlanSecondaryIndexes(image)) {
-    const format::DataFile data = SecondaryIndexData(image, layout);
+    const format::DataFile data = SecondaryIndexData(image, layout, image.WriteSequence(written++));
     format::IndexTree tree;
     tree.type = layout.composite_file ? format::FileType::kSecondaryTreeG : format::FileType::kSecondaryTree;
+    tree.layout = image.layout;
+    tree.write_sequence = image.WriteSequence(written++);
     tree.table_name = image.Stem() + "." + layout.tree_extension;
     tree.key_fields.assign(data.fields.begin(), data.fields.end() - 1);  // all but "Blk Num"
     tree.counters.indexed_file_change_count = data.counters.change_count1;

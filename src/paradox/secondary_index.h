@@ -9,8 +9,8 @@
 //   n = 0, 1, ... in the order the table declares them, and carries its name.
 // - The .X file has the .DB layout. Its fields are the index fields, then
 //   the primary-key fields, then "Blk Num" (Short: the .DB block holding the
-//   row). Its records are sorted by the index fields (Alpha by the ANSIINTL
-//   order, descending where declared), then by the key fields ascending. Its
+//   row). Its records are sorted by the index fields (Alpha by the table's
+//   sort order, descending where declared), then by the key fields ascending. Its
 //   field-number list holds the .DB numbers of the index fields (0x8000 set
 //   on a descending one) followed by m+1, m+2, ... for the rest.
 // - A primary-key field that is also an index field (Val.DB's "Nut" index,
@@ -42,9 +42,11 @@ inline constexpr std::uint8_t kIndexUnique = 0x20;
 // flush writes them.
 std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image);
 
-// The secondary indexes the .Xnn/.XGn files of the table in `folder`
-// describe, for opening the table. Throws DamagedFile naming the table for
-// one that does not fit it.
+// The secondary indexes the .Xnn/.XGn files of the keyed table in `folder`
+// describe, for opening the table; the name an index file carries inside
+// (after a restructure, often the engine's temporary table) is not
+// checked, the file's own name says whose it is. Throws DamagedFile naming
+// the table for one that does not fit it.
 std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
 
 // Where and how one secondary index is written.

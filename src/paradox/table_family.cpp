@@ -6,18 +6,38 @@
 #include "paradox/validity_file.h"
 
 namespace travesa::paradox {
+namespace {
+
+bool IsIndexFile(const std::string& extension) {
+  return extension != "DB" && extension != "PX" && extension != "VAL" && extension != "MB";
+}
+
+// The engine does not maintain the indexes of a table without a primary
+// key, so they may be stale: they are not read, and kept as they are.
+void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) {
+  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexFile))
+    image.kept.files.push_back({path.filename().string(), ReadFamilyFile(path, image.file_name)});
+}
+
+}  // namespace
 
 std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image) {
   std::vector<FamilyFile> files = BuildTableFiles(image);
   for (auto& f : BuildSecondaryIndexFiles(image)) files.push_back(std::move(f));
   if (auto val = BuildValidityFile(image)) files.push_back(std::move(*val));
+  if (image.kept.blob_file) files.push_back({image.kept.blob_file_name, *image.kept.blob_file});
+  for (const auto& f : image.kept.files) files.push_back(f);
   return files;
 }
 
 TableImage LoadTableFamily(const std::filesystem::path& db_path) {
   const std::filesystem::path folder = db_path.parent_path();
   TableImage image = LoadTableImage(db_path);
-  for (auto& index : ReadSecondaryIndexDefs(folder, image)) image.indexes.push_back(std::move(index));
+  if (image.Keyed()) {
+    for (auto& index : ReadSecondaryIndexDefs(folder, image)) image.indexes.push_back(std::move(index));
+  } else {
+    KeepUnkeyedIndexes(folder, image);
+  }
   ReadValidityFile(folder, image);
   return image;
 }

@@ -13,13 +13,15 @@
 namespace travesa::paradox {
 
 // Every file of the family: BuildTableFiles, then the secondary indexes
-// (secondary_index.h) and the validity file (validity_file.h). A table's
-// flush writes them in one WriteFamily.
+// (secondary_index.h), the validity file (validity_file.h) and the files
+// kept as read (the .MB, ...). A table's flush writes them in one
+// WriteFamily.
 std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 
 // LoadTableImage, then the secondary indexes the table's .Xnn/.XGn files
-// describe and the required flags of its .VAL. Throws DamagedFile naming
-// the table for a family file that does not fit it.
+// describe (a table without a primary key keeps its index files as they
+// are) and the checks of its .VAL. Throws DamagedFile naming the table for
+// a family file that does not fit it.
 TableImage LoadTableFamily(const std::filesystem::path& db_path);
 
 }  // namespace travesa::paradox

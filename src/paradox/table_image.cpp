@@ -1,5 +1,7 @@
 #include "paradox/table_image.h"
 
+#include <algorithm>
+
 #include "paradox/field_codec.h"
 #include "paradox/table_name.h"
 
@@ -8,7 +10,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
+// The code page of the levels whose header does not say (DOS, US).
+constexpr std::uint16_t kOlderLevelsCodePage = 437;
+
+// Checks the .PX against the table; returns its block size, which a
+// rewrite keeps.
+std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
   const std::string px_name = px_path.filename().string();
   const auto tree = format::ReadParadoxFile(ReadTableFile(px_path), px_name);
   const std::vector<format::StoredField> key(image.stored_fields.begin(),
@@ -26,6 +33,20 @@ void CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
     throw DamagedFile("El índice primario \"" + px_name + "\" cuenta " + std::to_string(covered) +
                       " registros y la tabla tiene " + std::to_string(image.record_count) + ".");
   }
+  return tree.block_size;
+}
+
+// The .MB beside the table, if it has blob columns.
+void LoadBlobFile(const fs::path& db_path, TableImage& image) {
+  const bool has_blobs = std::any_of(image.stored_fields.begin(), image.stored_fields.end(), [](const auto& f) {
+    return IsKeptAsStored(f.type) && f.type != format::StoredType::kBcd;
+  });
+  if (!has_blobs) return;
+  const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
+  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
+    image.kept.blob_file_name = path.filename().string();
+    image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
+  }
 }
 
 format::DataFile TableDataFile(const TableImage& image) {
@@ -37,6 +58,8 @@ format::DataFile TableDataFile(const TableImage& image) {
   file.counters = image.counters;
   file.auto_increment = image.auto_increment;
   file.update_time = image.update_time;
+  file.layout = image.layout;
+  file.write_sequence = image.WriteSequence(0);
   file.records = image.records;
   return file;
 }
@@ -58,6 +81,8 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
   if (image.Keyed()) {
     format::IndexTree tree;
     tree.type = format::FileType::kPrimaryIndex;
+    tree.layout = image.layout;
+    tree.write_sequence = image.WriteSequence(1);
     tree.table_name = image.Stem() + ".PX";
     tree.key_fields.assign(image.stored_fields.begin(),
                            image.stored_fields.begin() + static_cast<long>(image.key_field_count));
@@ -81,6 +106,14 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   image.auto_increment = file.auto_increment;
   image.counters = file.counters;
   image.update_time = file.update_time;
+  image.layout.file_version = file.file_version;
+  image.layout.block_size = file.block_size;
+  image.layout.code_page = file.code_page != 0 ? file.code_page : kOlderLevelsCodePage;
+  image.layout.sort_order = file.sort_order;
+  image.layout.sort_order_name = file.sort_order_name;
+  // Numbered on from the file read, so that the files we write come after
+  // the engine's.
+  image.write_sequence = static_cast<std::uint8_t>(file.write_sequence % 255u + 1u);
   if (file.type == format::FileType::kKeyedTable) {
     if (file.key_field_count == 0 || file.key_field_count > file.fields.size()) {
       throw DamagedFile("El archivo de la tabla \"" + file_name + "\" declara una clave imposible.");
@@ -103,9 +136,10 @@ TableImage LoadTableImage(const fs::path& db_path) {
   if (image.Keyed()) {
     const auto is_px = [](const std::string& extension) { return extension == "PX"; };
     for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_px)) {
-      CheckPrimaryIndex(image, path);
+      image.layout.index_block_size = CheckPrimaryIndex(image, path);
     }
   }
+  LoadBlobFile(db_path, image);
   return image;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,29 @@
 #include "paradox/paradox_file.h"
 
 namespace travesa::paradox {
+
+// A check of an engine-made validity file (minimum, maximum, default,
+// picture, lookup table), kept byte for byte on its field when the table is
+// rewritten: its entry and the data that follows it.
+struct KeptCheck {
+  std::string field;  // the column's name
+  std::string bytes;
+};
+
+// What a family holds beyond its rows and columns, kept as it was read.
+struct KeptFamily {
+  // The .MB, for reading blob values and for writing back unchanged.
+  std::string blob_file_name;
+  std::shared_ptr<const std::string> blob_file;
+  // Written back unchanged: the indexes of an unkeyed table (the engine
+  // does not maintain them either), a validity file of a layout we do not
+  // read.
+  std::vector<FamilyFile> files;
+  // The validity file's checks beyond required flags, and its
+  // referential-integrity part (between the checks and the field list).
+  std::vector<KeptCheck> checks;
+  std::string validity_integrity;
+};
 
 struct TableImage {
   std::string file_name;                       // as on disk, e.g. "Val.DB"
@@ -30,6 +54,9 @@ struct TableImage {
   std::uint32_t auto_increment = 0;            // the last value handed out
   format::FamilyCounters counters;             // of the .DB; family files derive theirs
   std::uint32_t update_time = 0;               // Unix seconds, .DB 0x60 (the .VAL copies it)
+  format::FileLayout layout;                   // ours, or the engine's for a table it made
+  std::uint8_t write_sequence = 1;             // header 0x12 of the .DB; the family's other files count on
+  KeptFamily kept;
 
   bool Keyed() const { return key_field_count > 0; }
   std::string_view Record(std::size_t i) const {
@@ -37,7 +64,12 @@ struct TableImage {
   }
   // The .DB block (from 1) that holds record i.
   std::uint16_t BlockOfRecord(std::size_t i) const {
-    return static_cast<std::uint16_t>(i / format::RecordsPerBlock(record_size) + 1);
+    return static_cast<std::uint16_t>(i / format::RecordsPerBlock(record_size, layout.block_size) + 1);
+  }
+  // Header 0x12 of the k-th file written after the .DB (the .PX is 1, the
+  // first .X 2, its .Y 3, ...); never zero.
+  std::uint8_t WriteSequence(std::size_t k) const {
+    return static_cast<std::uint8_t>((write_sequence - 1u + k) % 255u + 1u);
   }
   // Byte offset of field f inside a record.
   std::size_t FieldOffset(std::size_t f) const;

@@ -4,6 +4,7 @@
 
 #include "base/little_endian.h"
 #include "paradox/family_files.h"
+#include "paradox/table_schema.h"
 
 namespace travesa::paradox {
 namespace format {
@@ -16,6 +17,7 @@ constexpr std::size_t kCheckCountAt = 0x02;
 constexpr std::size_t kUpdateTimeAt = 0x03;
 constexpr std::size_t kFieldCountPlusOneAt = 0x07;
 constexpr std::size_t kFooterAt = 0x09;
+constexpr std::size_t kIntegrityAt = 0x0D;
 constexpr std::size_t kEntriesOffset = 0x35;
 constexpr std::size_t kEntrySize = 28;
 constexpr std::size_t kEntryFieldAt = 0;
@@ -57,11 +59,39 @@ class Cursor {
 
 }  // namespace
 
+// The check entries of the file in field order: a kept entry with its
+// required byte brought up to date, or a fresh required-only one.
+std::string CheckEntries(const ValidityFile& file, std::size_t& count) {
+  std::string entries;
+  count = 0;
+  for (std::size_t f = 0; f < file.fields.size(); ++f) {
+    const bool required = f < file.required.size() && file.required[f];
+    const auto kept = std::find_if(file.checks.begin(), file.checks.end(),
+                                   [f](const CheckEntry& c) { return c.field == f; });
+    if (kept != file.checks.end()) {
+      std::string entry = kept->bytes;
+      entry[kEntryFieldAt] = static_cast<char>(f);
+      entry[kEntryRequiredAt] = required ? 1 : 0;
+      entries += entry;
+    } else if (required) {
+      std::string entry(kEntrySize, '\0');
+      entry[kEntryFieldAt] = static_cast<char>(f);
+      entry[kEntryRequiredAt] = 1;
+      entries += entry;
+    } else {
+      continue;
+    }
+    ++count;
+  }
+  return entries;
+}
+
 std::string EncodeValidityFile(const ValidityFile& file) {
   const std::size_t nf = file.fields.size();
-  const std::size_t checks =
-      static_cast<std::size_t>(std::count(file.required.begin(), file.required.end(), true));
-  const std::size_t footer = kEntriesOffset + checks * kEntrySize;
+  std::size_t checks = 0;
+  const std::string entries = CheckEntries(file, checks);
+  const std::size_t integrity_at = kEntriesOffset + entries.size();
+  const std::size_t footer = integrity_at + file.integrity.size();
   const std::size_t name_length = TableNameLength(file.file_version);
   std::string out(footer + kFooterFixedSize + 2 * nf + 2 * nf + name_length + NamesLength(file.fields), '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(out.data());
@@ -71,13 +101,9 @@ std::string EncodeValidityFile(const ValidityFile& file) {
   base::PutU32LE(p + kUpdateTimeAt, file.update_time);
   p[kFieldCountPlusOneAt] = static_cast<std::uint8_t>(nf + 1);
   base::PutU32LE(p + kFooterAt, static_cast<std::uint32_t>(footer));
-  std::uint8_t* entry = p + kEntriesOffset;
-  for (std::size_t f = 0; f < nf; ++f) {
-    if (f >= file.required.size() || !file.required[f]) continue;
-    entry[kEntryFieldAt] = static_cast<std::uint8_t>(f);
-    entry[kEntryRequiredAt] = 1;
-    entry += kEntrySize;
-  }
+  if (!file.integrity.empty()) base::PutU32LE(p + kIntegrityAt, static_cast<std::uint32_t>(integrity_at));
+  std::copy(entries.begin(), entries.end(), out.begin() + kEntriesOffset);
+  std::copy(file.integrity.begin(), file.integrity.end(), out.begin() + static_cast<long>(integrity_at));
   std::uint8_t* q = p + footer;
   base::PutU16LE(q, static_cast<std::uint16_t>(nf));
   base::PutU16LE(q + kFooterKeyFieldCountAt, file.key_field_count);
@@ -104,6 +130,7 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   const std::size_t checks = head[kCheckCountAt];
   const std::size_t footer = base::GetU32LE(head + kFooterAt);
 
+  if (footer < kEntriesOffset) in.Fail("tiene una descripción de campos incoherente");
   const std::uint8_t* q = in.Take(footer, kFooterFixedSize);
   const std::size_t nf = base::GetU16LE(q);
   file.key_field_count = base::GetU16LE(q + kFooterKeyFieldCountAt);
@@ -127,59 +154,95 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   file.required.assign(nf, false);
   std::size_t at = kEntriesOffset;
   for (std::size_t c = 0; c < checks; ++c) {
+    const std::size_t entry_at = at;
     const std::uint8_t* entry = in.Take(at, kEntrySize);
     const std::size_t field = entry[kEntryFieldAt];
     if (field >= nf) in.Fail("nombra un campo que la tabla no tiene");
     file.required[field] = entry[kEntryRequiredAt] != 0;
     at += kEntrySize;
+    bool has_data = false;
     for (std::size_t s = 0; s < kSlotCount; ++s) {
       if (base::GetU32LE(entry + kEntrySlotsAt + 4 * s) == 0) continue;
+      has_data = true;
       switch (s) {
+        case kLookup:
+          at += name_length + 1;
+          break;
         case kMinimum:
         case kMaximum:
         case kDefault:
           at += StoredWidth(file.fields[field]);
           break;
         case kPicture: {
-          const std::size_t end = bytes.find('\0', at);
+          const std::size_t end = at < footer ? bytes.find('\0', at) : std::string_view::npos;
           if (end == std::string_view::npos) in.Fail("está incompleto");
           at = end + 1;
           break;
         }
         default:
-          in.Fail("contiene controles de búsqueda, que no se admiten");
+          in.Fail("contiene un control de un tipo desconocido");
       }
     }
     if (at > footer) in.Fail("está incompleto");
+    if (has_data) file.checks.push_back(CheckEntry{field, std::string(bytes.substr(entry_at, at - entry_at))});
   }
+  // The referential-integrity part starts where the header says; bytes
+  // before it are the last check's data (a lookup's name area is longer in
+  // some files than its table-name length suggests).
+  const std::size_t integrity_at = base::GetU32LE(head + kIntegrityAt);
+  std::size_t data_end = footer;
+  if (integrity_at != 0 || file.checks.empty()) data_end = integrity_at == 0 ? at : integrity_at;
+  if (data_end < at || data_end > footer) in.Fail("tiene una descripción de campos incoherente");
+  if (!file.checks.empty()) file.checks.back().bytes += std::string(bytes.substr(at, data_end - at));
+  file.integrity = std::string(bytes.substr(data_end, footer - data_end));
   return file;
 }
 
 }  // namespace format
 
+namespace {
+
+// Table levels from 4 (file version 9) have the validity layout above; the
+// oldest ones have another.
+constexpr std::uint8_t kFirstValidityVersion = 5;
+
+}  // namespace
+
 std::optional<FamilyFile> BuildValidityFile(const TableImage& image) {
   const bool any_required =
       std::any_of(image.fields.begin(), image.fields.end(), [](const FieldDef& f) { return f.required; });
-  if (!any_required) return std::nullopt;
+  if (!any_required && image.kept.checks.empty() && image.kept.validity_integrity.empty()) return std::nullopt;
   format::ValidityFile file;
   file.change_count = image.counters.change_count2;
+  file.file_version = image.layout.file_version;
   file.update_time = image.update_time;
   file.table_name = image.file_name;
   file.fields = image.stored_fields;
   file.key_field_count = static_cast<std::uint16_t>(image.key_field_count);
   for (const auto& f : image.fields) file.required.push_back(f.required);
+  for (const KeptCheck& check : image.kept.checks) {
+    const int field = FindField(image.fields, check.field);
+    if (field >= 0) file.checks.push_back({static_cast<std::size_t>(field), check.bytes});
+  }
+  file.integrity = image.kept.validity_integrity;
   return FamilyFile{image.Stem() + ".VAL", format::EncodeValidityFile(file)};
 }
 
 void ReadValidityFile(const std::filesystem::path& folder, TableImage& image) {
   const auto is_val = [](const std::string& extension) { return extension == "VAL"; };
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, is_val)) {
-    const format::ValidityFile file =
-        format::DecodeValidityFile(ReadFamilyFile(path, image.file_name), image.file_name);
+    std::string bytes = ReadFamilyFile(path, image.file_name);
+    if (image.layout.file_version < kFirstValidityVersion) {
+      image.kept.files.push_back({path.filename().string(), std::move(bytes)});
+      continue;
+    }
+    const format::ValidityFile file = format::DecodeValidityFile(bytes, image.file_name);
     if (file.fields.size() != image.fields.size())
       throw DamagedFile("El archivo de validez de la tabla \"" + image.file_name +
                         "\" no corresponde a sus campos.");
     for (std::size_t f = 0; f < image.fields.size(); ++f) image.fields[f].required = file.required[f];
+    for (const auto& check : file.checks) image.kept.checks.push_back({image.fields[check.field].name, check.bytes});
+    image.kept.validity_integrity = file.integrity;
   }
 }
 

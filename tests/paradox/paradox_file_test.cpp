@@ -38,7 +38,7 @@ DataFile ValShaped(std::size_t count) {
 TEST(ParadoxFile, TwoLevelPrimaryIndexIsReadByPxlib) {
   test::ScratchDir dir;
   const DataFile data = ValShaped(60'000);  // 473 data blocks: the leaves need a root above them
-  const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, kSortOrderAnsiIntl, {}};
+  const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, {}, {}, 1};
   test::WriteFile(dir / "Val.DB", BuildDataFile(data, "Val.DB"));
   test::WriteFile(dir / "Val.PX", BuildIndexTree(tree, data, "Val.DB"));
 
@@ -134,7 +134,7 @@ TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
 
 TEST(ParadoxFile, IndexTreeOutsideItsFileIsDamaged) {
   const DataFile data = ValShaped(60'000);
-  const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, kSortOrderAnsiIntl, {}};
+  const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, {}, {}, 1};
   std::string px = BuildIndexTree(tree, data, "Val.DB");
   // The root's first entry points at a leaf block that does not exist.
   auto* child = reinterpret_cast<std::uint8_t*>(px.data()) + 0x800 + 6 + 8;

@@ -22,6 +22,9 @@ PxValue Plain(const paradox::Value& value) {
     PxValue operator()(const std::string& v) const { return v; }
     PxValue operator()(paradox::Date v) const { return long{v.days}; }
     PxValue operator()(paradox::Timestamp v) const { return v.milliseconds; }
+    PxValue operator()(paradox::TimeOfDay v) const { return long{v.milliseconds}; }
+    PxValue operator()(const paradox::Decimal& v) const { return v.text; }
+    PxValue operator()(const paradox::Blob& v) const { return v.bytes; }
   };
   return std::visit(Visitor{}, value);
 }

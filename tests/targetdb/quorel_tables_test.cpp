@@ -118,7 +118,8 @@ Row MakeRow(const std::vector<FieldDef>& fields, std::size_t key_fields, std::si
         case FieldType::DateTime:
           row.emplace_back(Timestamp{730000.0 * 86400000 + static_cast<double>(r % 7) * 1000});
           break;
-        case FieldType::AutoInc:
+        default:  // AutoInc, and types the Quorel tables do not use
+          row.emplace_back();
           break;
       }
     }

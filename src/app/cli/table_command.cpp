@@ -9,14 +9,13 @@
 #include "cli/command_registry.h"
 #include "cli/value_text.h"
 #include "paradox/paradox.h"
-#include "base/cp1252.h"
 
 namespace {
 
 using travesa::paradox::FieldDef;
 using travesa::paradox::FieldType;
 using travesa::paradox::IndexDef;
-using travesa::base::Cp1252ToUtf8;
+using travesa::paradox::TextToUtf8;
 
 struct TableOptions {
   std::string path;
@@ -34,14 +33,22 @@ std::string TypeName(const FieldDef& field) {
     case FieldType::Boolean: return "Boolean";
     case FieldType::Date: return "Date";
     case FieldType::DateTime: return "DateTime";
+    case FieldType::Time: return "Time";
+    case FieldType::Bcd: return "Bcd(" + std::to_string(field.size) + ")";
+    case FieldType::Bytes: return "Bytes(" + std::to_string(field.size) + ")";
+    case FieldType::Memo: return "Memo";
+    case FieldType::FormattedMemo: return "FormattedMemo";
+    case FieldType::Binary: return "Binary";
+    case FieldType::Ole: return "Ole";
+    case FieldType::Graphic: return "Graphic";
   }
   return "?";
 }
 
-std::string IndexText(const IndexDef& index) {
-  std::string text = index.primary ? "(primaria)" : Cp1252ToUtf8(index.name);
+std::string IndexText(const IndexDef& index, int code_page) {
+  std::string text = index.primary ? "(primaria)" : TextToUtf8(index.name, code_page);
   text += " sobre";
-  for (std::size_t i = 0; i < index.fields.size(); ++i) text += (i ? ", " : " ") + Cp1252ToUtf8(index.fields[i]);
+  for (std::size_t i = 0; i < index.fields.size(); ++i) text += (i ? ", " : " ") + TextToUtf8(index.fields[i], code_page);
   if (index.unique && !index.primary) text += ", única";
   if (index.descending) text += ", descendente";
   if (index.case_insensitive) text += ", sin distinguir mayúsculas";
@@ -49,37 +56,41 @@ std::string IndexText(const IndexDef& index) {
 }
 
 void PrintJson(const travesa::paradox::Table& table) {
+  const int code_page = table.CodePage();
   nlohmann::json out;
-  out["table"] = Cp1252ToUtf8(table.Name());
+  out["table"] = TextToUtf8(table.Name(), code_page);
+  out["code_page"] = code_page;
   for (const auto& f : table.Fields()) {
     out["columns"].push_back(
-        {{"name", Cp1252ToUtf8(f.name)}, {"type", TypeName(f)}, {"size", f.size}, {"required", f.required}});
+        {{"name", TextToUtf8(f.name, code_page)}, {"type", TypeName(f)}, {"size", f.size}, {"required", f.required}});
   }
   out["indexes"] = nlohmann::json::array();
-  for (const auto& index : table.Indexes()) out["indexes"].push_back(IndexText(index));
+  for (const auto& index : table.Indexes()) out["indexes"].push_back(IndexText(index, code_page));
   out["rows"] = nlohmann::json::array();
   for (std::size_t i = 0; i < table.RecordCount(); ++i) {
     nlohmann::json row = nlohmann::json::array();
-    for (const auto& value : table.Record(i)) row.push_back(travesa::cli::ValueJson(value));
+    for (const auto& value : table.Record(i)) row.push_back(travesa::cli::ValueJson(value, code_page));
     out["rows"].push_back(std::move(row));
   }
   std::cout << out.dump(2) << '\n';
 }
 
 void PrintText(const travesa::paradox::Table& table) {
+  const int code_page = table.CodePage();
   const auto& fields = table.Fields();
-  std::cout << "Tabla: " << Cp1252ToUtf8(table.Name()) << "  (" << table.RecordCount() << " filas)\nColumnas:\n";
+  std::cout << "Tabla: " << TextToUtf8(table.Name(), code_page) << "  (" << table.RecordCount() << " filas)\nColumnas:\n";
   for (const auto& f : fields) {
-    std::cout << "  " << std::left << std::setw(26) << Cp1252ToUtf8(f.name) << std::setw(14) << TypeName(f)
+    std::cout << "  " << std::left << std::setw(26) << TextToUtf8(f.name, code_page) << std::setw(14) << TypeName(f)
               << (f.required ? "requerida" : "") << '\n';
   }
   std::cout << "Índices:\n";
-  for (const auto& index : table.Indexes()) std::cout << "  " << IndexText(index) << '\n';
-  for (std::size_t c = 0; c < fields.size(); ++c) std::cout << (c ? "\t" : "") << Cp1252ToUtf8(fields[c].name);
+  for (const auto& index : table.Indexes()) std::cout << "  " << IndexText(index, code_page) << '\n';
+  for (std::size_t c = 0; c < fields.size(); ++c) std::cout << (c ? "\t" : "") << TextToUtf8(fields[c].name, code_page);
   std::cout << '\n';
   for (std::size_t i = 0; i < table.RecordCount(); ++i) {
     const auto record = table.Record(i);
-    for (std::size_t c = 0; c < record.size(); ++c) std::cout << (c ? "\t" : "") << travesa::cli::ValueText(record[c]);
+    for (std::size_t c = 0; c < record.size(); ++c)
+      std::cout << (c ? "\t" : "") << travesa::cli::ValueText(record[c], code_page);
     std::cout << '\n';
   }
 }

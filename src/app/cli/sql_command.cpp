@@ -1,0 +1,59 @@
+// sql FOLDER STATEMENT   one statement of the engine's local SQL (ALTER
+//                        TABLE ... ADD ..., CREATE INDEX ... ON ... (...)) on
+//                        a folder of tables, for support staff; prints what
+//                        changed and the table's files as written.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "paradox/paradox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using travesa::paradox::TextToUtf8;
+
+struct SqlOptions {
+  std::string folder;
+  std::string statement;
+};
+
+// The table's files (its name with any extension), with their sizes.
+void PrintFamily(const fs::path& folder, const std::string& table) {
+  const std::string stem = fs::path(table).stem().string();
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().stem().string() == stem)
+      std::cout << "  " << entry.path().filename().string() << "  " << entry.file_size() << " bytes\n";
+  }
+}
+
+int RunSql(const SqlOptions& options) {
+  const fs::path folder(options.folder);
+  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder.string());
+  const travesa::paradox::SqlChange change = travesa::paradox::ExecSQL(folder, options.statement);
+  std::cout << "Tabla " << TextToUtf8(change.table, 1252) << ": ";
+  if (!change.added_index.empty()) {
+    std::cout << "índice agregado " << TextToUtf8(change.added_index, 1252) << '\n';
+  } else {
+    std::cout << "columnas agregadas";
+    for (std::size_t i = 0; i < change.added_columns.size(); ++i)
+      std::cout << (i ? ", " : " ") << TextToUtf8(change.added_columns[i], 1252);
+    std::cout << '\n';
+  }
+  PrintFamily(folder, change.table);
+  return 0;
+}
+
+const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
+  auto options = std::make_shared<SqlOptions>();
+  CLI::App* command =
+      app.add_subcommand("sql", "Ejecuta una sentencia SQL local (ALTER TABLE ... ADD, CREATE INDEX) en una carpeta de tablas");
+  command->add_option("FOLDER", options->folder, "Carpeta con las tablas")->required();
+  command->add_option("STATEMENT", options->statement, "La sentencia, entre comillas")->required();
+  command->callback([&result, options] { result.exit_code = RunSql(*options); });
+}};
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "paradox/blob_file.h"
+
+#include "base/little_endian.h"
+#include "paradox/paradox.h"
+
+namespace travesa::paradox::format {
+namespace {
+
+using base::GetU16LE;
+using base::GetU32LE;
+
+constexpr std::size_t kPointerSize = 10;
+constexpr std::uint8_t kSingleBlock = 2;
+constexpr std::uint8_t kSmallValuesBlock = 3;
+constexpr std::size_t kSingleHeaderSize = 9;
+constexpr std::size_t kGraphicExtraSize = 8;
+constexpr std::size_t kSmallValuesHeaderSize = 12;
+constexpr std::size_t kSlotSize = 5;
+constexpr std::uint32_t kOwnBlockSlot = 0xFF;
+
+[[noreturn]] void ThrowDamaged(const std::string& table, const std::string& why) {
+  throw DamagedFile("El archivo de blobs de la tabla \"" + table + "\" está dañado: " + why + ".");
+}
+
+std::string_view Take(std::string_view file, std::size_t at, std::size_t n, const std::string& table) {
+  if (at > file.size() || n > file.size() - at) ThrowDamaged(table, "un valor apunta fuera del archivo");
+  return file.substr(at, n);
+}
+
+const std::uint8_t* Bytes(std::string_view view) { return reinterpret_cast<const std::uint8_t*>(view.data()); }
+
+}  // namespace
+
+std::string ReadBlob(std::string_view blob_file, const StoredField& stored, const std::uint8_t* field,
+                     const std::string& table) {
+  const std::size_t leader = StoredWidth(stored) - kPointerSize;
+  const std::uint8_t* pointer = field + leader;
+  const bool graphic = stored.type == StoredType::kGraphic;
+  const std::uint32_t stored_length = GetU32LE(pointer + 4);
+  const std::size_t extra = graphic ? kGraphicExtraSize : 0;
+  if (stored_length <= extra) return {};
+  const std::size_t length = stored_length - extra;
+  if (length <= leader) return std::string(reinterpret_cast<const char*>(field), length);
+
+  const std::uint32_t address = GetU32LE(pointer);
+  const std::size_t block = address & 0xFFFFFF00u;
+  const std::uint32_t slot = address & 0xFFu;
+  if (block == 0) ThrowDamaged(table, "un valor no tiene bloque");
+  const std::uint8_t type = Bytes(Take(blob_file, block, 1, table))[0];
+  if (type == kSingleBlock) {
+    if (slot != kOwnBlockSlot) ThrowDamaged(table, "un bloque de un valor se nombra como compartido");
+    const std::uint8_t* head = Bytes(Take(blob_file, block, kSingleHeaderSize, table));
+    if (GetU32LE(head + 3) != stored_length) ThrowDamaged(table, "un valor no tiene el tamaño que declara");
+    return std::string(Take(blob_file, block + kSingleHeaderSize + extra, length, table));
+  }
+  if (type == kSmallValuesBlock) {
+    const std::uint8_t* s = Bytes(Take(blob_file, block + kSmallValuesHeaderSize + slot * kSlotSize, kSlotSize, table));
+    if (s[1] == 0 || (s[1] - std::size_t{1}) * 16 + s[4] != stored_length)
+      ThrowDamaged(table, "un valor no tiene el tamaño que declara");
+    return std::string(Take(blob_file, block + s[0] * std::size_t{16} + extra, length, table));
+  }
+  ThrowDamaged(table, "un valor apunta a un bloque que no es de datos");
+}
+
+}  // namespace travesa::paradox::format
