@@ -87,7 +87,9 @@ Value DecodeBcd(const std::uint8_t* in) {
   std::string whole, fraction;
   for (std::size_t i = 2; i < kBcdNibbles; ++i) {
     const std::uint8_t nibble = ((i % 2) ? in[i / 2] & 0x0F : in[i / 2] >> 4) ^ invert;
-    const char digit = static_cast<char>('0' + std::min<std::uint8_t>(nibble, 9));
+    // A nibble above 9 (seen in engine files) is kept visible, as the
+    // character after '9' it encodes to, rather than silently changed.
+    const char digit = static_cast<char>('0' + nibble);
     if (i < kBcdNibbles - decimals) {
       if (!whole.empty() || digit != '0') whole += digit;
     } else {

@@ -13,10 +13,18 @@
 #include "base/ascii.h"
 #include "base/little_endian.h"
 #include "paradox/field_codec.h"
+#include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 #include "testing/pxlib_reader.h"
 #include "sample_tables.h"
 #include "testing/scratch_dir.h"
+
+namespace travesa::paradox {
+// Readable values in failure messages.
+void PrintTo(const Decimal& v, std::ostream* out) { *out << "Decimal " << v.text; }
+void PrintTo(const Blob& v, std::ostream* out) { *out << "Blob of " << v.bytes.size() << " bytes"; }
+void PrintTo(const TimeOfDay& v, std::ostream* out) { *out << "Time " << v.milliseconds << " ms"; }
+}  // namespace travesa::paradox
 
 namespace travesa::paradox::format {
 namespace {
@@ -32,6 +40,8 @@ struct SampleTable {
   fs::path Path() const { return test::Sample(relative); }
 };
 void PrintTo(const SampleTable& table, std::ostream* out) { *out << table.relative; }
+
+std::optional<fs::path> FamilyFile(const fs::path& db, const std::string& ext);
 
 // Every .db of the sample folders, in name order; none without the folder.
 std::vector<SampleTable> SampleTables() {
@@ -49,14 +59,7 @@ std::vector<SampleTable> SampleTables() {
   return tables;
 }
 
-std::optional<fs::path> PrimaryIndexOf(const fs::path& db) {
-  for (const char* ext : {".PX", ".px"}) {
-    fs::path px = db;
-    px.replace_extension(ext);
-    if (fs::exists(px)) return px;
-  }
-  return std::nullopt;
-}
+std::optional<fs::path> PrimaryIndexOf(const fs::path& db) { return FamilyFile(db, "PX"); }
 
 std::vector<SampleTable> SampleTablesWithPrimaryIndex() {
   std::vector<SampleTable> tables = SampleTables();
@@ -71,13 +74,33 @@ std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
   return name;
 }
 
+// pxlib's blob-file reader fails on some engine-made .MB files (it
+// overruns its own stack on db/CUSTOMER.MB); blobs are checked against the
+// .MB itself instead.
 bool PxlibDecodes(StoredType type) {
   switch (type) {
-    case StoredType::kAlpha: case StoredType::kShort: case StoredType::kLong: case StoredType::kAutoInc:
-    case StoredType::kDate: case StoredType::kNumber: case StoredType::kMoney: case StoredType::kTimestamp:
-    case StoredType::kLogical: return true;
-    default: return false;
+    case StoredType::kMemo: case StoredType::kFormattedMemo: case StoredType::kBlob: case StoredType::kOle:
+    case StoredType::kGraphic: return false;
+    default: return true;
   }
+}
+
+// pxlib writes a decimal without digits after the point as "1."; we
+// write "1".
+Value WithoutBarePoint(Value value) {
+  if (auto* decimal = std::get_if<Decimal>(&value); decimal && decimal->text.ends_with('.')) decimal->text.pop_back();
+  return value;
+}
+
+// The family file beside `db` with extension `ext` ("PX", "MB"), in
+// whatever case it was saved.
+std::optional<fs::path> FamilyFile(const fs::path& db, const std::string& ext) {
+  for (const auto& f : fs::directory_iterator(db.parent_path())) {
+    if (base::AsciiLowered(f.path().stem().string()) == base::AsciiLowered(db.stem().string()) &&
+        base::AsciiLowered(f.path().extension().string()) == "." + base::AsciiLowered(ext))
+      return f.path();
+  }
+  return std::nullopt;
 }
 
 class EngineSamples : public test::SampleTablesTest {};
@@ -119,9 +142,56 @@ TEST_P(EngineSampleTable, IsReadAsPxlibReadsIt) {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < file.fields.size(); ++i) {
       if (PxlibDecodes(file.fields[i].type)) {
-        EXPECT_EQ(DecodeValue(file.fields[i], record + offset), seen.rows[r][i]) << "record " << r << " field " << i;
+        EXPECT_EQ(DecodeValue(file.fields[i], record + offset), WithoutBarePoint(seen.rows[r][i])) << "record " << r << " field " << i;
       }
       offset += StoredWidth(file.fields[i]);
+    }
+  }
+}
+
+// A blob value as the .MB holds it: the file contains its bytes (a value
+// short enough lives in the record alone).
+void ExpectBlobInFile(const Value& value, const std::string& blob_file, const StoredField& field) {
+  const auto* blob = std::get_if<Blob>(&value);
+  if (blob == nullptr) {
+    EXPECT_TRUE(IsNull(value)) << field.name;
+    return;
+  }
+  if (blob->bytes.size() <= StoredWidth(field) - 10) return;
+  EXPECT_NE(blob_file.find(blob->bytes), std::string::npos) << field.name << ": " << blob->bytes.size() << " bytes";
+}
+
+// The table as our engine opens it, against pxlib reading it: the same
+// columns, and the same rows in the same order (the engine stores a keyed
+// table in key order, its own sort order included); blob values against
+// the .MB.
+TEST_P(EngineSampleTable, OpensWithTheRowsPxlibReads) {
+  const fs::path path = GetParam().Path();
+  const std::string name = path.filename().string();
+  const auto seen = ReadTableWithPxlib(path);
+  Database db;
+  db.Open(path.parent_path(), true);
+  if (seen.encryption != 0) {
+    EXPECT_THROW(db.OpenTable(name), PasswordProtected);
+    return;
+  }
+  if (seen.fields.empty()) {
+    EXPECT_THROW(db.OpenTable(name), DamagedFile);
+    return;
+  }
+  const Table& table = db.OpenTable(name);
+  ASSERT_EQ(table.Fields().size(), seen.fields.size());
+  for (std::size_t i = 0; i < seen.fields.size(); ++i) EXPECT_EQ(table.Fields()[i].name, seen.fields[i].name);
+  ASSERT_EQ(table.RecordCount(), seen.rows.size());
+  const auto mb = FamilyFile(path, "MB");
+  const std::string blob_file = mb ? ReadFile(*mb) : std::string();
+  for (std::size_t r = 0; r < seen.rows.size(); ++r) {
+    const Row row = table.Record(r);
+    for (std::size_t i = 0; i < seen.fields.size(); ++i) {
+      if (PxlibDecodes(seen.fields[i].type))
+        EXPECT_EQ(row[i], WithoutBarePoint(seen.rows[r][i])) << "row " << r << " field " << seen.fields[i].name;
+      else
+        ExpectBlobInFile(row[i], blob_file, seen.fields[i]);
     }
   }
 }

@@ -4,6 +4,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace travesa::test {
@@ -81,7 +82,25 @@ paradox::Value ReadValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
       if (PX_get_data_byte(doc, data, field.px_flen, &v) <= 0) return {};
       return v != 0;
     }
-    default: return {};
+    case StoredType::kTime: {
+      long v = 0;
+      if (!GetLong(doc, data, field.px_flen, v)) return {};
+      return paradox::TimeOfDay{static_cast<std::int32_t>(v)};
+    }
+    case StoredType::kBcd: {
+      char* text = nullptr;
+      if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), field.px_fdc, &text) <= 0 || text == nullptr)
+        return {};
+      std::string value(text);
+      doc->free(doc, text);
+      return paradox::Decimal{value};
+    }
+    case StoredType::kBytes: {
+      if (std::all_of(data, data + field.px_flen, [](char c) { return c == 0; })) return {};
+      return paradox::Blob{std::string(data, static_cast<std::size_t>(field.px_flen)), false};
+    }
+    default: return {};  // blobs: pxlib's blob-file reader fails on some engine-made .MB files
+
   }
 }
 
