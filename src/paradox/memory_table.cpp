@@ -198,6 +198,7 @@ Row MemoryTable::Append(Row row) {
   state_.order.push_back(slot);
   if (state_.key_field_count == 0) state_.sorted = state_.order.size();
   if (autoinc >= 0) ++state_.auto_increment;
+  state_.kept.index_orders.clear();  // the engine's index orders hold for the rows as read
   state_.dirty = true;
   return DecodeRecord(record);
 }
@@ -212,6 +213,7 @@ void MemoryTable::Post(std::size_t i, Row row) {
   std::uint8_t* stored = &state_.records[slot * state_.record_size];
   std::vector<std::uint8_t> record(state_.record_size);
   EncodeRow(row, stored, record.data());
+  state_.kept.index_orders.clear();  // the engine's index orders hold for the rows as read
   const std::size_t key_size = key_order_.KeySize();
   if (state_.key_field_count == 0 || std::memcmp(stored, record.data(), key_size) == 0) {
     std::memcpy(stored, record.data(), record.size());

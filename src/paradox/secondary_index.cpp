@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/ascii.h"
 #include "paradox/byte_order.h"
+#include "paradox/collation.h"
 #include "paradox/family_files.h"
 #include "paradox/index_order.h"
 
@@ -30,6 +33,17 @@ std::uint8_t OptionBits(const IndexDef& index) {
 [[noreturn]] void IndexFileDamaged(const TableImage& image, const format::ParsedFile& file) {
   throw DamagedFile("El índice \"" + file.table_name + "\" de la tabla " + Quoted(image.file_name) +
                     " no corresponde a la tabla.");
+}
+
+// The rows in the index's order: the engine's own while the table is in a
+// sort order we cannot compute and its rows are as read, else ours.
+std::vector<std::uint32_t> IndexOrder(const TableImage& image, const SecondaryIndexLayout& layout) {
+  if (CollationOf(image.layout.sort_order_name, image.layout.sort_order) == Collation::kUnsupported) {
+    for (const KeptIndexOrder& kept : image.kept.index_orders) {
+      if (kept.index == layout.index.name && kept.order.size() == image.record_count) return kept.order;
+    }
+  }
+  return SecondaryIndexOrder(image, layout.fields, layout.index.descending, layout.index.case_insensitive);
 }
 
 // The .X file of one index as it is built: fields, header and sorted records.
@@ -64,8 +78,7 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.records.resize(record_size * image.record_count);
   const RecordFieldBytes field_bytes(image);
   char* out = file.records.data();
-  for (std::uint32_t r :
-       SecondaryIndexOrder(image, layout.fields, layout.index.descending, layout.index.case_insensitive)) {
+  for (std::uint32_t r : IndexOrder(image, layout)) {
     for (std::size_t f : layout.fields) {
       const std::string_view field = field_bytes(r, f);
       out = std::copy(field.begin(), field.end(), out);
@@ -162,8 +175,9 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
   return index;
 }
 
-std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image) {
-  const auto is_index_data = [](const std::string& extension) {
+namespace {
+
+bool IsIndexData(const std::string& extension) {
     const bool numbered = extension.size() == 3 && extension[0] == 'X' &&
                           std::isdigit(static_cast<unsigned char>(extension[1])) &&
                           std::isdigit(static_cast<unsigned char>(extension[2]));
@@ -171,14 +185,42 @@ std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder
         extension.size() >= 3 && extension.compare(0, 2, "XG") == 0 &&
         std::all_of(extension.begin() + 2, extension.end(), [](unsigned char c) { return std::isdigit(c); });
     return numbered || composite;
-  };
+}
+
+}  // namespace
+
+std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image) {
   std::vector<IndexDef> indexes;
-  for (const auto& path : FamilyFilesWhere(folder, image.file_name, is_index_data)) {
+  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
     const format::ParsedFile file =
         format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), image.file_name);
     indexes.push_back(IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image));
   }
   return indexes;
+}
+
+std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder, const TableImage& image) {
+  // Each .X record ends with the primary key of its row.
+  const std::size_t key_size = image.FieldOffset(image.key_field_count);
+  std::unordered_map<std::string_view, std::uint32_t> position_of_key;
+  for (std::uint32_t r = 0; r < image.record_count; ++r) position_of_key.emplace(image.Record(r).substr(0, key_size), r);
+  std::vector<KeptIndexOrder> orders;
+  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
+    const format::ParsedFile file =
+        format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), image.file_name);
+    const IndexDef index = IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image);
+    const std::size_t key_at = format::RecordSize(file.fields) - key_size - 2;  // before "Blk Num"
+    KeptIndexOrder kept{index.name, {}};
+    std::vector<bool> seen(image.record_count, false);
+    for (std::size_t i = 0; i < file.record_count; ++i) {
+      const auto found = position_of_key.find(std::string_view(file.records).substr(i * file.record_size + key_at, key_size));
+      if (found == position_of_key.end() || seen[found->second]) break;
+      seen[found->second] = true;
+      kept.order.push_back(found->second);
+    }
+    if (kept.order.size() == image.record_count) orders.push_back(std::move(kept));
+  }
+  return orders;
 }
 
 }  // namespace travesa::paradox

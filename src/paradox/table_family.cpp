@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "paradox/collation.h"
 #include "paradox/secondary_index.h"
 #include "paradox/validity_file.h"
 
@@ -35,6 +36,8 @@ TableImage LoadTableFamily(const std::filesystem::path& db_path) {
   TableImage image = LoadTableImage(db_path);
   if (image.Keyed()) {
     for (auto& index : ReadSecondaryIndexDefs(folder, image)) image.indexes.push_back(std::move(index));
+    if (CollationOf(image.layout.sort_order_name, image.layout.sort_order) == Collation::kUnsupported)
+      image.kept.index_orders = ReadEngineIndexOrders(folder, image);
   } else {
     KeepUnkeyedIndexes(folder, image);
   }

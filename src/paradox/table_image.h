@@ -27,6 +27,14 @@ struct KeptCheck {
   std::string bytes;
 };
 
+// The order of the table's rows (positions in key order) in one of its
+// indexes as the engine stored it, for a table in a sort order we cannot
+// compute; valid while the rows stay as read.
+struct KeptIndexOrder {
+  std::string index;  // the index's name
+  std::vector<std::uint32_t> order;
+};
+
 // What a family holds beyond its rows and columns, kept as it was read.
 struct KeptFamily {
   // The .MB, for reading blob values and for writing back unchanged.
@@ -40,6 +48,7 @@ struct KeptFamily {
   // referential-integrity part (between the checks and the field list).
   std::vector<KeptCheck> checks;
   std::string validity_integrity;
+  std::vector<KeptIndexOrder> index_orders;
 };
 
 struct TableImage {

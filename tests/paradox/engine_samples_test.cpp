@@ -16,48 +16,19 @@
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 #include "testing/pxlib_reader.h"
-#include "sample_tables.h"
+#include "engine_sample_list.h"
 #include "testing/scratch_dir.h"
-
-namespace travesa::paradox {
-// Readable values in failure messages.
-void PrintTo(const Decimal& v, std::ostream* out) { *out << "Decimal " << v.text; }
-void PrintTo(const Blob& v, std::ostream* out) { *out << "Blob of " << v.bytes.size() << " bytes"; }
-void PrintTo(const TimeOfDay& v, std::ostream* out) { *out << "Time " << v.milliseconds << " ms"; }
-}  // namespace travesa::paradox
 
 namespace travesa::paradox::format {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FamilyFile;
 using test::ReadFile;
 using test::ReadTableWithPxlib;
-
-// A sample table by its path inside the sample folder, which is also how
-// the tests print it: "encrypt/encrypted35.db".
-struct SampleTable {
-  std::string relative;
-  fs::path Path() const { return test::Sample(relative); }
-};
-void PrintTo(const SampleTable& table, std::ostream* out) { *out << table.relative; }
-
-std::optional<fs::path> FamilyFile(const fs::path& db, const std::string& ext);
-
-// Every .db of the sample folders, in name order; none without the folder.
-std::vector<SampleTable> SampleTables() {
-  std::vector<SampleTable> tables;
-  if (!test::SamplesPresent()) return tables;
-  for (const auto& dir : fs::directory_iterator(test::SamplesFolder())) {
-    if (!dir.is_directory()) continue;
-    for (const auto& f : fs::directory_iterator(dir.path())) {
-      if (base::AsciiLowered(f.path().extension().string()) == ".db")
-        tables.push_back({fs::relative(f.path(), test::SamplesFolder()).generic_string()});
-    }
-  }
-  std::sort(tables.begin(), tables.end(),
-            [](const SampleTable& a, const SampleTable& b) { return a.relative < b.relative; });
-  return tables;
-}
+using test::SampleTable;
+using test::SampleTables;
+using test::SampleTestName;
 
 std::optional<fs::path> PrimaryIndexOf(const fs::path& db) { return FamilyFile(db, "PX"); }
 
@@ -67,16 +38,6 @@ std::vector<SampleTable> SampleTablesWithPrimaryIndex() {
   return tables;
 }
 
-// "encrypt/encrypted35.db" -> "encrypt_encrypted35_db".
-std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
-  std::string name = info.param.relative;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-// pxlib's blob-file reader fails on some engine-made .MB files (it
-// overruns its own stack on db/CUSTOMER.MB); blobs are checked against the
-// .MB itself instead.
 bool PxlibDecodes(StoredType type) {
   switch (type) {
     case StoredType::kMemo: case StoredType::kFormattedMemo: case StoredType::kBlob: case StoredType::kOle:
@@ -92,16 +53,6 @@ Value WithoutBarePoint(Value value) {
   return value;
 }
 
-// The family file beside `db` with extension `ext` ("PX", "MB"), in
-// whatever case it was saved.
-std::optional<fs::path> FamilyFile(const fs::path& db, const std::string& ext) {
-  for (const auto& f : fs::directory_iterator(db.parent_path())) {
-    if (base::AsciiLowered(f.path().stem().string()) == base::AsciiLowered(db.stem().string()) &&
-        base::AsciiLowered(f.path().extension().string()) == "." + base::AsciiLowered(ext))
-      return f.path();
-  }
-  return std::nullopt;
-}
 
 class EngineSamples : public test::SampleTablesTest {};
 
