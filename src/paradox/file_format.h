@@ -16,8 +16,21 @@
 //   true, and the change counters that link the files of a family agree.
 // - Values big-endian with the sign bit flipped so that bytes sort like
 //   values; an empty value is all zero bytes.
+// - Header byte 0x12 numbers the files of a family in the order they are
+//   written: the .DB n, the .PX n + 1, then each .X/.Y pair n + 2/n + 3,
+//   n + 4/n + 5, ...; a family we rewrite is numbered on from the .DB read.
+//   The engine's files are never 0 there, and neither are ours.
+// - Header bytes 0x16-0x19, a run-time pointer the engine leaves behind,
+//   are non-zero in a keyed .DB and in every .Xnn/.XGn, zero in an unkeyed
+//   .DB, a .PX and a .Y, as in the engine's files.
+// - Index trees: each upper entry counts the records below it in a signed
+//   16-bit field, so an upper block is closed early rather than let a count
+//   pass 32,767.
 // Our reader accepts every table level from 3 and block sizes 1 to 32 KB, so
-// that tables written by the engine itself can be read too.
+// that tables written by the engine itself can be read too. A table the
+// engine made keeps, when we rewrite it, its level (from 4; older levels
+// are read only), block sizes, code page and sort order (FileLayout in
+// paradox_file.h).
 
 #include <cstddef>
 #include <cstdint>

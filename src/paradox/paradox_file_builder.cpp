@@ -233,25 +233,37 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
     levels[0].push_back({std::string_view(data.records).substr(first * data_record_size, key_size),
                          static_cast<std::uint16_t>(block), std::min(per_data_block, records - first)});
   }
-  // Upper levels until one block holds a level; their child numbers are
-  // filled in once the block layout is known.
+  // Upper levels until one block holds a level: each upper entry heads one
+  // block of the level below and counts the records under it, a signed
+  // 16-bit count. A block is closed when full or when one more entry would
+  // take its count past that; only a level whose entries cannot be paired
+  // at all is beyond the format.
+  std::vector<std::vector<std::size_t>> block_sizes;  // per level, entries in each of its blocks
   while (levels.back().size() > fill) {
     const auto& below = levels.back();
+    std::vector<std::size_t> sizes;
     std::vector<TreeEntry> above;
-    for (std::size_t i = 0; i < below.size(); i += fill) {
-      TreeEntry e{below[i].key, 0, 0};
-      for (std::size_t j = i; j < std::min(i + fill, below.size()); ++j) e.count += below[j].count;
-      above.push_back(e);
+    for (std::size_t i = 0; i < below.size(); ++i) {
+      const bool open = !sizes.empty() && sizes.back() < fill && above.back().count + below[i].count <= kLargestCount;
+      if (!open) {
+        sizes.push_back(0);
+        above.push_back({below[i].key, 0, 0});
+      }
+      ++sizes.back();
+      above.back().count += below[i].count;
     }
+    if (above.size() == below.size()) ThrowFull(table, "el índice primario no puede contar tantos registros");
+    block_sizes.push_back(std::move(sizes));
     levels.push_back(std::move(above));
   }
+  if (!levels.back().empty()) block_sizes.push_back({levels.back().size()});  // the root block
   // Block layout: the root is block 1, then each level below it in turn.
   std::size_t total_blocks = 0;
   std::size_t total_entries = 0;
-  std::vector<std::size_t> first_block_of_level(levels.size());
-  for (std::size_t l = levels.size(); l-- > 0;) {
+  std::vector<std::size_t> first_block_of_level(block_sizes.size());
+  for (std::size_t l = block_sizes.size(); l-- > 0;) {
     first_block_of_level[l] = total_blocks + 1;
-    total_blocks += BlockCount(levels[l].size(), fill);
+    total_blocks += block_sizes[l].size();
     total_entries += levels[l].size();
   }
   if (total_blocks > kMaxBlocks) ThrowFull(table, "el índice primario supera los bloques de un archivo");
@@ -260,16 +272,11 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       levels[l][i].child = static_cast<std::uint16_t>(first_block_of_level[l - 1] + i);
     }
   }
-  for (const auto& level : levels) {
-    for (const auto& e : level) {
-      if (e.count > kLargestCount) ThrowFull(table, "el índice primario no puede contar tantos registros");
-    }
-  }
 
   std::string entries;
   entries.reserve(total_entries * entry_size);
   std::string out(kHeaderSize, '\0');
-  for (std::size_t l = levels.size(); l-- > 0;) {
+  for (std::size_t l = block_sizes.size(); l-- > 0;) {
     std::string level_bytes;
     for (const auto& e : levels[l]) {
       std::string entry(entry_size, '\0');
@@ -280,8 +287,13 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
       PutSortableInt(trailer + index_entry::kReservedAt, 0, 2);
       level_bytes += entry;
     }
-    // Each level starts in a block of its own.
-    AppendBlocks(entries, level_bytes, entry_size, fill, layout.index_block_size);
+    // Each level starts in a block of its own, its blocks as grouped above.
+    std::size_t at = 0;
+    for (std::size_t n : block_sizes[l]) {
+      AppendBlocks(entries, std::string_view(level_bytes).substr(at * entry_size, n * entry_size), entry_size, n,
+                   layout.index_block_size);
+      at += n;
+    }
   }
   // AppendBlocks chained each level on its own; chain them one after the other.
   for (std::size_t b = 0; b < total_blocks; ++b) {

@@ -287,3 +287,40 @@ TEST(Dates, CountDaysFromTheFirstOfJanuaryOfYearOne) {
 
 }  // namespace
 }  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// Header bytes 0x12 and 0x16 as the engine leaves them: the files of a
+// family numbered in the order written (.DB n, .PX n + 1, each .X/.Y pair
+// after), and a run-time pointer in the keyed .DB and every .X only.
+TEST_F(DatabaseTest, FamilyFilesCarryTheEnginesSequenceAndPointerBytes) {
+  Table& ins = CreateIns();
+  ins.AddIndex({"Nombre", {"Nombre"}});
+  ins.AddIndex({"PorItem", {"ItId", "Nombre"}});
+  ins.Close();
+  db.CreateTable("Suelto.DB", {{"Nombre", FieldType::String, 10}}, {});
+  struct Expected {
+    const char* file;
+    int sequence;  // from the .DB's
+    bool pointer;
+  };
+  const Expected cases[] = {{"Ins.DB", 0, true},  {"Ins.PX", 1, false},  {"Ins.X02", 2, true},
+                            {"Ins.Y02", 3, false}, {"Ins.XG0", 4, true}, {"Ins.YG0", 5, false}};
+  const auto byte_at = [&](const char* file, std::size_t at) {
+    return static_cast<std::uint8_t>(test::ReadFile(dir / file).at(at));
+  };
+  const int first = byte_at("Ins.DB", 0x12);
+  EXPECT_NE(first, 0);
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(byte_at(c.file, 0x12), first + c.sequence);
+    const std::string header = test::ReadFile(dir / c.file).substr(0x16, 4);
+    EXPECT_EQ(header != std::string(4, '\0'), c.pointer);
+  }
+  EXPECT_NE(byte_at("Suelto.DB", 0x12), 0);
+  EXPECT_EQ(test::ReadFile(dir / "Suelto.DB").substr(0x16, 4), std::string(4, '\0'));
+}
+
+}  // namespace
+}  // namespace travesa::paradox

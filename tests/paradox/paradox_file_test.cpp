@@ -54,6 +54,38 @@ TEST(ParadoxFile, TwoLevelPrimaryIndexIsReadByPxlib) {
   EXPECT_EQ(seen.rows[59'999][2], Value{59'999.0 / 4});
 }
 
+// Upper entries count the records below them in a signed 16-bit field. With
+// 510 four-byte records to a data block, a full leaf block (203 entries)
+// would count 103,530: the writer closes leaf blocks early instead, as the
+// format lets it, and every count fits.
+TEST(ParadoxFile, UpperIndexCountsStayWithinTheirSixteenBits) {
+  test::ScratchDir dir;
+  DataFile data;
+  data.table_name = "Ids.DB";
+  data.fields = {{"Id", StoredType::kLong, 4}};
+  data.key_field_count = 1;
+  const std::size_t count = 250 * 510;
+  data.records.resize(count * 4);
+  for (std::size_t i = 0; i < count; ++i)
+    EncodeValue(std::int64_t(i + 1), data.fields[0], reinterpret_cast<std::uint8_t*>(data.records.data()) + i * 4, "Ids.DB");
+  const IndexTree tree{FileType::kPrimaryIndex, "Ids.PX", {data.fields[0]}, {}, {}, 2};
+  test::WriteFile(dir / "Ids.DB", BuildDataFile(data, "Ids.DB"));
+  test::WriteFile(dir / "Ids.PX", BuildIndexTree(tree, data, "Ids.DB"));
+
+  const ParsedFile px = ReadParadoxFile(ReadFile(dir / "Ids.PX"), "Ids.PX");
+  EXPECT_EQ(px.index_levels, 2);
+  std::size_t covered = 0;
+  for (const IndexEntry& e : ReadIndexEntries(px, "Ids.PX")) {
+    EXPECT_LE(e.count, 32'767u);
+    if (e.level == 2) covered += e.count;
+  }
+  EXPECT_EQ(covered, count);
+  const auto seen = ReadTableWithPxlib(dir / "Ids.DB", dir / "Ids.PX");
+  EXPECT_TRUE(seen.index_loaded);
+  ASSERT_EQ(seen.rows.size(), count);
+  EXPECT_EQ(seen.rows[count - 1][0], Value{std::int64_t(count)});
+}
+
 TEST(ParadoxFile, RefusesWhatCannotBeWritten) {
   DataFile too_many = ValShaped(0);
   too_many.records.assign((kMaxBlocks * 127 + 1) * 16, '\x80');
