@@ -3,10 +3,12 @@
 //                        a folder of tables, for support staff; prints what
 //                        changed and the table's files as written.
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/command_registry.h"
 #include "paradox/paradox.h"
@@ -21,13 +23,17 @@ struct SqlOptions {
   std::string statement;
 };
 
-// The table's files (its name with any extension), with their sizes.
+// The table's files (its name with any extension), with their sizes, in
+// name order.
 void PrintFamily(const fs::path& folder, const std::string& table) {
   const std::string stem = fs::path(table).stem().string();
+  std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().stem().string() == stem)
-      std::cout << "  " << entry.path().filename().string() << "  " << entry.file_size() << " bytes\n";
+    if (entry.is_regular_file() && entry.path().stem().string() == stem) files.push_back(entry.path());
   }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files)
+    std::cout << "  " << file.filename().string() << "  " << fs::file_size(file) << " bytes\n";
 }
 
 int RunSql(const SqlOptions& options) {
