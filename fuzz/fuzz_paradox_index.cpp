@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the readers of a table's further files: the
-// validity file (.VAL), a secondary index (.Xnn/.XGn, read as index
+// validity file (.VAL, every kind of check, which must survive being
+// written again), a secondary index (.Xnn/.XGn, read as index
 // definitions of a "Val.DB"-shaped table) and its tree (.Ynn/.YGn), and the
 // same text to the local-SQL parser. Every input must end in a result or a
 // paradox::Error, never a crash.
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto checks = format::DecodeValidityFile(bytes, "fuzz");
     if (checks.required.size() != checks.fields.size()) __builtin_trap();
+    // Whatever kinds of check it holds, a rewrite keeps every one as read.
+    if (format::DecodeValidityFile(format::EncodeValidityFile(checks), "fuzz").checks != checks.checks)
+      __builtin_trap();
   } catch (const Error&) {
   }
   try {

@@ -59,28 +59,28 @@ class Cursor {
 
 }  // namespace
 
-// The check entries of the file in field order: a kept entry with its
-// required byte brought up to date, or a fresh required-only one.
+// The check entries of the file: the kept ones as read, their required
+// byte brought up to date, then a required-only entry for each required
+// field without one.
 std::string CheckEntries(const ValidityFile& file, std::size_t& count) {
   std::string entries;
   count = 0;
+  std::vector<bool> has_entry(file.fields.size(), false);
+  for (const CheckEntry& check : file.checks) {
+    if (check.field >= file.fields.size() || check.bytes.size() < kEntrySize) continue;
+    std::string entry = check.bytes;
+    entry[kEntryFieldAt] = static_cast<char>(check.field);
+    entry[kEntryRequiredAt] = check.field < file.required.size() && file.required[check.field] ? 1 : 0;
+    entries += entry;
+    has_entry[check.field] = true;
+    ++count;
+  }
   for (std::size_t f = 0; f < file.fields.size(); ++f) {
-    const bool required = f < file.required.size() && file.required[f];
-    const auto kept = std::find_if(file.checks.begin(), file.checks.end(),
-                                   [f](const CheckEntry& c) { return c.field == f; });
-    if (kept != file.checks.end()) {
-      std::string entry = kept->bytes;
-      entry[kEntryFieldAt] = static_cast<char>(f);
-      entry[kEntryRequiredAt] = required ? 1 : 0;
-      entries += entry;
-    } else if (required) {
-      std::string entry(kEntrySize, '\0');
-      entry[kEntryFieldAt] = static_cast<char>(f);
-      entry[kEntryRequiredAt] = 1;
-      entries += entry;
-    } else {
-      continue;
-    }
+    if (has_entry[f] || f >= file.required.size() || !file.required[f]) continue;
+    std::string entry(kEntrySize, '\0');
+    entry[kEntryFieldAt] = static_cast<char>(f);
+    entry[kEntryRequiredAt] = 1;
+    entries += entry;
     ++count;
   }
   return entries;
@@ -186,6 +186,8 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
     if (at > footer) in.Fail("está incompleto");
     if (has_data) file.checks.push_back(CheckEntry{field, std::string(bytes.substr(entry_at, at - entry_at))});
   }
+  // A field's required flag is its last entry's; the kept entries say the same.
+  for (CheckEntry& check : file.checks) check.bytes[kEntryRequiredAt] = file.required[check.field] ? 1 : 0;
   // The referential-integrity part starts where the header says; bytes
   // before it are the last check's data (a lookup's name area is longer in
   // some files than its table-name length suggests).
