@@ -98,7 +98,49 @@ constexpr WeightTable BuildWeights() {
   return t;
 }
 
+// ANSII850, the engine's "multilingual Latin I" order of Windows-1252 text
+// (the published language-driver table): symbols and digits by code, the
+// letters' case and accents all on the second level, lowercase first.
+constexpr WeightTable BuildAnsiI850Weights() {
+  WeightTable t{};
+  for (int b = 0; b <= 64; ++b) t[b].first = static_cast<std::uint8_t>(b);
+  for (int b = 91; b <= 96; ++b) t[b].first = static_cast<std::uint8_t>(b);
+  for (int b = 123; b <= 169; ++b) t[b].first = static_cast<std::uint8_t>(b - 26);
+  for (int b = 171; b <= 185; ++b) t[b].first = static_cast<std::uint8_t>(b - 27);
+  for (int b = 187; b <= 191; ++b) t[b].first = static_cast<std::uint8_t>(b - 28);
+  t[0xD7].first = 164;  // ×
+  t[0xF7].first = 165;  // ÷
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const char lower_then_upper[2] = {static_cast<char>(c - 'A' + 'a'), c};
+    Letter(t, c, std::string_view(lower_then_upper, 2));
+  }
+  Letter(t, 'A',
+         "a\xAA\xE6\xE1\xE0\xE2\xE5\xE3"
+         "A\xC6\xC1\xC0\xC2\xC5\xC3");
+  Letter(t, 'C', "c\xE7" "C\xC7");
+  Letter(t, 'D', "d\xF0" "D\xD0");
+  Letter(t, 'E', "e\xEB\xE9\xE8\xEA" "E\xCB\xC9\xC8\xCA");
+  Letter(t, 'I', "i\xEF\xED\xEC\xEE" "I\xCF\xCD\xCC\xCE");
+  Letter(t, 'N', "n\xF1" "N\xD1");
+  Letter(t, 'O',
+         "o\xBA\xF3\xF2\xF4\xF5\xF8"
+         "O\xD3\xD2\xD4\xD5\xD8");
+  Letter(t, 'U', "u\xFA\xF9\xFB" "U\xDA\xD9\xDB");
+  Letter(t, 'Y', "y\xFF\xFD" "Y\xDD");
+  Variant(t, 0xC4, 'A', 16, 'E');  // Ä = AE, ä = ae, after every other A
+  Variant(t, 0xE4, 'A', 16, 'e');
+  Variant(t, 0xD6, 'O', 14, 'E');  // Ö = OE
+  Variant(t, 0xF6, 'O', 14, 'e');
+  Variant(t, 0xDC, 'U', 9, 'E');   // Ü = UE
+  Variant(t, 0xFC, 'U', 9, 'e');
+  Variant(t, 0xDF, 'S', 3, 's');   // ß = ss
+  Variant(t, 0xDE, 'T', 3, 'H');   // Þ = TH
+  Variant(t, 0xFE, 'T', 3, 'h');
+  return t;
+}
+
 constexpr WeightTable kWeights = BuildWeights();
+constexpr WeightTable kAnsiI850Weights = BuildAnsiI850Weights();
 
 std::string_view Trimmed(std::string_view text) {
   if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -106,9 +148,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace
-
-void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string& key) {
+// A two-level key of `text` by a weight table; see AppendAnsiIntlKey.
+void AppendWeightedKey(const WeightTable& weights, std::string_view text, bool case_insensitive, std::string& key) {
   text = Trimmed(text);
   // At most two first-level and two second-level weights per byte, and the
   // terminator; built on the stack for any Alpha field (255 bytes at most).
@@ -121,9 +162,9 @@ void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string
   // weights of both its letters.
   auto append_level = [&](auto weight_of) {
     for (char c : text) {
-      const Weight& w = kWeights[static_cast<std::uint8_t>(c)];
+      const Weight& w = weights[static_cast<std::uint8_t>(c)];
       weight_of(w);
-      if (w.expansion != 0) weight_of(kWeights[w.expansion]);
+      if (w.expansion != 0) weight_of(weights[w.expansion]);
     }
   };
   append_level([&](const Weight& w) { *out++ = static_cast<char>(kFirstLevelBase + w.first); });
@@ -136,15 +177,22 @@ void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string
   key.append(buffer, static_cast<std::size_t>(out - buffer));
 }
 
+}  // namespace
+
+void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string& key) {
+  AppendWeightedKey(kWeights, text, case_insensitive, key);
+}
+
 Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_order) {
   if (sort_order_name == "ascii" || (sort_order_name.empty() && sort_order == 0)) return Collation::kBytes;
   if (sort_order_name == "ANSIINTL") return Collation::kAnsiIntl;
+  if (sort_order_name == "ANSII850") return Collation::kAnsiI850;
   return Collation::kUnsupported;
 }
 
 void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
-  if (collation == Collation::kAnsiIntl) {
-    AppendAnsiIntlKey(text, case_insensitive, key);
+  if (collation == Collation::kAnsiIntl || collation == Collation::kAnsiI850) {
+    AppendWeightedKey(collation == Collation::kAnsiIntl ? kWeights : kAnsiI850Weights, text, case_insensitive, key);
     return;
   }
   if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -153,8 +201,11 @@ void AppendCollationKey(Collation collation, std::string_view text, bool case_in
 }
 
 int CompareText(Collation collation, std::string_view a, std::string_view b) {
-  if (collation == Collation::kAnsiIntl) return CompareAnsiIntl(a, b);
-  return a.compare(b);
+  if (collation == Collation::kBytes) return a.compare(b);
+  std::string key_a, key_b;
+  AppendCollationKey(collation, a, false, key_a);
+  AppendCollationKey(collation, b, false, key_b);
+  return key_a.compare(key_b);
 }
 
 int CompareAnsiIntl(std::string_view a, std::string_view b) {

@@ -64,3 +64,49 @@ TEST(AnsiIntlCollation, CaseInsensitiveKeysHoldTheFirstLevelOnly) {
 
 }  // namespace
 }  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// The sort orders of engine-made tables, each on lists in ascending order
+// (ANSII850 further checked against engine-made indexes in
+// engine_rewrite_test.cpp).
+struct OrderCase {
+  const char* name;
+  Collation collation;
+  std::vector<std::string> ascending;
+};
+
+class TableSortOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(TableSortOrder, SortsTheListInOrder) {
+  const auto& list = GetParam().ascending;
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    EXPECT_LT(CompareText(GetParam().collation, list[i - 1], list[i]), 0) << list[i - 1] << " < " << list[i];
+    EXPECT_GT(CompareText(GetParam().collation, list[i], list[i - 1]), 0) << list[i] << " > " << list[i - 1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TableSortOrder,
+    ::testing::Values(
+        // "ascii": the code page's bytes, uppercase before lowercase.
+        OrderCase{"Ascii", Collation::kBytes, {"", "1", "B", "Z", "a", "b", "\xE1"}},
+        // ANSII850: case and accents on the second level, lowercase first,
+        // then the accented lowercase letters, then the uppercase ones.
+        OrderCase{"AnsiI850Case", Collation::kAnsiI850, {"a", "\xE1", "\xE0", "A", "\xC1", "b", "B"}},
+        OrderCase{"AnsiI850Words", Collation::kAnsiI850, {"ab", "Ac", "\xE1" "d", "Ae", "\xE4", "af"}},
+        OrderCase{"AnsiI850Symbols", Collation::kAnsiI850, {"1", "9", "a", "[", "\xAB", "\xD7"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(TableSortOrder, IsChosenByTheHeadersName) {
+  EXPECT_EQ(CollationOf("ascii", 0), Collation::kBytes);
+  EXPECT_EQ(CollationOf("", 0), Collation::kBytes);  // levels without a name
+  EXPECT_EQ(CollationOf("ANSIINTL", 0x62), Collation::kAnsiIntl);
+  EXPECT_EQ(CollationOf("ANSII850", 0x11), Collation::kAnsiI850);
+  EXPECT_EQ(CollationOf("DBWINUS0", 0x4C), Collation::kUnsupported);
+  EXPECT_EQ(CollationOf("china", 0x03), Collation::kUnsupported);
+}
+
+}  // namespace
+}  // namespace travesa::paradox

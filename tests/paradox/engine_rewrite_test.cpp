@@ -161,3 +161,35 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EngineFamilyRewrite);
 
 }  // namespace
 }  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// A table in a sort order we cannot compute (DBWINUS0) refuses what would
+// need its text ordered anew, naming the sort order, and its files stay
+// as they were.
+class UnsupportedSortOrder : public test::SampleTablesTest {};
+
+TEST_F(UnsupportedSortOrder, RefusesToOrderTextAndWritesNothing) {
+  const fs::path original = test::Sample("db/AREACODES.DB");
+  test::ScratchDir dir;
+  CopyFamily(original, dir.path());
+  const std::string before = ReadFile(dir / "AREACODES.DB");
+  try {
+    ExecSQL(dir.path(), "CREATE INDEX PorCiudad ON AREACODES (Cities)");
+    ADD_FAILURE() << "an index on text in DBWINUS0 was built";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("DBWINUS0"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(dir / "AREACODES.DB"), before);
+  EXPECT_FALSE(fs::exists(dir / "AREACODES.XG1"));
+
+  Database db;
+  db.Open(dir.path());
+  Table& table = db.OpenTable("AREACODES");
+  EXPECT_THROW(table.Append({std::string("999"), std::string("ZZ"), std::string("Nowhere")}), Error);
+  EXPECT_EQ(ReadFile(dir / "AREACODES.DB"), before);
+}
+
+}  // namespace
+}  // namespace travesa::paradox
