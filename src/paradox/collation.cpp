@@ -208,6 +208,13 @@ int CompareText(Collation collation, std::string_view a, std::string_view b) {
   return key_a.compare(key_b);
 }
 
+char UpperCaseLetter(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+  if (b == 0xFF) return 'Y';
+  return c;
+}
+
 int CompareAnsiIntl(std::string_view a, std::string_view b) {
   std::string key_a, key_b;
   AppendAnsiIntlKey(a, false, key_a);

@@ -38,4 +38,9 @@ void AppendCollationKey(Collation collation, std::string_view text, bool case_in
 // Negative, zero or positive as `a` sorts before, with or after `b`.
 int CompareText(Collation collation, std::string_view a, std::string_view b);
 
+// A Windows-1252 byte as the language drivers upper-case it (the letters,
+// accented ones included; "ÿ" becomes "Y"), for the keys of a
+// case-insensitive index.
+char UpperCaseLetter(char c);
+
 }  // namespace travesa::paradox

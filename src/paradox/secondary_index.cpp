@@ -78,10 +78,15 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.records.resize(record_size * image.record_count);
   const RecordFieldBytes field_bytes(image);
   char* out = file.records.data();
+  // A case-insensitive index stores its Alpha keys upper-cased, as the
+  // engine does.
+  const bool upper_case = layout.index.case_insensitive;
   for (std::uint32_t r : IndexOrder(image, layout)) {
     for (std::size_t f : layout.fields) {
       const std::string_view field = field_bytes(r, f);
-      out = std::copy(field.begin(), field.end(), out);
+      const bool alpha = image.stored_fields[f].type == format::StoredType::kAlpha;
+      out = upper_case && alpha ? std::transform(field.begin(), field.end(), out, UpperCaseLetter)
+                                : std::copy(field.begin(), field.end(), out);
     }
     out = std::copy_n(image.Record(r).begin(), field_bytes.Offset(k), out);  // the key fields lead the record
     format::PutSortableInt(reinterpret_cast<std::uint8_t*>(out), image.BlockOfRecord(r), 2);

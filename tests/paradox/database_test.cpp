@@ -6,6 +6,7 @@
 #include <random>
 
 #include "paradox/paradox.h"
+#include "paradox/paradox_file.h"
 #include "testing/pxlib_reader.h"
 #include "testing/scratch_dir.h"
 
@@ -320,6 +321,27 @@ TEST_F(DatabaseTest, FamilyFilesCarryTheEnginesSequenceAndPointerBytes) {
   }
   EXPECT_NE(byte_at("Suelto.DB", 0x12), 0);
   EXPECT_EQ(test::ReadFile(dir / "Suelto.DB").substr(0x16, 4), std::string(4, '\0'));
+}
+
+}  // namespace
+}  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// A case-insensitive index stores its text keys upper-cased, as the engine
+// does; the table keeps its own spelling.
+TEST_F(DatabaseTest, CaseInsensitiveIndexesStoreUpperCaseKeys) {
+  Table& ins = CreateIns();
+  ins.Append({{}, S("ma\xEDz \xFF"), {}});
+  IndexDef by_name{"PorNombre", {"Nombre"}};
+  by_name.case_insensitive = true;
+  ins.AddIndex(by_name);
+  ins.Close();
+  const auto x = format::ReadParadoxFile(test::ReadFile(dir / "Ins.XG0"), "Ins.XG0");
+  ASSERT_EQ(x.record_count, 1u);
+  EXPECT_EQ(x.records.substr(0, 7), std::string("MA\xCDZ Y\0", 7));
+  EXPECT_EQ(db.OpenTable("Ins").Record(0)[1], S("ma\xEDz \xFF"));
 }
 
 }  // namespace
