@@ -9,8 +9,9 @@
 //   n = 0, 1, ... in the order the table declares them, and carries its name.
 // - The .X file has the .DB layout. Its fields are the index fields, then
 //   the primary-key fields, then "Blk Num" (Short: the .DB block holding the
-//   row); a case-insensitive index stores its Alpha keys upper-cased. Its records are sorted by the index fields (Alpha by the table's
-//   sort order, descending where declared), then by the key fields ascending. Its
+//   row); a case-insensitive index stores its Alpha keys upper-cased. Its
+//   records are sorted by the index fields (Alpha by the table's sort order,
+//   descending where declared), then by the key fields ascending. Its
 //   field-number list holds the .DB numbers of the index fields (0x8000 set
 //   on a descending one) followed by m+1, m+2, ... for the rest.
 // - A primary-key field that is also an index field (Val.DB's "Nut" index,
