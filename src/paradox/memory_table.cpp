@@ -149,8 +149,10 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
       // stored bytes, which the row must repeat; a new row leaves them empty.
       const std::size_t width = format::StoredWidth(state_.stored[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
+      const std::string_view blob_file =
+          state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
       const bool unchanged =
-          old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeRecord(old_record)[i];
+          old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeValue(state_.stored[i], out, blob_file, state_.name);
       if (!unchanged)
         throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name +
                     "\" conserva sus valores: no se escribe.");

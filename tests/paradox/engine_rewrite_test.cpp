@@ -193,3 +193,43 @@ TEST_F(UnsupportedSortOrder, RefusesToOrderTextAndWritesNothing) {
 
 }  // namespace
 }  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// Values we read but never write (a memo here) stay as stored when a row
+// is edited, and a new row may not give one.
+class KeptValues : public test::SampleTablesTest {};
+
+TEST_F(KeptValues, SurviveAnEditAndCannotBeGivenAnew) {
+  test::ScratchDir dir;
+  CopyFamily(test::Sample("db/CUSTOMER.DB"), dir.path());
+  const std::string mb = ReadFile(dir / "CUSTOMER.MB");
+  Row edited;
+  {
+    Database db;
+    db.Open(dir.path());
+    Table& customers = db.OpenTable("CUSTOMER");
+    const int city = customers.FieldIndex("City");
+    const int comments = customers.FieldIndex("Comments");
+    edited = customers.Record(1);
+    ASSERT_TRUE(std::holds_alternative<Blob>(edited[static_cast<std::size_t>(comments)]));
+    edited[static_cast<std::size_t>(city)] = std::string("Salinas");
+    customers.Post(1, edited);
+
+    Row changed_memo = edited;
+    changed_memo[static_cast<std::size_t>(comments)] = Blob{"otro texto", true};
+    EXPECT_THROW(customers.Post(1, changed_memo), Error);
+    Row new_row(customers.Fields().size());
+    new_row[static_cast<std::size_t>(comments)] = Blob{"nuevo", true};
+    EXPECT_THROW(customers.Append(new_row), Error);
+    db.Close();
+  }
+  Database reopened;
+  reopened.Open(dir.path(), true);
+  EXPECT_EQ(reopened.OpenTable("CUSTOMER").Record(1), edited);
+  EXPECT_EQ(ReadFile(dir / "CUSTOMER.MB"), mb);
+}
+
+}  // namespace
+}  // namespace travesa::paradox
