@@ -1,7 +1,9 @@
 #include "paradox/collation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace travesa::paradox {
 namespace {
@@ -19,6 +21,13 @@ struct Weight {
 };
 
 using WeightTable = std::array<Weight, 256>;
+
+// Two letters that sort as one (Spanish "ch", "ll").
+struct Contraction {
+  char first = 0;
+  char second = 0;
+  Weight weight;
+};
 
 // Gives the letter `base` (uppercase ASCII) its variants in second-level
 // order; every variant sorts as `base` on the first level.
@@ -139,8 +148,56 @@ constexpr WeightTable BuildAnsiI850Weights() {
   return t;
 }
 
+// ANSISPAN, the engine's Spanish order of Windows-1252 text (the published
+// language-driver table): as ANSII850 in form, with "ch" after "c", "ll"
+// after "l" and "ñ" after "n" as letters of their own, and "¡", "¿" as
+// variants of "!", "?".
+constexpr std::uint8_t kSpanishCh = 68;
+constexpr std::uint8_t kSpanishLl = 78;
+
+constexpr WeightTable BuildAnsiSpanWeights() {
+  WeightTable t{};
+  for (int b = 0; b <= 64; ++b) t[b].first = static_cast<std::uint8_t>(b);
+  for (int b = 91; b <= 96; ++b) t[b].first = static_cast<std::uint8_t>(b + 3);
+  for (int b = 123; b <= 160; ++b) t[b].first = static_cast<std::uint8_t>(b - 23);
+  for (int b = 162; b <= 169; ++b) t[b].first = static_cast<std::uint8_t>(b - 24);
+  for (int b = 171; b <= 185; ++b) t[b].first = static_cast<std::uint8_t>(b - 25);
+  for (int b = 187; b <= 190; ++b) t[b].first = static_cast<std::uint8_t>(b - 26);
+  t[0xD7].first = 165;  // ×
+  t[0xF7].first = 166;  // ÷
+  Letter(t, '!', "!\xA1");
+  Letter(t, '?', "?\xBF");
+  struct SpanishLetter {
+    std::uint8_t primary;
+    std::string_view variants;
+  };
+  constexpr SpanishLetter kLetters[] = {
+      {65, "a\xE1\xAA\xE0\xE2\xE3\xE4\xE5" "A\xC1\xC0\xC2\xC3\xC4\xC5"},
+      {66, "bB"}, {67, "c\xE7" "C\xC7"}, {69, "d\xF0" "D\xD0"},
+      {70, "e\xE9\xE8\xEA\xEB" "E\xCB\xC9\xC8\xCA"},
+      {71, "fF"}, {72, "gG"}, {73, "hH"},
+      {74, "i\xED\xEC\xEE\xEF" "I\xCF\xCD\xCC\xCE"},
+      {75, "jJ"}, {76, "kK"}, {77, "lL"}, {79, "mM"}, {80, "nN"}, {81, "\xF1\xD1"},
+      {82, "o\xBA\xF3\xF2\xF4\xF6\xF5\xF8" "O\xD3\xD2\xD4\xD6\xD5\xD8"},
+      {83, "pP"}, {84, "qQ"}, {85, "rR"}, {86, "sS"}, {87, "t\xFET\xDE"},
+      {88, "u\xFA\xF9\xFB\xFC" "U\xDA\xD9\xDB\xDC"},
+      {89, "vV"}, {90, "wW"}, {91, "xX"}, {92, "y\xFD\xFFY\xDD"}, {93, "zZ"},
+  };
+  for (const auto& letter : kLetters) Letter(t, static_cast<char>(letter.primary), letter.variants);
+  Variant(t, 0xE6, 65, 16, 'e');  // æ = ae, Æ = AE, after every other A
+  Variant(t, 0xC6, 65, 16, 'E');
+  Variant(t, 0xDF, 86, 3, 's');   // ß = ss
+  return t;
+}
+
+constexpr Contraction kSpanishContractions[] = {
+    {'c', 'h', {kSpanishCh, 1, 0}}, {'C', 'h', {kSpanishCh, 2, 0}}, {'C', 'H', {kSpanishCh, 3, 0}},
+    {'l', 'l', {kSpanishLl, 1, 0}}, {'L', 'l', {kSpanishLl, 2, 0}}, {'L', 'L', {kSpanishLl, 3, 0}},
+};
+
 constexpr WeightTable kWeights = BuildWeights();
 constexpr WeightTable kAnsiI850Weights = BuildAnsiI850Weights();
+constexpr WeightTable kAnsiSpanWeights = BuildAnsiSpanWeights();
 
 std::string_view Trimmed(std::string_view text) {
   if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -148,8 +205,10 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A two-level key of `text` by a weight table; see AppendAnsiIntlKey.
-void AppendWeightedKey(const WeightTable& weights, std::string_view text, bool case_insensitive, std::string& key) {
+// A two-level key of `text` by a weight table and its contractions; see
+// AppendAnsiIntlKey.
+void AppendWeightedKey(const WeightTable& weights, std::span<const Contraction> contractions, std::string_view text,
+                       bool case_insensitive, std::string& key) {
   text = Trimmed(text);
   // At most two first-level and two second-level weights per byte, and the
   // terminator; built on the stack for any Alpha field (255 bytes at most).
@@ -159,10 +218,18 @@ void AppendWeightedKey(const WeightTable& weights, std::string_view text, bool c
       4 * text.size() + 1 <= sizeof local ? local : (large.resize(4 * text.size() + 1), large.data());
   char* out = buffer;
   // Each level in turn over the whole text, an expanding letter giving the
-  // weights of both its letters.
+  // weights of both its letters, a contraction one weight for two.
   auto append_level = [&](auto weight_of) {
-    for (char c : text) {
-      const Weight& w = weights[static_cast<std::uint8_t>(c)];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto contraction = std::find_if(contractions.begin(), contractions.end(), [&](const Contraction& c) {
+        return i + 1 < text.size() && c.first == text[i] && c.second == text[i + 1];
+      });
+      if (contraction != contractions.end()) {
+        weight_of(contraction->weight);
+        ++i;
+        continue;
+      }
+      const Weight& w = weights[static_cast<std::uint8_t>(text[i])];
       weight_of(w);
       if (w.expansion != 0) weight_of(weights[w.expansion]);
     }
@@ -180,20 +247,25 @@ void AppendWeightedKey(const WeightTable& weights, std::string_view text, bool c
 }  // namespace
 
 void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string& key) {
-  AppendWeightedKey(kWeights, text, case_insensitive, key);
+  AppendWeightedKey(kWeights, {}, text, case_insensitive, key);
 }
 
 Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_order) {
   if (sort_order_name == "ascii" || (sort_order_name.empty() && sort_order == 0)) return Collation::kBytes;
   if (sort_order_name == "ANSIINTL") return Collation::kAnsiIntl;
   if (sort_order_name == "ANSII850") return Collation::kAnsiI850;
+  if (sort_order_name == "ANSISPAN") return Collation::kAnsiSpan;
   return Collation::kUnsupported;
 }
 
 void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
-  if (collation == Collation::kAnsiIntl || collation == Collation::kAnsiI850) {
-    AppendWeightedKey(collation == Collation::kAnsiIntl ? kWeights : kAnsiI850Weights, text, case_insensitive, key);
-    return;
+  switch (collation) {
+    case Collation::kAnsiIntl: AppendWeightedKey(kWeights, {}, text, case_insensitive, key); return;
+    case Collation::kAnsiI850: AppendWeightedKey(kAnsiI850Weights, {}, text, case_insensitive, key); return;
+    case Collation::kAnsiSpan:
+      AppendWeightedKey(kAnsiSpanWeights, kSpanishContractions, text, case_insensitive, key);
+      return;
+    default: break;
   }
   if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   for (char c : text) key += case_insensitive && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -22,10 +22,10 @@ int CompareAnsiIntl(std::string_view a, std::string_view b);
 
 // The sort orders we can order Alpha keys by: the engine's "ascii" order
 // (the code page's byte values, also the order of the levels whose header
-// names none), ANSIINTL and ANSII850. A table in any other sort order keeps
-// the order the engine stored it in, and we refuse whatever would need to
-// order its text ourselves.
-enum class Collation { kBytes, kAnsiIntl, kAnsiI850, kUnsupported };
+// names none), ANSIINTL, ANSII850 and ANSISPAN. A table in any other sort
+// order keeps the order the engine stored it in, and we refuse whatever
+// would need to order its text ourselves.
+enum class Collation { kBytes, kAnsiIntl, kAnsiI850, kAnsiSpan, kUnsupported };
 
 // The collation of a sort order as a header names it (its name, or for the
 // older levels without a name, its byte 0x29).

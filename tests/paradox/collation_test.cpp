@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // then the accented lowercase letters, then the uppercase ones.
         OrderCase{"AnsiI850Case", Collation::kAnsiI850, {"a", "\xE1", "\xE0", "A", "\xC1", "b", "B"}},
         OrderCase{"AnsiI850Words", Collation::kAnsiI850, {"ab", "Ac", "\xE1" "d", "Ae", "\xE4", "af"}},
-        OrderCase{"AnsiI850Symbols", Collation::kAnsiI850, {"1", "9", "a", "[", "\xAB", "\xD7"}}),
+        OrderCase{"AnsiI850Symbols", Collation::kAnsiI850, {"1", "9", "a", "[", "\xAB", "\xD7"}},
+        // ANSISPAN: "ch", "ll" and "ñ" are letters of their own.
+        OrderCase{"AnsiSpanLetters", Collation::kAnsiSpan,
+                  {"cu", "cha", "Cha", "CHA", "da", "lu", "lla", "Llama", "ma", "nz", "\xF1" "a", "\xD1" "a", "oa"}},
+        OrderCase{"AnsiSpanAccents", Collation::kAnsiSpan, {"a", "\xE1", "A", "\xC1", "b"}},
+        OrderCase{"AnsiSpanMarks", Collation::kAnsiSpan, {"!", "\xA1", "?", "\xBF", "a"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(TableSortOrder, IsChosenByTheHeadersName) {
@@ -104,6 +109,7 @@ TEST(TableSortOrder, IsChosenByTheHeadersName) {
   EXPECT_EQ(CollationOf("", 0), Collation::kBytes);  // levels without a name
   EXPECT_EQ(CollationOf("ANSIINTL", 0x62), Collation::kAnsiIntl);
   EXPECT_EQ(CollationOf("ANSII850", 0x11), Collation::kAnsiI850);
+  EXPECT_EQ(CollationOf("ANSISPAN", 0), Collation::kAnsiSpan);
   EXPECT_EQ(CollationOf("DBWINUS0", 0x4C), Collation::kUnsupported);
   EXPECT_EQ(CollationOf("china", 0x03), Collation::kUnsupported);
 }
