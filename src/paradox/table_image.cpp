@@ -10,8 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The code page of the levels whose header does not say (DOS, US).
+// The code page of the levels whose header does not say (DOS, US), from the
+// first level with a data header.
 constexpr std::uint16_t kOlderLevelsCodePage = 437;
+constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 
 // Checks the .PX against the table; returns its block size, which a
 // rewrite keeps.
@@ -108,7 +110,9 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   image.update_time = file.update_time;
   image.layout.file_version = file.file_version;
   image.layout.block_size = file.block_size;
-  image.layout.code_page = file.code_page != 0 ? file.code_page : kOlderLevelsCodePage;
+  // Levels with a data header keep the code page they store (0 included);
+  // the older ones store none and are read as DOS US.
+  image.layout.code_page = file.file_version >= kFirstDataHeaderVersion ? file.code_page : kOlderLevelsCodePage;
   image.layout.sort_order = file.sort_order;
   image.layout.sort_order_name = file.sort_order_name;
   // Numbered on from the file read, so that the files we write come after

@@ -121,6 +121,7 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
   const auto checks_before = ChecksOf(db);
   const auto mb = FamilyFile(db, "MB");
   const std::string mb_before = mb ? ReadFile(*mb) : std::string();
+  const auto layout_before = format::ReadParadoxFile(ReadFile(db), "before");
 
   ExecSQL(dir.path(), "ALTER TABLE " + table + " ADD Extra1 INTEGER, ADD Extra2 CHAR(10)");
   ExecSQL(dir.path(), "CREATE INDEX PorExtra ON " + table + " (Extra1)");
@@ -144,6 +145,14 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
   for (const fs::path& x : FilesWithExtension(original.parent_path(), table, 'X'))
     EXPECT_EQ(IndexRecords(dir / (x.stem().string() + base::AsciiUppered(x.extension().string()))), IndexRecords(x))
         << x.filename();
+
+  // The table keeps its level, block size, code page and sort order.
+  const auto layout_after = format::ReadParadoxFile(ReadFile(db), "after");
+  EXPECT_EQ(layout_after.file_version, layout_before.file_version);
+  EXPECT_EQ(layout_after.block_size, layout_before.block_size);
+  EXPECT_EQ(layout_after.code_page, layout_before.code_page);
+  EXPECT_EQ(layout_after.sort_order, layout_before.sort_order);
+  EXPECT_EQ(layout_after.sort_order_name, layout_before.sort_order_name);
 
   Database reopened;
   reopened.Open(dir.path(), true);
