@@ -195,7 +195,46 @@ constexpr Contraction kSpanishContractions[] = {
     {'l', 'l', {kSpanishLl, 1, 0}}, {'L', 'l', {kSpanishLl, 2, 0}}, {'L', 'L', {kSpanishLl, 3, 0}},
 };
 
+// The engine's "intl" order of DOS code page 437 text (the published
+// language-driver table): letters with their accented forms, lowercase
+// first; the umlauts and "ß" expand; "å", "Å", "æ", "Æ" and the other
+// symbols sort after Z.
+constexpr WeightTable BuildParadoxIntlWeights() {
+  WeightTable t{};
+  for (int b = 0; b <= 64; ++b) t[b].first = static_cast<std::uint8_t>(b);
+  for (int b = 91; b <= 96; ++b) t[b].first = static_cast<std::uint8_t>(b + 2);
+  for (int b = 123; b <= 127; ++b) t[b].first = static_cast<std::uint8_t>(b - 24);
+  for (int b = 155; b <= 159; ++b) t[b].first = static_cast<std::uint8_t>(b - 49);
+  for (int b = 166; b <= 224; ++b) t[b].first = static_cast<std::uint8_t>(b - 55);
+  for (int b = 226; b <= 255; ++b) t[b].first = static_cast<std::uint8_t>(b - 56);
+  t[0x86].first = 91;   // å
+  t[0x8F].first = 92;   // Å
+  t[0x91].first = 104;  // æ
+  t[0x92].first = 105;  // Æ
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const char lower_then_upper[2] = {static_cast<char>(c - 'A' + 'a'), c};
+    Letter(t, c, std::string_view(lower_then_upper, 2));
+  }
+  Letter(t, 'A', "a\xA0\x85\x83" "A");
+  Letter(t, 'C', "c\x87" "C\x80");
+  Letter(t, 'E', "e\x89\x82\x8A\x88" "E\x90");
+  Letter(t, 'I', "i\x8B\xA1\x8D\x8C" "I");
+  Letter(t, 'N', "n\xA4" "N\xA5");
+  Letter(t, 'O', "o\xA2\x95\x93" "O");
+  Letter(t, 'U', "u\xA3\x97\x96" "U");
+  Letter(t, 'Y', "y\x98" "Y");
+  Variant(t, 0x84, 'A', 6, 'e');  // ä = ae, Ä = AE
+  Variant(t, 0x8E, 'A', 6, 'E');
+  Variant(t, 0x94, 'O', 6, 'e');  // ö = oe, Ö = OE
+  Variant(t, 0x99, 'O', 6, 'E');
+  Variant(t, 0x81, 'U', 6, 'e');  // ü = ue, Ü = UE
+  Variant(t, 0x9A, 'U', 6, 'E');
+  Variant(t, 0xE1, 'S', 3, 's');  // ß = ss
+  return t;
+}
+
 constexpr WeightTable kWeights = BuildWeights();
+constexpr WeightTable kParadoxIntlWeights = BuildParadoxIntlWeights();
 constexpr WeightTable kAnsiI850Weights = BuildAnsiI850Weights();
 constexpr WeightTable kAnsiSpanWeights = BuildAnsiSpanWeights();
 
@@ -252,6 +291,7 @@ void AppendAnsiIntlKey(std::string_view text, bool case_insensitive, std::string
 
 Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_order) {
   if (sort_order_name == "ascii" || (sort_order_name.empty() && sort_order == 0)) return Collation::kBytes;
+  if (sort_order_name == "intl") return Collation::kParadoxIntl;
   if (sort_order_name == "ANSIINTL") return Collation::kAnsiIntl;
   if (sort_order_name == "ANSII850") return Collation::kAnsiI850;
   if (sort_order_name == "ANSISPAN") return Collation::kAnsiSpan;
@@ -261,6 +301,7 @@ Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_orde
 void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
   switch (collation) {
     case Collation::kAnsiIntl: AppendWeightedKey(kWeights, {}, text, case_insensitive, key); return;
+    case Collation::kParadoxIntl: AppendWeightedKey(kParadoxIntlWeights, {}, text, case_insensitive, key); return;
     case Collation::kAnsiI850: AppendWeightedKey(kAnsiI850Weights, {}, text, case_insensitive, key); return;
     case Collation::kAnsiSpan:
       AppendWeightedKey(kAnsiSpanWeights, kSpanishContractions, text, case_insensitive, key);
@@ -280,10 +321,12 @@ int CompareText(Collation collation, std::string_view a, std::string_view b) {
   return key_a.compare(key_b);
 }
 
-char UpperCaseLetter(char c) {
+char UpperCaseLetter(Collation collation, char c) {
   const auto b = static_cast<std::uint8_t>(c);
-  if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
-  if (b == 0xFF) return 'Y';
+  const bool windows = collation == Collation::kAnsiIntl || collation == Collation::kAnsiI850 ||
+                       collation == Collation::kAnsiSpan;
+  if ((b >= 'a' && b <= 'z') || (windows && b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+  if (windows && b == 0xFF) return 'Y';
   return c;
 }
 

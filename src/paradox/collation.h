@@ -22,10 +22,11 @@ int CompareAnsiIntl(std::string_view a, std::string_view b);
 
 // The sort orders we can order Alpha keys by: the engine's "ascii" order
 // (the code page's byte values, also the order of the levels whose header
-// names none), ANSIINTL, ANSII850 and ANSISPAN. A table in any other sort
-// order keeps the order the engine stored it in, and we refuse whatever
-// would need to order its text ourselves.
-enum class Collation { kBytes, kAnsiIntl, kAnsiI850, kAnsiSpan, kUnsupported };
+// names none), "intl" (DOS code page 437), ANSIINTL, ANSII850 and
+// ANSISPAN. A table in any other sort order keeps the order the engine
+// stored it in, and we refuse whatever would need to order its text
+// ourselves.
+enum class Collation { kBytes, kParadoxIntl, kAnsiIntl, kAnsiI850, kAnsiSpan, kUnsupported };
 
 // The collation of a sort order as a header names it (its name, or for the
 // older levels without a name, its byte 0x29).
@@ -38,9 +39,9 @@ void AppendCollationKey(Collation collation, std::string_view text, bool case_in
 // Negative, zero or positive as `a` sorts before, with or after `b`.
 int CompareText(Collation collation, std::string_view a, std::string_view b);
 
-// A Windows-1252 byte as the language drivers upper-case it (the letters,
-// accented ones included; "ÿ" becomes "Y"), for the keys of a
-// case-insensitive index.
-char UpperCaseLetter(char c);
+// A text byte as the language driver of `collation` upper-cases it for the
+// keys of a case-insensitive index: in the Windows-1252 orders every letter,
+// accented ones included ("ÿ" becomes "Y"); in the others the ASCII letters.
+char UpperCaseLetter(Collation collation, char c);
 
 }  // namespace travesa::paradox

@@ -81,11 +81,13 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   // A case-insensitive index stores its Alpha keys upper-cased, as the
   // engine does.
   const bool upper_case = layout.index.case_insensitive;
+  const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
+  const auto upper = [collation](char c) { return UpperCaseLetter(collation, c); };
   for (std::uint32_t r : IndexOrder(image, layout)) {
     for (std::size_t f : layout.fields) {
       const std::string_view field = field_bytes(r, f);
       const bool alpha = image.stored_fields[f].type == format::StoredType::kAlpha;
-      out = upper_case && alpha ? std::transform(field.begin(), field.end(), out, UpperCaseLetter)
+      out = upper_case && alpha ? std::transform(field.begin(), field.end(), out, upper)
                                 : std::copy(field.begin(), field.end(), out);
     }
     out = std::copy_n(image.Record(r).begin(), field_bytes.Offset(k), out);  // the key fields lead the record

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"AnsiSpanLetters", Collation::kAnsiSpan,
                   {"cu", "cha", "Cha", "CHA", "da", "lu", "lla", "Llama", "ma", "nz", "\xF1" "a", "\xD1" "a", "oa"}},
         OrderCase{"AnsiSpanAccents", Collation::kAnsiSpan, {"a", "\xE1", "A", "\xC1", "b"}},
-        OrderCase{"AnsiSpanMarks", Collation::kAnsiSpan, {"!", "\xA1", "?", "\xBF", "a"}}),
+        OrderCase{"AnsiSpanMarks", Collation::kAnsiSpan, {"!", "\xA1", "?", "\xBF", "a"}},
+        // "intl" of code page 437: é (0x82) among the e's, ä (0x84) as "ae",
+        // å (0x86) after z.
+        OrderCase{"ParadoxIntlAccents", Collation::kParadoxIntl, {"e", "\x82", "E", "\x90", "f"}},
+        OrderCase{"ParadoxIntlLetters", Collation::kParadoxIntl, {"ad", "\x84", "af", "z", "\x86", "\x8F"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(TableSortOrder, IsChosenByTheHeadersName) {
@@ -110,6 +114,7 @@ TEST(TableSortOrder, IsChosenByTheHeadersName) {
   EXPECT_EQ(CollationOf("ANSIINTL", 0x62), Collation::kAnsiIntl);
   EXPECT_EQ(CollationOf("ANSII850", 0x11), Collation::kAnsiI850);
   EXPECT_EQ(CollationOf("ANSISPAN", 0), Collation::kAnsiSpan);
+  EXPECT_EQ(CollationOf("intl", 0), Collation::kParadoxIntl);
   EXPECT_EQ(CollationOf("DBWINUS0", 0x4C), Collation::kUnsupported);
   EXPECT_EQ(CollationOf("china", 0x03), Collation::kUnsupported);
 }
