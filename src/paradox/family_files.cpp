@@ -1,7 +1,6 @@
 #include "paradox/family_files.h"
 
 #include <algorithm>
-#include <set>
 
 #include "base/ascii.h"
 #include "base/whole_file.h"
@@ -86,15 +85,21 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     for (const auto& p : written) fs::remove(p, ignored);
     throw;
   }
-  std::set<std::string> kept;
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::error_code ec;
     fs::rename(written[i], folder / files[i].name, ec);
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
-    kept.insert(files[i].name);
   }
+  // A file just written is kept under any spelling: on a folder that ignores
+  // case, "fk1.x02" left by the engine is the "fk1.X02" just written.
+  const auto written_now = [&](const fs::path& p) {
+    return std::any_of(files.begin(), files.end(), [&](const FamilyFile& f) {
+      std::error_code ec;
+      return fs::equivalent(p, folder / f.name, ec);
+    });
+  };
   for (const auto& p : FamilyFiles(folder, file_name)) {
-    if (!kept.count(p.filename().string())) {
+    if (!written_now(p)) {
       std::error_code ec;
       fs::remove(p, ec);
       if (ec) throw Error("No se pudo borrar \"" + p.filename().string() + "\": " + ec.message() + ".");
