@@ -82,7 +82,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
 
-  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kShownFirst);
+  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kWhenNotAsked);
   workspace::WorkspaceNotices notices;
   notices.archive = failed_files_->Callbacks([this](int percent) {
     ui_.SetProgress(percent);
@@ -195,9 +195,9 @@ void JobDriver::ImportMixitFolder(JobRequest& request) {
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
-  StartWrite();
-  workspace_->CreateDatabaseFile(db_file);
-  Open(db_file, workspace::VersionTest::kOn, &ImportConnection());
+  // The new database is built in its working folder; the file of that name
+  // changes only when the imported database is saved.
+  database_ = workspace_->CreateDatabase(db_file, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);

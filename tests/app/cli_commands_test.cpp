@@ -84,7 +84,8 @@ TEST_F(CliCommandsTest, FailuresGiveTheSystemsMessageAndANonZeroExit) {
   test::WriteFile(Data("falso.qrw"), "not an archive");
   const Outcome bad = Cli("update " + Data("falso.qrw"));
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.out.find("No existe el archivo " + Data("falso.qrw")), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("El archivo " + Data("falso.qrw") + " no es un archivo de base de datos"), std::string::npos)
+      << bad.out;
   EXPECT_EQ(bad.out.find("Archivo importado correctamente."), std::string::npos) << bad.out;
 }
 

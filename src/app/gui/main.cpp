@@ -7,6 +7,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
 #include "app/gui/window_texts.h"
+#include "base/interrupt_cleanup.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   }
   if (!listener) return 0;
 
+  // A kill or the end of the session takes a job's unfinished files with it.
+  base::InstallInterruptCleanup();
   QApplication application(argc, argv);
   QApplication::setApplicationName(gui::kWindowClassName);
   targetdb::Importer importer;
