@@ -30,6 +30,8 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
     char counter[16];
     std::snprintf(counter, sizeof counter, ".%08x.tmp", static_cast<unsigned>(random()));
     const fs::path candidate = db_file.parent_path() / ("~" + db_file.filename().string() + counter);
+    // A signal between making the file and registering it would leave it behind.
+    const base::InterruptsHeld held;
     if (!CreateExclusively(candidate)) {
       std::error_code error;
       // Only a name already taken is worth another try.

@@ -60,6 +60,8 @@ fs::path WorkFolders::Allocate(const fs::path& db_file) {
     folder = root_ / WorkFolderName(db_file, n);
     if (!fs::is_directory(folder, error) || !HoldsDescriptor(folder)) break;
   }
+  // A signal between making the folder and registering it would leave it behind.
+  const base::InterruptsHeld held;
   // A folder that cannot be made shows as the unpacking's or building's failure.
   if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
   allocated_[folder] = std::make_unique<base::CleanedOnInterrupt>(folder, base::CleanedOnInterrupt::Kind::kFolder);
