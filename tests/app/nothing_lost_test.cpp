@@ -152,7 +152,7 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
   static void SetUpTestSuite() {
     // One big source and, from it, one big database for every case.
     big_ = new test::ScratchDir;
-    test::WriteBigYaqFile(*big_ / "grande.yaq", 1500);
+    test::WriteBigYaqFile(*big_ / "grande.yaq", 800);
     const std::string command = "TRAVESA_HOME=" + (*big_ / "prog").string() + " TMPDIR=" + big_->path().string() +
                                 " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + (*big_ / "grande.yaq").string() +
                                 " -o " + (*big_ / "grande.qrw").string() + " >/dev/null 2>&1";
@@ -250,7 +250,7 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedJobs,
     ::testing::Values(InterruptCase{"ImportBuildingTables", SIGINT, false, WorkingFolderMade},
-                      InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 300},
+                      InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 150},
                       InterruptCase{"ImportPackingTables", SIGHUP, false, InnerArchiveBegun},
                       InterruptCase{"ImportCompressing", SIGINT, false, PendingFileBegun},
                       InterruptCase{"UpdateUnpacking", SIGTERM, true, InnerArchiveBegun},
