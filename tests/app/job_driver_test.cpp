@@ -168,7 +168,7 @@ TEST_F(JobDriverTest, InputTestsRefuseWithoutStartingAWorkspace) {
     JobKind kind;
     std::string message;
   };
-  const Case cases[] = {{JobKind::ImportLegacy, kNeedYaqFile},
+  const Case cases[] = {{JobKind::ImportLegacy, kNeedYaqFile + (": " + Data("nada.yaq"))},
                         {JobKind::ImportMixit, kNeedMixitFolder},
                         {JobKind::UpdateDatabase, "Se necesita un archivo .QRW"}};
   for (const auto& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(JobDriverTest, BatchWithOneMissingFileIsRefusedWhole) {
   auto request = Legacy({Data("A.yaq"), Data("B.yaq")}, Data("*.QRW"));
 
   EXPECT_EQ(Run(request), JobEnd::InputRefused);
-  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kNeedYaqFile));
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kNeedYaqFile + (": " + Data("B.yaq"))));
   EXPECT_FALSE(fs::exists(Data("A.QRW")));
 }
 

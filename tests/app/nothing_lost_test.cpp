@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/job_driver.h"
+#include "app/job_outputs.h"
 #include "app/job_texts.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
@@ -30,7 +31,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
-constexpr char kOriginal[] = "la base de antes";  // what the user had under the output name
 constexpr char kOldBackup[] = "copia vieja";
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -50,15 +50,16 @@ class NothingLost : public ::testing::Test {
 
   fs::path Doc(const std::string& name) const { return dir_ / "docs" / name; }
 
-  // The user's file and its older backup, before the job.
+  // The user's database file and its older backup, before the job.
   void WriteUsersFiles() {
-    test::WriteFile(Doc("Granja.qrw"), kOriginal);
+    workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {}).CreateDatabaseFile(Doc("Granja.qrw"));
+    original_ = test::ReadFile(Doc("Granja.qrw"));
     test::WriteFile(Doc("Granja.bkp"), kOldBackup);
   }
 
   // The job left everything as it found it.
   void ExpectUntouched(const std::vector<std::string>& sources) {
-    EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), kOriginal);
+    EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), original_);
     EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOldBackup);
     std::vector<std::string> expected = sources;
     expected.insert(expected.end(), {"Granja.qrw", "Granja.bkp"});
@@ -69,6 +70,7 @@ class NothingLost : public ::testing::Test {
   }
 
   test::ScratchDir dir_;
+  std::string original_;
 };
 
 class FailedJobs : public NothingLost {
@@ -107,10 +109,96 @@ TEST_F(FailedJobs, AnImportThatEndsWellKeepsTheUsersFileAsTheBackup) {
 
   EXPECT_EQ(RunImport("bueno.yaq"), JobEnd::Imported);
 
-  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOriginal);
+  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), original_);
   EXPECT_EQ(test::ReadFile(dir_ / "trash" / "Granja.bkp"), kOldBackup);
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"bueno.yaq", "Granja.qrw", "Granja.bkp"}));
   EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+}
+
+// Outputs that would destroy something are refused before anything is
+// touched, with a message naming the output.
+struct RefusalCase {
+  const char* name;
+  JobKind kind;
+  const char* source;  // in the documents folder
+  const char* output;  // the same, as typed
+  const char* refusal;
+};
+
+class RefusedOutputs : public FailedJobs, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
+  const RefusalCase& c = GetParam();
+  test::WriteYaqFile(Doc("Tambo.yaq"), "T");
+  test::WriteMixitSample(Doc("MIXIT"));
+  fs::create_directories(Doc("carpeta"));
+  test::WriteFile(Doc("carpeta") / "carta.txt", "mia");
+  workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {}).CreateDatabaseFile(Doc("Granja.qrw"));
+  fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"));
+  const std::vector<std::string> before = Names(dir_ / "docs");
+  const std::string yaq_bytes = test::ReadFile(Doc("Tambo.yaq"));
+  JobRequest request;
+  request.kind = c.kind;
+  request.legacy_file = request.mixit_folder = request.update_file = Doc(c.source).string();
+  request.output_file = (dir_ / "docs").string() + "/" + c.output;
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::InputRefused);
+
+  const std::string refusal(c.refusal);
+  EXPECT_THAT(ui_.MessageTexts(),
+              ElementsAre(refusal.substr(0, refusal.find("%s")) + request.output_file +
+                          refusal.substr(refusal.find("%s") + 2)));
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(before));
+  EXPECT_EQ(test::ReadFile(Doc("Tambo.yaq")), yaq_bytes);
+  EXPECT_EQ(test::ReadFile(Doc("carpeta") / "carta.txt"), "mia");
+  EXPECT_THAT(Names(dir_ / "trash"), IsEmpty());
+  EXPECT_FALSE(fs::exists(dir_ / "prog" / "Plode"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RefusedOutputs,
+    ::testing::Values(
+        RefusalCase{"ImportIntoAFolder", JobKind::ImportLegacy, "Tambo.yaq", "carpeta", kOutputIsFolder},
+        RefusalCase{"MixitIntoAFolder", JobKind::ImportMixit, "MIXIT", "carpeta", kOutputIsFolder},
+        RefusalCase{"UpdateIntoAFolder", JobKind::UpdateDatabase, "Granja.qrw", "carpeta/", kOutputIsFolder},
+        RefusalCase{"ImportIntoItsSource", JobKind::ImportLegacy, "Tambo.yaq", "Tambo.yaq", kOutputIsSource},
+        RefusalCase{"ImportIntoItsSourceByAnotherPath", JobKind::ImportLegacy, "Tambo.yaq",
+                    "carpeta/../Tambo.yaq", kOutputIsSource},
+        RefusalCase{"ImportIntoALinkToItsSource", JobKind::ImportLegacy, "Tambo.yaq", "enlace.yaq",
+                    kOutputIsSource},
+        RefusalCase{"UpdateIntoALegacyFile", JobKind::UpdateDatabase, "Granja.qrw", "Tambo.yaq",
+                    kOutputIsNoDatabase},
+        RefusalCase{"ImportIntoAFileThatIsNoDatabase", JobKind::ImportMixit, "MIXIT", "carpeta/carta.txt",
+                    kOutputIsNoDatabase}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FailedJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
+  test::WriteYaqFile(Doc("Tambo.yaq"), "T");
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = Doc("Tambo.yaq").string();
+  request.output_file = Doc("*.QRW").string();  // left by the batch before
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Imported);
+
+  EXPECT_EQ(request.output_file, Doc("Tambo.QRW").string());
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"Tambo.yaq", "Tambo.QRW"}));
+}
+
+TEST_F(FailedJobs, AFolderWithoutMixitDataIsRefused) {
+  fs::create_directories(Doc("basura"));
+  test::WriteFile(Doc("basura") / "NUTRIENT.DAT", std::string(500, 'x'));
+  test::WriteFile(Doc("basura") / "FEED.DAT", std::string(600, 'y'));
+  JobRequest request;
+  request.kind = JobKind::ImportMixit;
+  request.mixit_folder = Doc("basura").string();
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Failed);
+
+  EXPECT_THAT(ui_.MessageTexts(),
+              ElementsAre("La carpeta " + Doc("basura").string() +
+                          " no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente."));
+  EXPECT_FALSE(fs::exists(Doc("basura.QRW")));
 }
 
 // travesa-cli on a big job, interrupted by a signal once `ready` sees the
@@ -216,8 +304,8 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
     original = test::ReadFile(Doc("Granja.qrw"));
     child = Start({"update", Doc("Granja.qrw").string()});
   } else {
-    test::WriteFile(Doc("Granja.qrw"), kOriginal);
-    original = kOriginal;
+    WriteUsersFiles();
+    original = original_;
     fs::copy_file(*big_ / "grande.yaq", Doc("grande.yaq"));
     sources = {"grande.yaq"};
     child = Start({"import-yaq", Doc("grande.yaq").string(), "-o", Doc("Granja.qrw").string()});
