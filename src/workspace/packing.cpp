@@ -67,7 +67,7 @@ void WritePackedFolder(const fs::path& folder, const fs::path& db_file, const ar
 std::size_t PackableFileCount(const fs::path& folder) {
   std::size_t count = 0;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) count += entry.is_regular_file(error) ? 1 : 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) count += entry.is_regular_file(error) ? 1 : 0;
   return count;
 }
 

@@ -207,6 +207,29 @@ TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
   EXPECT_EQ(ws_.Open(Doc("Nueva.qrw"), VersionTest::kOn)->Descriptor().Ver, targetdb::kVerCurrent);
 }
 
+TEST_F(Workspace, ADatabaseWithEntriesInSubfoldersKeepsThemAllAndLeavesNoFolder) {
+  const fs::path file = Doc("Granja.qrw");
+  const fs::path folder = dir_ / "source";
+  fs::create_directories(folder / "Notas" / "Viejas");
+  targetdb::CreateTables(folder);
+  WriteFile(folder / "DB.def", "[Def]\r\nVer=1030.02\r\n");
+  WriteFile(folder / "Notas" / "leeme.txt", "nota");
+  WriteFile(folder / "Notas" / "Viejas" / "1999.txt", "vieja");
+  PackDatabaseFolder(folder, file, {});
+
+  auto database = ws_.Open(file, VersionTest::kOff);
+  database->Save();
+  database->Close();
+
+  std::vector<std::string> names;
+  for (const auto& entry : archive::DatabaseFile(file.string(), {}).List()) names.push_back(entry.Name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\leeme.txt"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\Viejas\\1999.txt"), names.end());
+  EXPECT_EQ(names.size(), PackableFileCount(folder));
+  EXPECT_TRUE(ws_.Folders().LastRemoveOk());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "prog" / "Plode"), fs::directory_iterator()), 0);
+}
+
 TEST_F(Workspace, WorkingFoldersAreNumberedAndReusedWithoutADescriptor) {
   const fs::path file = Doc("Granja.qrw");
   for (int n = 0; n < 10; ++n) {
