@@ -8,8 +8,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <system_error>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #else
 #include <fcntl.h>

@@ -29,6 +29,11 @@ inline constexpr char kEmptyFile[] = "El archivo %s está vacío";
 inline constexpr char kNotADatabaseFile[] = "El archivo %s no es un archivo de base de datos";
 inline constexpr char kDamagedFile[] = "El archivo %s está dañado o cortado: ";  // + the archive's message
 inline constexpr char kHoldsNoFile[] = "El archivo %s no contiene ninguna tabla";
+// A working folder that cannot be made; "%s" is the database file's name,
+// or the folder's, followed by the reason.
+inline constexpr char kNameTooLong[] =
+    "El nombre del archivo %s es demasiado largo para su carpeta de trabajo";
+inline constexpr char kNoWorkFolder[] = "No se puede crear la carpeta de trabajo %s: ";
 // A descriptor larger than any the system writes, refused before it is read.
 inline constexpr char kDescriptorTooLarge[] = "El archivo DB.def de la base de datos es demasiado grande";
 

@@ -25,7 +25,8 @@ using archive::messages::WithName;
 
 }  // namespace
 
-void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder, const archive::RunCallbacks& callbacks) {
+void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
+                        const archive::RunCallbacks& callbacks) {
   std::error_code status;
   if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + db_file.string());
   std::unique_ptr<archive::DatabaseFile> file;
@@ -46,7 +47,8 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder, const a
   }
 }
 
-void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file, const archive::RunCallbacks& callbacks) {
+void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
+                        const archive::RunCallbacks& callbacks) {
   // Packing replaces a file of that name, but one still there means its
   // backup failed, so it is left alone instead.
   std::error_code error;
@@ -55,7 +57,8 @@ void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file, const a
   WritePackedFolder(folder, db_file, callbacks);
 }
 
-void WritePackedFolder(const fs::path& folder, const fs::path& db_file, const archive::RunCallbacks& callbacks) {
+void WritePackedFolder(const fs::path& folder, const fs::path& db_file,
+                       const archive::RunCallbacks& callbacks) {
   if (!archive::DatabaseFile::Pack(folder.string(), db_file.string(), callbacks)) {
     // A file left out must not pass for the database.
     std::error_code error;
@@ -67,7 +70,8 @@ void WritePackedFolder(const fs::path& folder, const fs::path& db_file, const ar
 std::size_t PackableFileCount(const fs::path& folder) {
   std::size_t count = 0;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) count += entry.is_regular_file(error) ? 1 : 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+    count += entry.is_regular_file(error) ? 1 : 0;
   return count;
 }
 

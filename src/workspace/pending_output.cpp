@@ -42,7 +42,8 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
     cleanup_ = std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile);
     return;
   }
-  throw DatabaseFileNotWritten(archive::messages::WithName(archive::messages::kCannotCreateFile, db_file.string()));
+  throw DatabaseFileNotWritten(
+      archive::messages::WithName(archive::messages::kCannotCreateFile, db_file.string()));
 }
 
 PendingOutput::~PendingOutput() {
@@ -60,7 +61,8 @@ void PendingOutput::Verify(const fs::path& folder) const {
     archive::DatabaseFile written(path_.string(), {});
     written.Verify();
     if (written.List().size() != PackableFileCount(folder))
-      throw archive::Damaged(archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+      throw archive::Damaged(
+          archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
   } catch (const archive::Error& error) {
     throw DatabaseFileNotWritten(error.what());
   }
@@ -72,7 +74,8 @@ void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
   std::error_code error;
   fs::rename(path_, db_file_, error);
   if (error)
-    throw DatabaseFileNotWritten(archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+    throw DatabaseFileNotWritten(
+        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
   in_place_ = true;
 }
 

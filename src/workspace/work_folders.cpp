@@ -5,12 +5,17 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/messages.h"
 #include "base/ascii.h"
 #include "workspace/descriptor.h"
+#include "workspace/errors.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
+
+// The longest name a folder may have on the file systems the program runs on.
+constexpr std::size_t kMaxNameLength = 255;
 
 // "Granja.qrw" and n = 10 give "Granja.00a".
 fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
@@ -62,9 +67,14 @@ fs::path WorkFolders::Allocate(const fs::path& db_file) {
   }
   // A signal between making the folder and registering it would leave it behind.
   const base::InterruptsHeld held;
-  // A folder that cannot be made shows as the unpacking's or building's failure.
   if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
-  allocated_[folder] = std::make_unique<base::CleanedOnInterrupt>(folder, base::CleanedOnInterrupt::Kind::kFolder);
+  if (!fs::is_directory(folder, error)) {
+    if (error == std::errc::filename_too_long || folder.filename().string().size() > kMaxNameLength)
+      throw Error(archive::messages::WithName(kNameTooLong, db_file.string()));
+    throw Error(archive::messages::WithName(kNoWorkFolder, folder.string()) + error.message());
+  }
+  allocated_[folder] =
+      std::make_unique<base::CleanedOnInterrupt>(folder, base::CleanedOnInterrupt::Kind::kFolder);
   return folder;
 }
 

@@ -25,7 +25,7 @@ class WorkFolders {
   // The first working folder for db_file below "Plode" that does not exist or
   // holds no "DB.def" (Granja.qrw gives Granja.000, Granja.001, ...),
   // created if missing. Until it is removed, an interrupting signal removes
-  // it too.
+  // it too. Throws Error when it cannot be made (a name too long for it).
   std::filesystem::path Allocate(const std::filesystem::path& db_file);
 
   // Removes a working folder (one directly below "Plode") whole, with any

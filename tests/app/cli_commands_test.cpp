@@ -64,7 +64,8 @@ TEST_F(CliCommandsTest, SeveralLegacyFilesMakeTheNamedFolderOrAreRefusedWhenItIs
   EXPECT_TRUE(fs::exists(data_ / "nueva" / "sub" / "B.QRW"));
 
   test::WriteFile(Data("nota.txt"), "mia");
-  const Outcome refused = Cli("import-yaq " + Data("A.yaq") + " " + Data("B.yaq") + " -o " + Data("nota.txt"));
+  const Outcome refused =
+      Cli("import-yaq " + Data("A.yaq") + " " + Data("B.yaq") + " -o " + Data("nota.txt"));
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_NE(refused.out.find("No se puede usar " + Data("nota.txt") + " como carpeta"), std::string::npos)
       << refused.out;
@@ -102,7 +103,8 @@ TEST_F(CliCommandsTest, FailuresGiveTheSystemsMessageAndANonZeroExit) {
   test::WriteFile(Data("falso.qrw"), "not an archive");
   const Outcome bad = Cli("update " + Data("falso.qrw"));
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.out.find("El archivo " + Data("falso.qrw") + " no es un archivo de base de datos"), std::string::npos)
+  EXPECT_NE(bad.out.find("El archivo " + Data("falso.qrw") + " no es un archivo de base de datos"),
+            std::string::npos)
       << bad.out;
   EXPECT_EQ(bad.out.find("Archivo importado correctamente."), std::string::npos) << bad.out;
 }

@@ -303,7 +303,8 @@ TEST_F(JobDriverTest, AFailedOpenEndsTheJobWithTheWorkspaceMessageOnly) {
 
   EXPECT_EQ(Run(request), JobEnd::Failed);
 
-  EXPECT_THAT(ui_.MessageTexts(), ElementsAre("El archivo " + Data("Falso.qrw") + " no es un archivo de base de datos"));
+  EXPECT_THAT(ui_.MessageTexts(),
+              ElementsAre("El archivo " + Data("Falso.qrw") + " no es un archivo de base de datos"));
   EXPECT_EQ(test::ReadFile(Data("Falso.qrw")), "not an archive");
 }
 

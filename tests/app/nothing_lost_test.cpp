@@ -20,8 +20,8 @@
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
 #include "targetdb/upgrade_steps.h"
-#include "workspace/workspace.h"
 #include "testing/scratch_dir.h"
+#include "workspace/workspace.h"
 
 namespace travesa::app {
 namespace {
@@ -36,7 +36,8 @@ constexpr char kOldBackup[] = "copia vieja";
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
   return names;
 }
 
@@ -52,7 +53,8 @@ class NothingLost : public ::testing::Test {
 
   // The user's database file and its older backup, before the job.
   void WriteUsersFiles() {
-    workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {}).CreateDatabaseFile(Doc("Granja.qrw"));
+    workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
+        .CreateDatabaseFile(Doc("Granja.qrw"));
     original_ = test::ReadFile(Doc("Granja.qrw"));
     test::WriteFile(Doc("Granja.bkp"), kOldBackup);
   }
@@ -85,8 +87,7 @@ class FailedJobs : public NothingLost {
 
   test::ScriptedJobUi ui_;
   targetdb::Importer importer_;
-  JobDriver driver_{importer_, ui_, dir_ / "prog", platform::UserLocale{},
-                    [this](const fs::path& file) {
+  JobDriver driver_{importer_, ui_, dir_ / "prog", platform::UserLocale{}, [this](const fs::path& file) {
                       fs::rename(file, dir_ / "trash" / file.filename());
                       return true;
                     }};
@@ -133,7 +134,8 @@ TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   test::WriteMixitSample(Doc("MIXIT"));
   fs::create_directories(Doc("carpeta"));
   test::WriteFile(Doc("carpeta") / "carta.txt", "mia");
-  workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {}).CreateDatabaseFile(Doc("Granja.qrw"));
+  workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
+      .CreateDatabaseFile(Doc("Granja.qrw"));
   fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"));
   const std::vector<std::string> before = Names(dir_ / "docs");
   const std::string yaq_bytes = test::ReadFile(Doc("Tambo.yaq"));
@@ -145,9 +147,8 @@ TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   EXPECT_EQ(driver_.Run(request), JobEnd::InputRefused);
 
   const std::string refusal(c.refusal);
-  EXPECT_THAT(ui_.MessageTexts(),
-              ElementsAre(refusal.substr(0, refusal.find("%s")) + request.output_file +
-                          refusal.substr(refusal.find("%s") + 2)));
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(refusal.substr(0, refusal.find("%s")) + request.output_file +
+                                              refusal.substr(refusal.find("%s") + 2)));
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(before));
   EXPECT_EQ(test::ReadFile(Doc("Tambo.yaq")), yaq_bytes);
   EXPECT_EQ(test::ReadFile(Doc("carpeta") / "carta.txt"), "mia");
@@ -241,9 +242,10 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
     // One big source and, from it, one big database for every case.
     big_ = new test::ScratchDir;
     test::WriteBigYaqFile(*big_ / "grande.yaq", 800);
-    const std::string command = "TRAVESA_HOME=" + (*big_ / "prog").string() + " TMPDIR=" + big_->path().string() +
-                                " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + (*big_ / "grande.yaq").string() +
-                                " -o " + (*big_ / "grande.qrw").string() + " >/dev/null 2>&1";
+    const std::string command =
+        "TRAVESA_HOME=" + (*big_ / "prog").string() + " TMPDIR=" + big_->path().string() +
+        " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + (*big_ / "grande.yaq").string() + " -o " +
+        (*big_ / "grande.qrw").string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     MakeOlderLayout(*big_ / "grande.qrw");
   }

@@ -37,7 +37,8 @@ inline void WriteBigYaqFile(const std::filesystem::path& path, int ingredients) 
     f.nutrientes.push_back({"Nutriente " + std::to_string(n), "%", static_cast<std::uint16_t>(n)});
   for (int i = 1; i <= ingredients; ++i) {
     legacy::InsumoItem item{"Insumo " + std::to_string(i), 2, static_cast<std::uint16_t>(i), {}};
-    for (int n = 1; n <= kNutrients; ++n) item.Valores.push_back({static_cast<std::uint16_t>(n), 1.0 * (n % 97) + i % 13});
+    for (int n = 1; n <= kNutrients; ++n)
+      item.Valores.push_back({static_cast<std::uint16_t>(n), 1.0 * (n % 97) + i % 13});
     f.insumos.push_back(std::move(item));
   }
   legacy::CategoriaItem cat;

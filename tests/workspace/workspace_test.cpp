@@ -122,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"Damaged", "", 0, true, "El archivo ", " está dañado o cortado: CRC"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Workspace, ANameTooLongForItsWorkingFolderIsSaidToBeSo) {
+  const fs::path file = Doc(std::string(253, 'G') + ".q");  // a legal name; its folder's is not
+  MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n");
+  EXPECT_EQ(OpenError(file),
+            "El nombre del archivo " + file.string() + " es demasiado largo para su carpeta de trabajo");
+  EXPECT_THROW(ws_.CreateDatabase(file), Error);
+}
+
 TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {
   const fs::path empty_archive = Doc("Vacio.qrw");
   fs::create_directories(dir_ / "nothing");
@@ -134,7 +142,8 @@ TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {
 
 TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
   const fs::path file = Doc("Granja.qrw");
-  MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n[User]\r\nNombre=" + std::string(1024 * 1024, 'x') + "\r\n");
+  MakeDatabaseFile(file,
+                   "[Def]\r\nVer=1030.04\r\n[User]\r\nNombre=" + std::string(1024 * 1024, 'x') + "\r\n");
   EXPECT_EQ(OpenError(file), kDescriptorTooLarge);
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
 }
@@ -374,7 +383,8 @@ TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
   EXPECT_THROW(database->Save(), archive::Aborted);
   EXPECT_EQ(ReadFile(file), before);
   EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "docs"), fs::directory_iterator()), 1);  // no pending file
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "docs"), fs::directory_iterator()),
+            1);  // no pending file
   EXPECT_FALSE(busy_);
   EXPECT_EQ(failed_files_, 1);
 }

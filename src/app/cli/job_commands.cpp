@@ -89,9 +89,10 @@ void AddJobCommand(CLI::App& app, travesa::cli::CommandResult& result, const cha
   CLI::App* command = app.add_subcommand(name, description);
   auto* source = command->add_option(source_name, options->sources, source_help)->required();
   if (!many) source->expected(1);
-  command->add_option("-o,--output", options->output,
-                      many ? "Base de datos a crear; con varios archivos, la carpeta donde se crean (se crea si falta)"
-                           : "Base de datos a crear");
+  command->add_option(
+      "-o,--output", options->output,
+      many ? "Base de datos a crear; con varios archivos, la carpeta donde se crean (se crea si falta)"
+           : "Base de datos a crear");
   command->add_flag("--vardel", options->vardel, "Usar la extensión de Vardel (.QRV)");
   command->add_option("--on-error", options->on_error, "Respuesta al diálogo de error (por omisión abort)")
       ->check(CLI::IsMember({"continue", "abort"}));
