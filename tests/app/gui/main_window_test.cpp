@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,23 @@ class MainWindowTest : public ::testing::Test {
           messages_.push_back(text);
           return app::DialogResult::Ok;
         });
+    window->setReportPresenter(
+        [this](const std::vector<ImportedDatabase>& imported) { reports_.push_back(imported); });
     window->show();
+    QApplication::setActiveWindow(window.get());
     return window;
+  }
+
+  // The widgets Tab visits from `first`, in order, until it comes back.
+  static std::vector<QWidget*> TabWalk(QWidget* first) {
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (std::find(seen.begin(), seen.end(), QApplication::focusWidget()) != seen.end()) break;
+      seen.push_back(QApplication::focusWidget());
+    }
+    return seen;
   }
 
   QString Data(const std::string& name) const { return QString::fromStdString((data_ / name).string()); }
@@ -56,6 +73,7 @@ class MainWindowTest : public ::testing::Test {
   // A block name of this test only, so a host elsewhere is never found.
   std::string block_name_ = "TravesaGuiTest" + std::to_string(getpid());
   std::vector<std::string> messages_;
+  std::vector<std::vector<ImportedDatabase>> reports_;
 };
 
 TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
@@ -90,6 +108,88 @@ TEST_F(MainWindowTest, ACommandLineFileSelectsTheLegacyTab) {
   EXPECT_EQ(window->legacyFileEdit()->fileName(), "/datos/Granja.yaq");
   EXPECT_EQ(window->legacyFileEdit()->selection(), QStringList({"/datos/Granja.yaq"}));
   EXPECT_EQ(window->outputFileEdit()->fileName(), "/datos/Granja.QRW");
+}
+
+TEST_F(MainWindowTest, ACommandLineFileGivesTheLegacyEditorTheFocus) {
+  auto window = Show("/datos/Granja.yaq");
+  EXPECT_EQ(QApplication::focusWidget(), window->legacyFileEdit()->line());
+}
+
+TEST_F(MainWindowTest, TabWalksTheWindowTopToBottom) {
+  auto window = Show("/datos/Granja.yaq");
+  EXPECT_EQ(TabWalk(window->tabs()->tabBar()),
+            (std::vector<QWidget*>{window->tabs()->tabBar(), window->legacyFileEdit()->line(),
+                                   window->legacyFileEdit()->button(), window->outputFileEdit()->line(),
+                                   window->outputFileEdit()->button(), window->importButton(),
+                                   window->closeButton()}));
+}
+
+// Alt+Y and Alt+M reach their editors from anywhere, switching to their tab
+// first and typing nothing into the field that had the focus.
+TEST_F(MainWindowTest, TabAcceleratorsSwitchToTheirTabAndFocusTheEditor) {
+  struct Case {
+    Qt::Key key;
+    int tab;
+  };
+  auto window = Show();
+  window->updateFileEdit()->setFileName("/q/Vieja.qrw");
+  const QWidget* editors[] = {window->legacyFileEdit()->line(), window->mixitFolderEdit()->line()};
+  for (const Case& c : {Case{Qt::Key_Y, 0}, Case{Qt::Key_M, 1}, Case{Qt::Key_Y, 0}}) {
+    window->tabs()->setCurrentWidget(window->updateTab());
+    window->updateFileEdit()->line()->setFocus();
+    QTest::keyClick(window->updateFileEdit()->line(), c.key, Qt::AltModifier);
+    EXPECT_EQ(window->tabs()->currentIndex(), c.tab);
+    EXPECT_EQ(QApplication::focusWidget(), editors[c.tab]);
+    EXPECT_EQ(window->updateFileEdit()->fileName(), "/q/Vieja.qrw");
+  }
+  // On its own tab the label's accelerator does the same; Alt+U reaches the
+  // output editor.
+  window->outputFileEdit()->line()->setFocus();
+  QTest::keyClick(window->outputFileEdit()->line(), Qt::Key_Y, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->legacyFileEdit()->line());
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->outputFileEdit()->line());
+  EXPECT_TRUE(window->legacyFileEdit()->fileName().isEmpty());
+}
+
+TEST_F(MainWindowTest, AltIRunsTheJob) {
+  test::WriteYaqFile(data_ / "Granja.yaq", "G");
+  auto window = Show(Data("Granja.yaq"));
+  QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_I, Qt::AltModifier);
+  QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+
+  EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
+  EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
+}
+
+TEST_F(MainWindowTest, ABatchShowsOneReportAtItsEnd) {
+  for (const char* tag : {"A", "B", "C"}) {
+    test::YaqFixture f;
+    f.nutrientes = {{"Precio", "$/t", 7}, {"Materia seca", "%", 9}};
+    f.insumos = {{"Ma\xEDz", 2, 40, {{9, 88.0}, {99, 1.0}}}};  // 99: no such nutrient
+    legacy::CategoriaItem cat;
+    cat.Codigo = 1;
+    cat.Nombre = "Vacas";
+    cat.PriceNutrient = 7;
+    cat.DryMatterNutrient = 9;
+    f.categorias = {cat};
+    f.default_categoria = 1;
+    test::WriteFile(data_ / (std::string(tag) + ".yaq"), test::WriteYaq(f).bytes());
+  }
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  window->legacyFileEdit()->setDialogRunner(Choose({Data("A.yaq"), Data("B.yaq"), Data("C.yaq")}));
+  window->legacyFileEdit()->openDialog();
+
+  window->importButton()->click();
+
+  ASSERT_EQ(reports_.size(), 1u);
+  ASSERT_EQ(reports_[0].size(), 3u);
+  EXPECT_EQ(reports_[0][0].db_file, data_ / "C.QRW");
+  EXPECT_EQ(ReportSummary(reports_[0]).count('\n'), 2);
+  EXPECT_THAT(messages_, ElementsAre(app::kImported));
 }
 
 TEST_F(MainWindowTest, F2AndTheButtonOpenTheListDialog) {
