@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace travesa::gui {
 namespace {
@@ -11,6 +12,8 @@ constexpr char kReportCaption[] = "Resumen de la importación";
 constexpr char kDetailsLabel[] = "&Detalles:";
 // Lines of details shown before the area scrolls.
 constexpr int kDetailLinesShown = 12;
+// Wide enough for a summary line of the usual tables to need few breaks.
+constexpr int kPreferredWidth = 560;
 
 }  // namespace
 
@@ -21,8 +24,10 @@ QString ReportSummary(const std::vector<ImportedDatabase>& imported) {
     for (const auto& count : report.rows_written)
       tables << QString::fromStdString(count.table) + " " + QString::number(count.rows);
     QString line = QString::fromStdString(db_file.filename().string()) + ": " + tables.join(", ");
-    if (const std::size_t left_out = report.LeftOutCount(); left_out > 0)
-      line += QString::fromUtf8(" — %1 no importados").arg(left_out);
+    const std::size_t left_out = report.LeftOutCount();
+    const std::size_t unmatched = report.items.size() - left_out;
+    if (left_out > 0) line += QString::fromUtf8(" — %1 no importados").arg(left_out);
+    if (unmatched > 0) line += QString::fromUtf8(" — %1 importados sin correspondencia").arg(unmatched);
     lines << line;
   }
   return lines.join('\n');
@@ -31,7 +36,7 @@ QString ReportSummary(const std::vector<ImportedDatabase>& imported) {
 QString ReportDetails(const std::vector<ImportedDatabase>& imported) {
   QStringList lines;
   for (const auto& [db_file, report] : imported) {
-    lines << QString::fromStdString(db_file.string());
+    lines << QString::fromStdString(db_file.filename().string());
     for (const auto& line : targetdb::DescribeImportReport(report))
       lines << "  " + QString::fromStdString(line);
   }
@@ -66,7 +71,10 @@ ImportReportDialog::ImportReportDialog(const std::vector<ImportedDatabase>& impo
   if (const QScreen* screen = parent != nullptr ? parent->screen() : QDialog::screen()) {
     const QSize room = screen->availableGeometry().size() * 9 / 10;
     setMaximumSize(room);
-    resize(sizeHint().boundedTo(room));
+    const int width = std::min(std::max(sizeHint().width(), kPreferredWidth), room.width());
+    // The wrapped summary is as tall as this width makes it, no taller.
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : sizeHint().height();
+    resize(width, std::min(height, room.height()));
   }
 }
 

@@ -20,9 +20,10 @@ struct ImportedDatabase {
   targetdb::ImportReport report;
 };
 
-// "Granja.QRW: Nut.DB 3, Ins.DB 2, Val.DB 40 — 2 no importados", one line per database.
+// "Granja.QRW: Nut.DB 3, Ins.DB 2, Val.DB 40 — 2 no importados", one line
+// per database, with the count of items imported without a match as well.
 QString ReportSummary(const std::vector<ImportedDatabase>& imported);
-// Every database's full report, under its name.
+// Every database's full report, under its file name.
 QString ReportDetails(const std::vector<ImportedDatabase>& imported);
 
 class ImportReportDialog : public QDialog {

@@ -34,7 +34,7 @@ TEST(ImportReportDialog, OneLinePerDatabaseAndTheFullListInTheDetails) {
             QString::fromUtf8("Granja0.QRW: Nut.DB 200, Ins.DB 400, Val.DB 80000 — 300 no importados"));
   const QString details = ReportDetails(imported);
   EXPECT_EQ(details.count("Mezcla 299"), 3);
-  EXPECT_TRUE(details.contains("/datos/Granja2.QRW"));
+  EXPECT_TRUE(details.contains("Granja2.QRW"));
 }
 
 TEST(ImportReportDialog, StaysOnASmallScreenWithItsButtonInReach) {
