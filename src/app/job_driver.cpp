@@ -1,5 +1,6 @@
 #include "app/job_driver.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -210,7 +211,16 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
   if (kind == JobKind::ImportMixit && model.Nutrientes.empty())
     throw std::runtime_error(archive::messages::WithName(kNoMixitData, source));
   // The import's comment carries today's date as the user writes dates.
-  targetdb::ImportReport report = importer_.Import(model, locale_.Today());
+  // The bar shows the rows written of the rows to write, and the window
+  // repaints between the source's items.
+  int shown = -1;
+  targetdb::ImportReport report =
+      importer_.Import(model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
+        const int percent =
+            to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
+        if (percent != shown) ui_.SetProgress(shown = percent);
+        ui_.ProcessMessages();
+      });
   targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
   return report;
 }

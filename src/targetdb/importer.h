@@ -7,6 +7,8 @@
 // ingredient and category appended to a fresh table gets code n from the
 // engine, and referring rows are written with those positions.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "legacy/source_model.h"
@@ -21,6 +23,13 @@ namespace travesa::targetdb {
 inline constexpr char kImportAuthor[] = "Halvane Travesa - ";
 inline constexpr char kImportCommentPrefix[] = "Importado el ";
 
+// Rows written so far of the rows the import has to write; called between
+// the items of the source.
+using ImportProgress = std::function<void(std::size_t rows_written, std::size_t rows_to_write)>;
+
+// The rows importing `model` writes at most, over all tables.
+std::size_t RowsToWrite(const legacy::SourceModel& model);
+
 class Importer {
  public:
   // The connection to the working folder of the new database. The workspace
@@ -33,7 +42,8 @@ class Importer {
   // for the summary's comment. Raises ImportError when the model has no
   // category ("El archivo no contiene categorías") or the tables were not
   // empty, and the engine's errors; Summary() is then left as it was.
-  ImportReport Import(const legacy::SourceModel& model, const std::string& today);
+  ImportReport Import(const legacy::SourceModel& model, const std::string& today,
+                      const ImportProgress& progress = {});
 
   // The summary of the last import: only Autor, Comentario, Precio, MS and
   // Categoria are filled, with codes of the new database.

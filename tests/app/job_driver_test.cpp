@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
   EXPECT_EQ(info.MS, 2);
   EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 3u);
   EXPECT_EQ(view.Table("RIn.DB").RecordCount(), 1u);
+}
+
+// The bar moves while the rows are written, not only while packing.
+TEST(JobDriverProgress, TheImportStepShowsTheRowsWrittenOfTheRowsToWrite) {
+  struct RecordingUi : test::ScriptedJobUi {
+    std::vector<int> while_importing;
+    void SetProgress(int percent) override {
+      if (!captions.empty() && captions.back() == kCaptionImporting) while_importing.push_back(percent);
+    }
+  };
+  ScratchDir home, data;
+  test::WriteBigYaqFile(data / "Granja.yaq", 40);
+  RecordingUi ui;
+  targetdb::Importer importer;
+  JobDriver driver(importer, ui, home.path(), platform::UserLocale{}, {});
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = (data / "Granja.yaq").string();
+
+  ASSERT_EQ(driver.Run(request), JobEnd::Imported);
+
+  ASSERT_GE(ui.while_importing.size(), 20u);
+  EXPECT_LE(ui.while_importing.front(), 5);
+  EXPECT_EQ(ui.while_importing.back(), 100);
+  EXPECT_TRUE(std::is_sorted(ui.while_importing.begin(), ui.while_importing.end()));
 }
 
 TEST_F(JobDriverTest, TypedSingleFileGoesToTheNamedOutput) {
