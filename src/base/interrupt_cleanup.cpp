@@ -47,8 +47,8 @@ void RemoveRegistered() {
   for (Slot& slot : slots) {
     const int state = slot.state.load(std::memory_order_acquire);
     std::error_code ignored;
-    if (state == kFile) std::filesystem::remove(std::filesystem::u8path(slot.path), ignored);
-    if (state == kFolder) std::filesystem::remove_all(std::filesystem::u8path(slot.path), ignored);
+    if (state == kFile) std::filesystem::remove(std::filesystem::path(slot.path), ignored);
+    if (state == kFolder) std::filesystem::remove_all(std::filesystem::path(slot.path), ignored);
   }
 }
 

@@ -72,6 +72,10 @@ void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
   const base::InterruptsHeld held;
   make_backup();
   std::error_code error;
+  // A file the backup could not move away is not replaced without its backup.
+  if (fs::exists(fs::symlink_status(db_file_, error)))
+    throw DatabaseFileNotWritten(
+        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
   fs::rename(path_, db_file_, error);
   if (error)
     throw DatabaseFileNotWritten(

@@ -35,6 +35,8 @@ class PendingOutput {
   void Verify(const std::filesystem::path& folder) const;
   // With the interrupting signals held: runs make_backup (which moves the
   // file of the final name away), then renames the pending file to it.
+  // Throws DatabaseFileNotWritten, replacing nothing, when a file still has
+  // the final name.
   void PutInPlace(const std::function<void()>& make_backup);
 
  private:

@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <functional>
@@ -202,6 +204,7 @@ TEST_F(FailedJobs, AFolderWithoutMixitDataIsRefused) {
   EXPECT_FALSE(fs::exists(Doc("basura.QRW")));
 }
 
+#ifndef _WIN32
 // travesa-cli on a big job, interrupted by a signal once `ready` sees the
 // job at the point it waits for.
 struct InterruptCase {
@@ -347,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptCase{"UpdateUpgrading", SIGHUP, true, TablesInWorkingFolder, 100},
                       InterruptCase{"UpdateCompressing", SIGINT, true, PendingFileBegun}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace travesa::app

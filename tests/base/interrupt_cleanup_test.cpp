@@ -1,3 +1,7 @@
+// The handlers on POSIX signals; each case runs in a child process that the
+// signal ends.
+#ifndef _WIN32
+
 #include "base/interrupt_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -77,3 +81,5 @@ TEST(InterruptCleanup, ASignalWhileHeldActsWhenTheHoldEnds) {
 
 }  // namespace
 }  // namespace travesa::base
+
+#endif  // _WIN32
