@@ -49,16 +49,6 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
 
 void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
                         const archive::RunCallbacks& callbacks) {
-  // Packing replaces a file of that name, but one still there means its
-  // backup failed, so it is left alone instead.
-  std::error_code error;
-  if (fs::exists(db_file, error))
-    throw archive::Error(WithName(archive::messages::kFileWriteError, db_file.string()));
-  WritePackedFolder(folder, db_file, callbacks);
-}
-
-void WritePackedFolder(const fs::path& folder, const fs::path& db_file,
-                       const archive::RunCallbacks& callbacks) {
   if (!archive::DatabaseFile::Pack(folder.string(), db_file.string(), callbacks)) {
     // A file left out must not pass for the database.
     std::error_code error;

@@ -18,16 +18,12 @@ namespace travesa::workspace {
 void UnpackDatabaseFile(const std::filesystem::path& db_file, const std::filesystem::path& folder,
                         const archive::RunCallbacks& callbacks);
 
-// Packs the files of folder into db_file, which must not exist (a file still
-// there is left alone and reported). Throws the archive's error, or
-// "Error al escribir <db_file>" when a file could not be added; an
-// incomplete db_file is removed.
+// Packs the files of folder (subfolders too) into db_file, replacing a file
+// of that name: the caller writes to a name of its own and puts the file in
+// place itself. Throws the archive's error, or "Error al escribir <db_file>"
+// when a file could not be added; an incomplete db_file is removed.
 void PackDatabaseFolder(const std::filesystem::path& folder, const std::filesystem::path& db_file,
                         const archive::RunCallbacks& callbacks);
-
-// The same into a file reserved for it, which it replaces.
-void WritePackedFolder(const std::filesystem::path& folder, const std::filesystem::path& db_file,
-                       const archive::RunCallbacks& callbacks);
 
 // How many files packing folder stores.
 std::size_t PackableFileCount(const std::filesystem::path& folder);

@@ -53,7 +53,7 @@ PendingOutput::~PendingOutput() {
 }
 
 void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& callbacks) {
-  WritePackedFolder(folder, path_, callbacks);
+  PackDatabaseFolder(folder, path_, callbacks);
 }
 
 void PendingOutput::Verify(const fs::path& folder) const {
