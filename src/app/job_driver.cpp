@@ -214,13 +214,18 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
   // The bar shows the rows written of the rows to write, and the window
   // repaints between the source's items.
   int shown = -1;
-  targetdb::ImportReport report =
-      importer_.Import(model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
-        const int percent =
-            to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
-        if (percent != shown) ui_.SetProgress(shown = percent);
-        ui_.ProcessMessages();
-      });
+  targetdb::ImportReport report;
+  try {
+    report = importer_.Import(model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
+      const int percent =
+          to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
+      if (percent != shown) ui_.SetProgress(shown = percent);
+      ui_.ProcessMessages();
+    });
+  } catch (const paradox::TableFull& full) {
+    // Refused before any row was written; the user learns which source is too big.
+    throw std::runtime_error(source + ": " + full.what());
+  }
   targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
   return report;
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "legacy/source_model.h"
 #include "paradox/paradox.h"
@@ -27,8 +28,8 @@ inline constexpr char kImportCommentPrefix[] = "Importado el ";
 // the items of the source.
 using ImportProgress = std::function<void(std::size_t rows_written, std::size_t rows_to_write)>;
 
-// The rows importing `model` writes at most, over all tables.
-std::size_t RowsToWrite(const legacy::SourceModel& model);
+// The rows importing `model` writes at most, per table.
+std::vector<TableRowCount> RowsToWrite(const legacy::SourceModel& model);
 
 class Importer {
  public:
@@ -41,7 +42,9 @@ class Importer {
   // written and left out. `today` is today's date as the user writes dates,
   // for the summary's comment. Raises ImportError when the model has no
   // category ("El archivo no contiene categorías") or the tables were not
-  // empty, and the engine's errors; Summary() is then left as it was.
+  // empty, paradox::TableFull before writing anything when a table cannot
+  // hold the rows the model needs, and the engine's errors; Summary() is
+  // then left as it was.
   ImportReport Import(const legacy::SourceModel& model, const std::string& today,
                       const ImportProgress& progress = {});
 
@@ -50,6 +53,9 @@ class Importer {
   const DbDescriptor& Summary() const { return summary_; }
 
  private:
+  // Throws paradox::TableFull naming the first table without room.
+  void CheckRoom(const std::vector<TableRowCount>& rows_to_write);
+
   paradox::Database db_;
   DbDescriptor summary_;
 };
