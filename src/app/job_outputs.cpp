@@ -42,9 +42,11 @@ std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::stri
         if (output.empty()) return {{source, WithExtension(source, extension)}};
         return {{source, IsBatchPattern(output) ? BatchDbFile(output, source, extension) : output}};
       }
+      // Without an output name, the files go to the folder of the legacy editor's file.
+      const std::string& folder_of = request.output_file.empty() ? request.legacy_file : request.output_file;
       std::vector<JobOutput> outputs;
       for (auto i = selection.size(); i-- > 0;)
-        outputs.push_back({selection[i], BatchDbFile(request.output_file, selection[i], extension)});
+        outputs.push_back({selection[i], BatchDbFile(folder_of, selection[i], extension)});
       return outputs;
     }
     case JobKind::ImportMixit:

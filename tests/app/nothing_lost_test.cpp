@@ -188,6 +188,19 @@ TEST_F(FailedJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"Tambo.yaq", "Tambo.QRW"}));
 }
 
+TEST_F(FailedJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
+  test::WriteYaqFile(Doc("A.yaq"), "A");
+  test::WriteYaqFile(Doc("B.yaq"), "B");
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = Doc("A.yaq").string();
+  request.legacy_selection = {Doc("A.yaq").string(), Doc("B.yaq").string()};
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Imported);
+
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"A.yaq", "B.yaq", "A.QRW", "B.QRW"}));
+}
+
 TEST_F(FailedJobs, AFolderWithoutMixitDataIsRefused) {
   fs::create_directories(Doc("basura"));
   test::WriteFile(Doc("basura") / "NUTRIENT.DAT", std::string(500, 'x'));
