@@ -77,7 +77,7 @@ class NothingLost : public ::testing::Test {
   std::string original_;
 };
 
-class FailedJobs : public NothingLost {
+class DriverJobs : public NothingLost {
  protected:
   JobEnd RunImport(const std::string& source) {
     JobRequest request;
@@ -95,7 +95,7 @@ class FailedJobs : public NothingLost {
                     }};
 };
 
-TEST_F(FailedJobs, AnImportThatFailsTwiceOverAnExistingFileLeavesItAndItsBackup) {
+TEST_F(DriverJobs, AnImportThatFailsTwiceOverAnExistingFileLeavesItAndItsBackup) {
   WriteUsersFiles();
   test::WriteFile(Doc("cortado.yaq"), "QUOREL 2.0 but cut");
 
@@ -106,7 +106,7 @@ TEST_F(FailedJobs, AnImportThatFailsTwiceOverAnExistingFileLeavesItAndItsBackup)
   EXPECT_THAT(ui_.reported, IsEmpty());
 }
 
-TEST_F(FailedJobs, AnImportThatEndsWellKeepsTheUsersFileAsTheBackup) {
+TEST_F(DriverJobs, AnImportThatEndsWellKeepsTheUsersFileAsTheBackup) {
   WriteUsersFiles();
   test::WriteYaqFile(Doc("bueno.yaq"), "B");
 
@@ -128,7 +128,7 @@ struct RefusalCase {
   const char* refusal;
 };
 
-class RefusedOutputs : public FailedJobs, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedOutputs : public DriverJobs, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   const RefusalCase& c = GetParam();
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kOutputIsNoDatabase}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FailedJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
+TEST_F(DriverJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
   test::WriteYaqFile(Doc("Tambo.yaq"), "T");
   JobRequest request;
   request.kind = JobKind::ImportLegacy;
@@ -188,7 +188,7 @@ TEST_F(FailedJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"Tambo.yaq", "Tambo.QRW"}));
 }
 
-TEST_F(FailedJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
+TEST_F(DriverJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
   test::WriteYaqFile(Doc("A.yaq"), "A");
   test::WriteYaqFile(Doc("B.yaq"), "B");
   JobRequest request;
@@ -201,7 +201,7 @@ TEST_F(FailedJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"A.yaq", "B.yaq", "A.QRW", "B.QRW"}));
 }
 
-TEST_F(FailedJobs, AFolderWithoutMixitDataIsRefused) {
+TEST_F(DriverJobs, AFolderWithoutMixitDataIsRefused) {
   fs::create_directories(Doc("basura"));
   test::WriteFile(Doc("basura") / "NUTRIENT.DAT", std::string(500, 'x'));
   test::WriteFile(Doc("basura") / "FEED.DAT", std::string(600, 'y'));
