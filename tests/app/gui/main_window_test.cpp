@@ -88,6 +88,9 @@ TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
   EXPECT_EQ(window->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
   EXPECT_EQ(window->importButton()->text(), "&Importar");
   EXPECT_EQ(window->closeButton()->text(), "&Cerrar");
+  EXPECT_FALSE(window->importButton()->icon().isNull());
+  EXPECT_FALSE(window->closeButton()->icon().isNull());
+  EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->size(), QSize(534, 351));
   EXPECT_FALSE(window->progressBar()->isVisible());
   EXPECT_FALSE(window->StartedByHost());
