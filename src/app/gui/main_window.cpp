@@ -326,8 +326,8 @@ void MainWindow::SetBusyCursor(bool busy) {
 }
 
 void MainWindow::SetCaption(const std::string& caption) {
-  setWindowTitle(ToQString(caption));
   progress_bar_->setValue(0);  // each step's progress starts afresh
+  setWindowTitle(ToQString(caption));
 }
 
 void MainWindow::ShowProgressBar(bool visible) { progress_bar_->setVisible(visible); }

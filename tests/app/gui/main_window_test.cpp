@@ -258,13 +258,15 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   auto window = Show(Data("Granja.yaq"));
   struct Seen {
     bool tabs, import, close, progress, closed;
+    int percent;
   };
   std::vector<Seen> during;
   QObject::connect(window.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
     if (title != app::kCaptionImporting) return;
     const bool closed = window->close();
     during.push_back({window->tabs()->isEnabled(), window->importButton()->isEnabled(),
-                      window->closeButton()->isEnabled(), window->progressBar()->isVisible(), closed});
+                      window->closeButton()->isEnabled(), window->progressBar()->isVisible(), closed,
+                      window->progressBar()->value()});
   });
   QSignalSpy finished(window.get(), &MainWindow::jobFinished);
 
@@ -276,6 +278,7 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   EXPECT_FALSE(during[0].close);
   EXPECT_TRUE(during[0].progress);
   EXPECT_FALSE(during[0].closed);
+  EXPECT_EQ(during[0].percent, 0);  // the step starts from 0
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
   EXPECT_THAT(messages_, ElementsAre(app::kImported));
