@@ -34,6 +34,8 @@ std::string BatchPattern(const std::string& chosen_file, const std::string& exte
   return FolderPart(chosen_file) + "*" + extension;
 }
 
+bool IsBatchPattern(const std::string& name) { return NamePart(name).rfind('*', 0) == 0; }
+
 std::string BatchDbFile(const std::string& output_name, const std::string& source,
                         const std::string& extension) {
   return FolderPart(output_name) + WithExtension(NamePart(source), extension);

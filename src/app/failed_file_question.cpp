@@ -46,10 +46,11 @@ archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& err
                                                        const archive::FileEntry& entry) {
   using archive::FailedFileDecision;
   ++failed_files_;
-  // The box's answer is not used: the question decides.
-  if (box_ == ErrorBox::kShownFirst)
-    ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::YesNo);
-  if (!asking_) return FailedFileDecision::kContinue;
+  if (!asking_) {
+    if (box_ == ErrorBox::kWhenNotAsked)
+      ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::Ok);
+    return FailedFileDecision::kContinue;
+  }
   switch (Ask(error, entry)) {
     case app::DialogResult::Yes:
       return FailedFileDecision::kContinue;

@@ -55,13 +55,15 @@ bool ArchiveWriter::AddFolder(const std::string& folder) {
   std::error_code error;
   if (!fs::is_directory(base, error)) return false;
 
-  // Only regular files: a pipe or device would block or never end.
+  // Only regular files: a pipe or device would block or never end. Files in
+  // subfolders are stored under their path below the folder, so a database
+  // that came with them keeps them; links to folders are not followed.
   std::vector<std::string> names;
   std::int64_t total = 0;
-  for (const fs::directory_entry& item : fs::directory_iterator(base, error)) {
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(base, error)) {
     std::error_code status_error;
     if (!item.is_regular_file(status_error)) continue;
-    names.push_back(item.path().filename().string());
+    names.push_back(item.path().lexically_relative(base).generic_string());
     total += static_cast<std::int64_t>(item.file_size(status_error));
   }
   run.SetTotal(static_cast<double>(total));

@@ -41,10 +41,13 @@ TempFile::TempFile() {
   const std::uint32_t tick = TickCount();
   for (int i = 0; i < kNameAttempts; ++i) {
     std::string name = folder + "~Archiv-" + Hex(tick + static_cast<std::uint32_t>(i) + 1) + ".tmp";
+    // A signal between making the file and registering it would leave it behind.
+    const base::InterruptsHeld held;
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);
       path_ = std::move(name);
+      cleanup_ = std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile);
       return;
     }
   }

@@ -1,8 +1,12 @@
 #pragma once
 // A file of its own in the temporary folder ($TMPDIR, else /tmp) for the
-// inner archive of a database file, removed when the object goes.
+// inner archive of a database file, removed when the object goes (or when
+// an interrupting signal ends the process).
 
+#include <memory>
 #include <string>
+
+#include "base/interrupt_cleanup.h"
 
 namespace travesa::archive {
 
@@ -20,6 +24,7 @@ class TempFile {
 
  private:
   std::string path_;
+  std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
 };
 
 }  // namespace travesa::archive

@@ -4,6 +4,7 @@
 
 #include "workspace/errors.h"
 #include "workspace/packing.h"
+#include "workspace/pending_output.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -39,10 +40,12 @@ void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_fi
                                    const std::function<void()>& fill_folder) const {
   try {
     fill_folder();
-    BackupDatabaseFile(db_file);
     BusyWhileWriting busy(*this);
-    PackDatabaseFolder(folder, db_file, ArchiveCallbacks());
+    PendingOutput output(db_file);
+    output.Pack(folder, ArchiveCallbacks());
     LetWindowRepaint();
+    output.Verify(folder);
+    output.PutInPlace([&] { BackupDatabaseFile(db_file); });
   } catch (const archive::Aborted&) {
     throw;
   } catch (const std::exception& error) {

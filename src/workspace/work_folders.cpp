@@ -5,12 +5,17 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/messages.h"
 #include "base/ascii.h"
 #include "workspace/descriptor.h"
+#include "workspace/errors.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
+
+// The longest name a folder may have on the file systems the program runs on.
+constexpr std::size_t kMaxNameLength = 255;
 
 // "Granja.qrw" and n = 10 give "Granja.00a".
 fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
@@ -60,19 +65,39 @@ fs::path WorkFolders::Allocate(const fs::path& db_file) {
     folder = root_ / WorkFolderName(db_file, n);
     if (!fs::is_directory(folder, error) || !HoldsDescriptor(folder)) break;
   }
-  // A folder that cannot be made shows as the unpacking's or building's failure.
+  // A signal between making the folder and registering it would leave it behind.
+  const base::InterruptsHeld held;
   if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
+  if (!fs::is_directory(folder, error)) {
+    if (error == std::errc::filename_too_long || folder.filename().string().size() > kMaxNameLength)
+      throw Error(archive::messages::WithName(kNameTooLong, db_file.string()));
+    throw Error(archive::messages::WithName(kNoWorkFolder, folder.string()) + error.message());
+  }
+  allocated_[folder] =
+      std::make_unique<base::CleanedOnInterrupt>(folder, base::CleanedOnInterrupt::Kind::kFolder);
   return folder;
 }
 
 void WorkFolders::Remove(const fs::path& folder) {
-  if (folder.empty() || !HoldsDescriptor(folder)) return;
+  if (folder.empty() || folder.parent_path() != root_) return;
   std::error_code error;
-  for (const auto& file : FilesIn(folder)) {
-    fs::remove(file, error);  // a file that cannot be deleted is passed over
-    LetWindowRepaint();
+  if (!fs::exists(fs::symlink_status(folder, error))) {
+    allocated_.erase(folder);
+    last_remove_ok_ = true;
+    return;
   }
-  last_remove_ok_ = fs::remove(folder, error) && !error;
+  if (fs::is_directory(fs::symlink_status(folder, error))) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      // remove_all takes a link away without following it; what cannot be
+      // deleted is passed over and shows as the folder staying.
+      std::error_code ignored;
+      fs::remove_all(entry.path(), ignored);
+      LetWindowRepaint();
+    }
+  }
+  fs::remove(folder, error);
+  last_remove_ok_ = !fs::exists(fs::symlink_status(folder, error));
+  if (last_remove_ok_) allocated_.erase(folder);
 }
 
 void WorkFolders::DeleteTempTables() {

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+
+#include "base/interrupt_cleanup.h"
 
 namespace travesa::workspace {
 
@@ -20,11 +24,13 @@ class WorkFolders {
 
   // The first working folder for db_file below "Plode" that does not exist or
   // holds no "DB.def" (Granja.qrw gives Granja.000, Granja.001, ...),
-  // created if missing.
+  // created if missing. Until it is removed, an interrupting signal removes
+  // it too. Throws Error when it cannot be made (a name too long for it).
   std::filesystem::path Allocate(const std::filesystem::path& db_file);
 
-  // Deletes the files directly in a working folder (one holding "DB.def")
-  // and removes it; a folder without a descriptor is left alone.
+  // Removes a working folder (one directly below "Plode") whole, with any
+  // subfolders; links inside are removed, never followed. Anything else is
+  // left alone.
   void Remove(const std::filesystem::path& folder);
   // Whether the last Remove of a working folder removed it; false until one
   // was tried.
@@ -39,6 +45,8 @@ class WorkFolders {
   std::filesystem::path private_dir_;
   std::function<void()> let_window_repaint_;
   bool last_remove_ok_ = false;
+  // The folders handed out and not yet removed.
+  std::map<std::filesystem::path, std::unique_ptr<base::CleanedOnInterrupt>> allocated_;
 };
 
 }  // namespace travesa::workspace

@@ -1,6 +1,7 @@
 #include <exception>
 #include <iostream>
 
+#include "base/interrupt_cleanup.h"
 #include "cli/command_registry.h"
 
 namespace travesa::cli {
@@ -14,6 +15,8 @@ std::vector<CommandSetup>& RegisteredCommands() {
 
 int main(int argc, char** argv) {
   using namespace travesa::cli;
+  // Ctrl-C, a kill or a closed terminal takes a job's unfinished files with it.
+  travesa::base::InstallInterruptCleanup();
   CLI::App app{"Travesa: brings legacy feed-formulation data into Quorel database files"};
   app.require_subcommand(1);
   CommandResult result;

@@ -1,0 +1,78 @@
+#include "paradox/capacity.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+#include "paradox/field_codec.h"
+#include "paradox/file_format.h"
+
+namespace travesa::paradox {
+namespace format {
+
+// An index entry counts the records below it in a sortable short.
+constexpr std::size_t kLargestEntryCount = 0x7FFF;
+
+std::size_t MaxRecordCount(std::size_t record_size, std::size_t key_size) {
+  if (record_size == 0 || record_size > kBlockSize - kBlockHeaderSize) return 0;
+  const std::size_t per_block = RecordsPerBlock(record_size);
+  const std::size_t data_limit = kMaxBlocks * per_block;
+  if (key_size == 0) return data_limit;
+  // Index blocks are filled to one short of what they hold.
+  const std::size_t entries_per_block = RecordsPerBlock(key_size + kIndexTrailerSize);
+  if (entries_per_block < 3) return 0;
+  const std::size_t fill = entries_per_block - 1;
+  // A leaf entry stands for one data block; an entry of the level above for
+  // `fill` entries below it. A level exists once the one below needs more
+  // than one block, and its first entry then counts span = fill^level *
+  // per_block records, which must fit the count. So the records stop where
+  // the first level whose span would not fit must begin. (The tree's own
+  // blocks stay far below the limit: it has a leaf entry per data block and
+  // at least two entries a block.)
+  std::size_t span = per_block;
+  while (span * fill <= kLargestEntryCount) span *= fill;
+  return std::min(data_limit, span * fill);
+}
+
+}  // namespace format
+
+namespace {
+
+std::size_t FieldWidth(const Table& table, const std::string& name) {
+  for (const FieldDef& field : table.Fields())
+    if (base::EqualsIgnoringAsciiCase(field.name, name))
+      return format::StoredWidth(ToStoredField(field, table.Name()));
+  return 0;
+}
+
+std::size_t WidthOf(const Table& table, const std::vector<std::string>& names) {
+  std::size_t width = 0;
+  for (const std::string& name : names) width += FieldWidth(table, name);
+  return width;
+}
+
+// The bytes a secondary index's record adds after its own columns: the
+// block number of the record it stands for.
+constexpr std::size_t kBlockNumberSize = 2;
+
+}  // namespace
+
+std::size_t RecordCapacity(const Table& table) {
+  std::size_t record_size = 0;
+  for (const FieldDef& field : table.Fields()) record_size += FieldWidth(table, field.name);
+  std::size_t key_size = 0;
+  for (const IndexDef& index : table.Indexes())
+    if (index.primary) key_size = WidthOf(table, index.fields);
+  std::size_t capacity = format::MaxRecordCount(record_size, key_size);
+  // A secondary index is a keyed file of its columns, the primary key and
+  // the block number, its tree on all but the block number.
+  for (const IndexDef& index : table.Indexes()) {
+    if (index.primary) continue;
+    const std::size_t index_key = WidthOf(table, index.fields) + key_size;
+    capacity = std::min(capacity, format::MaxRecordCount(index_key + kBlockNumberSize, index_key));
+  }
+  return capacity;
+}
+
+}  // namespace travesa::paradox
