@@ -2,17 +2,30 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ascii.h"
 #include "paradox/field_codec.h"
 #include "paradox/file_format.h"
+#include "paradox/index_tree_shape.h"
 
 namespace travesa::paradox {
 namespace format {
 
-// An index entry counts the records below it in a sortable short.
-constexpr std::size_t kLargestEntryCount = 0x7FFF;
+namespace {
+
+// Whether the index tree over `records` records, `per_block` to a data
+// block, builds within the format's counts and an index file's blocks.
+bool IndexTreeHolds(std::size_t records, std::size_t per_block, std::size_t fill) {
+  std::vector<std::size_t> leaf_counts;
+  for (std::size_t first = 0; first < records; first += per_block)
+    leaf_counts.push_back(std::min(per_block, records - first));
+  const IndexTreeShape shape = ShapeIndexTree(std::move(leaf_counts), fill);
+  return shape.fits && shape.BlockCount() <= kMaxBlocks;
+}
+
+}  // namespace
 
 std::size_t MaxRecordCount(std::size_t record_size, std::size_t key_size) {
   if (record_size == 0 || record_size > kBlockSize - kBlockHeaderSize) return 0;
@@ -23,16 +36,16 @@ std::size_t MaxRecordCount(std::size_t record_size, std::size_t key_size) {
   const std::size_t entries_per_block = RecordsPerBlock(key_size + kIndexTrailerSize);
   if (entries_per_block < 3) return 0;
   const std::size_t fill = entries_per_block - 1;
-  // A leaf entry stands for one data block; an entry of the level above for
-  // `fill` entries below it. A level exists once the one below needs more
-  // than one block, and its first entry then counts span = fill^level *
-  // per_block records, which must fit the count. So the records stop where
-  // the first level whose span would not fit must begin. (The tree's own
-  // blocks stay far below the limit: it has a leaf entry per data block and
-  // at least two entries a block.)
-  std::size_t span = per_block;
-  while (span * fill <= kLargestEntryCount) span *= fill;
-  return std::min(data_limit, span * fill);
+  if (IndexTreeHolds(data_limit, per_block, fill)) return data_limit;
+  // More records never make a tree that did not build fit again, so the
+  // largest count that builds is found by halving.
+  std::size_t holds = 0;
+  std::size_t fails = data_limit;
+  while (fails - holds > 1) {
+    const std::size_t mid = holds + (fails - holds) / 2;
+    (IndexTreeHolds(mid, per_block, fill) ? holds : fails) = mid;
+  }
+  return holds;
 }
 
 }  // namespace format
