@@ -1,5 +1,6 @@
 #pragma once
-// A file of its own in the temporary folder ($TMPDIR, else /tmp) for the
+// A file of its own in the temporary folder ($TMPDIR, else /tmp; on
+// Windows the user's temporary folder) for the
 // inner archive of a database file, removed when the object goes.
 
 #include <string>

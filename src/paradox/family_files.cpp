@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/whole_file.h"
 #include "paradox/paradox.h"
 #include "paradox/table_name.h"
@@ -88,8 +89,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   }
   std::set<std::string> kept;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(written[i], folder / files[i].name, ec);
+    const std::error_code ec = base::MoveFileOver(written[i], folder / files[i].name);
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
     kept.insert(files[i].name);
   }
