@@ -6,6 +6,7 @@
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
 #include "archive/archive.h"
+#include "base/utf8_path.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
 #include "targetdb/upgrade_steps.h"
@@ -33,7 +34,7 @@ class ProgressBarShown {
 // A name typed relative to the current folder, made absolute: the
 // workspace moves between folders and derives folders from these names.
 std::string Absolute(const std::string& name) {
-  return name.empty() ? name : fs::absolute(fs::path(name)).string();
+  return name.empty() ? name : base::PathUtf8(fs::absolute(base::Utf8Path(name)));
 }
 
 void MakeNamesAbsolute(JobRequest& request) {
@@ -44,8 +45,8 @@ void MakeNamesAbsolute(JobRequest& request) {
   request.output_file = Absolute(request.output_file);
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(name); }
-bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(name); }
+bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(base::Utf8Path(name)); }
+bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
 }  // namespace
 
@@ -196,8 +197,9 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
   StartWrite();
-  workspace_->CreateDatabaseFile(db_file);
-  Open(db_file, workspace::VersionTest::kOn, &ImportConnection());
+  const fs::path db_path = base::Utf8Path(db_file);
+  workspace_->CreateDatabaseFile(db_path);
+  Open(db_path, workspace::VersionTest::kOn, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
@@ -208,14 +210,15 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
     database_->Save();
     CloseDatabase();
   }
-  ui_.ShowImportReport(db_file, report);
+  ui_.ShowImportReport(db_path, report);
 }
 
 paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
   const legacy::SourceModel model =
-      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
+      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(base::Utf8Path(source))
+                                   : legacy::ReadYaqFile(base::Utf8Path(source));
   // The import's comment carries today's date as the user writes dates.
   targetdb::ImportReport report = importer_.Import(model, locale_.Today());
   targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
@@ -226,7 +229,7 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   // No output named: the file read, under the job's extension.
   if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
-  Open(request.update_file, workspace::VersionTest::kOff);
+  Open(base::Utf8Path(request.update_file), workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = database_->WorkFolder();
@@ -241,7 +244,7 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
-  database_->SaveAs(request.output_file);
+  database_->SaveAs(base::Utf8Path(request.output_file));
   CloseDatabase();
 }
 

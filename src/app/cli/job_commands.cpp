@@ -11,6 +11,7 @@
 
 #include "app/db_file_names.h"
 #include "app/job_driver.h"
+#include "base/utf8_path.h"
 #include "cli/cli_job_ui.h"
 #include "cli/command_registry.h"
 #include "platform/desktop/recycle_bin.h"
@@ -40,8 +41,9 @@ std::string Extension(const JobOptions& options) {
 std::string BatchOutput(const JobOptions& options) {
   const std::string extension = Extension(options);
   if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), extension);
-  if (fs::is_directory(options.output) || options.output.back() == '/')
-    return (fs::path(options.output) / ("*" + extension)).string();
+  const fs::path output = travesa::base::Utf8Path(options.output);
+  if (fs::is_directory(output) || options.output.back() == '/')
+    return travesa::base::PathUtf8(output / ("*" + extension));
   return options.output;
 }
 

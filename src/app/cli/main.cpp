@@ -17,6 +17,7 @@ std::vector<CommandSetup>& RegisteredCommands() {
 int main(int argc, char** argv) {
   using namespace travesa::cli;
   CLI::App app{"Travesa: brings legacy feed-formulation data into Quorel database files"};
+  app.set_version_flag("--version", TRAVESA_VERSION);
   app.require_subcommand(1);
   CommandResult result;
   for (const auto& setup : RegisteredCommands()) setup(app, result);
