@@ -56,8 +56,12 @@ windows: bootstrap
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake --build $(WIN_BUILD) --target windows-zip
 
+# The prefix is made (or brought up to date) before the tests, which start
+# in parallel and would otherwise race to make it.
 test-windows: windows
 	mkdir -p $(WIN_BUILD)/wine-home/share
+	$(WINE_ENV) $(WINE) wineboot --init
+	$(WINE_ENV) $(dir $(WINE))wineserver --wait
 	$(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 clean:

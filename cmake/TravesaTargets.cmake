@@ -12,6 +12,9 @@ if(TRAVESA_WERROR)
     list(APPEND TRAVESA_WARNINGS -Wno-error=restrict)
   endif()
 endif()
+# For the compilers only: a Windows program's resources go through windres.
+list(JOIN TRAVESA_WARNINGS "$<SEMICOLON>" TRAVESA_WARNINGS)
+set(TRAVESA_WARNINGS "$<$<COMPILE_LANGUAGE:C,CXX>:${TRAVESA_WARNINGS}>")
 
 # Adds the listed sub-folders in order. A folder that is missing, or has no
 # CMakeLists.txt, stops the configuration: a layer the build expects is a
@@ -108,6 +111,17 @@ function(travesa_system_library name)
   travesa_library(${name} SOURCES ${sources} HEADERS ${headers} ${ARGN})
 endfunction()
 
+# Every Windows program carries the manifest of cmake/windows-program.manifest.
+if(WIN32)
+  enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-program.rc.in ${CMAKE_BINARY_DIR}/windows-program.rc @ONLY)
+endif()
+function(travesa_add_manifest target)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows-program.rc)
+  endif()
+endfunction()
+
 # A program from every .cpp in its folder; its own headers are included as
 # "<PREFIX>/file.h" and only by itself.
 function(travesa_program name)
@@ -119,6 +133,7 @@ function(travesa_program name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
   travesa_expose_headers(${name} PRIVATE ${ARG_PREFIX} ${headers})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
@@ -129,6 +144,7 @@ function(travesa_single_file_program name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
@@ -156,6 +172,9 @@ function(travesa_tests name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
+  # The tests in posix/ and win32/ include their folder's helpers as well.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TRAVESA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TRAVESA_SAMPLES_DIR="${TRAVESA_PARADOX_SAMPLES}"

@@ -18,12 +18,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Each .exe runs alone: the C++ runtime, libgcc and winpthread are linked in.
+# Each .exe runs alone: the C++ runtime, libgcc, winpthread and zlib are
+# linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(ZLIB_USE_STATIC_LIBS ON)
 
-# Test programs are run through Wine when CTest lists or runs them.
+# CTest runs the test programs through Wine.
 find_program(TRAVESA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(TRAVESA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TRAVESA_WINE})
 endif()
-set(ZLIB_USE_STATIC_LIBS ON)

@@ -48,8 +48,7 @@ class DiscardSink : public ArchiveReader::BlockSink {
 }  // namespace
 
 ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)), stream_(FileStream::Open(file, FileStream::Mode::Read)) {
-  if (!stream_) throw Error(messages::WithName(messages::kCannotOpenFile, file));
+    : file_(file), callbacks_(std::move(callbacks)), stream_(OpenFile(file)) {
   ReadHeader();
 }
 

@@ -102,8 +102,7 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
         std::numeric_limits<std::int32_t>::max()) {
       throw Error(messages::WithName(messages::kFileTooLarge, path));
     }
-    auto source = FileStream::Open(path, FileStream::Mode::Read);
-    if (!source) throw Error(messages::WithName(messages::kCannotOpenFile, path));
+    auto source = OpenFile(path);
     WriteFile(entry, *source, path, run);
   } catch (const std::exception& error) {
     run.Decide(error, entry);

@@ -1,6 +1,5 @@
 #include "archive/file_stream.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include "archive/errors.h"
@@ -10,7 +9,11 @@
 namespace travesa::archive {
 
 std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode) {
-  std::error_code error;
+  std::error_code ignored;
+  return Open(path, mode, ignored);
+}
+
+std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode, std::error_code& error) {
   auto file = base::File::Open(base::Utf8Path(path),
                                mode == Mode::Create ? base::File::Mode::kCreate : base::File::Mode::kRead, error);
   if (!file) return nullptr;
@@ -36,10 +39,25 @@ void CreateParentFolders(const std::string& path) {
   std::filesystem::create_directories(folder, ignored);
 }
 
+namespace {
+
+// Opens `path` or throws, naming a file another program holds as such.
+std::unique_ptr<FileStream> OpenOrThrow(const std::string& path, FileStream::Mode mode, const char* message) {
+  std::error_code error;
+  auto stream = FileStream::Open(path, mode, error);
+  if (stream) return stream;
+  if (error == std::errc::device_or_resource_busy) message = messages::kFileInUse;
+  throw Error(messages::WithName(message, path));
+}
+
+}  // namespace
+
 std::unique_ptr<FileStream> CreateFile(const std::string& path) {
-  auto stream = FileStream::Open(path, FileStream::Mode::Create);
-  if (!stream) throw Error(messages::WithName(messages::kCannotCreateFile, path));
-  return stream;
+  return OpenOrThrow(path, FileStream::Mode::Create, messages::kCannotCreateFile);
+}
+
+std::unique_ptr<FileStream> OpenFile(const std::string& path) {
+  return OpenOrThrow(path, FileStream::Mode::Read, messages::kCannotOpenFile);
 }
 
 }  // namespace travesa::archive

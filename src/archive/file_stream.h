@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "base/file.h"
 
@@ -18,7 +19,9 @@ class FileStream {
     Read     // existing file, read only
   };
 
-  // nullptr when the file (a UTF-8 name) cannot be opened in that mode.
+  // nullptr when the file (a UTF-8 name) cannot be opened in that mode;
+  // `error` says why.
+  static std::unique_ptr<FileStream> Open(const std::string& path, Mode mode, std::error_code& error);
   static std::unique_ptr<FileStream> Open(const std::string& path, Mode mode);
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -43,5 +46,7 @@ class FileStream {
 void CreateParentFolders(const std::string& path);
 // Creates or truncates `path` for reading and writing; throws Error.
 std::unique_ptr<FileStream> CreateFile(const std::string& path);
+// Opens an existing `path` to read; throws Error.
+std::unique_ptr<FileStream> OpenFile(const std::string& path);
 
 }  // namespace travesa::archive

@@ -3,7 +3,8 @@
 namespace travesa::base {
 
 std::filesystem::path Utf8Path(std::string_view utf8) {
-  return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+  return std::filesystem::path(
+      std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 std::string PathUtf8(const std::filesystem::path& path) {

@@ -60,7 +60,7 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     error = code == ERROR_ACCESS_DENIED && IsFolder(name) ? std::make_error_code(std::errc::is_a_directory)
-                                                           : ErrorFromWin32(code);
+                                                          : ErrorFromWin32(code);
     return nullptr;
   }
   if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -116,17 +116,18 @@ std::optional<FileInfo> ReadFileInfo(const std::filesystem::path& path) {
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return std::nullopt;
   }
-  const std::int64_t size = static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 |
-                                                      data.nFileSizeLow);
-  return FileInfo{size, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0, UnixSeconds(data.ftLastWriteTime)};
+  const std::int64_t size =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  return FileInfo{size, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+                  UnixSeconds(data.ftLastWriteTime)};
 }
 
 void SetReadOnly(const std::filesystem::path& path, bool read_only) {
   const std::wstring name = Win32Name(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-  const DWORD wanted =
-      read_only ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  const DWORD wanted = read_only ? attributes | FILE_ATTRIBUTE_READONLY
+                                 : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
   if (wanted != attributes) SetFileAttributesW(name.c_str(), wanted);
 }
 

@@ -52,7 +52,8 @@ std::filesystem::path LocalAppData() {
 std::filesystem::path ProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }
 
 std::filesystem::path ProgramFolderFor(const std::filesystem::path& executable_folder) {
-  if (const auto home = base::GetEnvironment("TRAVESA_HOME"); home && !home->empty()) return base::Utf8Path(*home);
+  if (const auto home = base::GetEnvironment("TRAVESA_HOME"); home && !home->empty())
+    return base::Utf8Path(*home);
   if (!executable_folder.empty() && CanWriteIn(executable_folder)) return executable_folder;
   return LocalAppData() / "Travesa";
 }

@@ -25,7 +25,7 @@ ShareMapping OpenShareBlock(bool create, std::string_view name, std::size_t size
   ShareMapping mapping;
   const std::string object(name.substr(0, kNameMax));
   const HANDLE handle = create ? CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                                   static_cast<DWORD>(size), object.c_str())
+                                                    static_cast<DWORD>(size), object.c_str())
                                : OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, object.c_str());
   if (handle == nullptr) {
     mapping.size_or_error_ = GetLastError();

@@ -2,14 +2,13 @@
 // pipe: Windows names (drive letters, backslashes, characters outside the
 // ANSI code page) are taken, and Spanish text comes out as UTF-8.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
-#include "../sample_sources.h"
 #include "base/utf8_path.h"
+#include "sample_sources.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
 
@@ -46,8 +45,8 @@ Outcome Cli(const std::vector<fs::path>& arguments) {
   startup.hStdOutput = write_end;
   startup.hStdError = write_end;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                      nullptr, nullptr, &startup, &process);
   CloseHandle(write_end);
   if (!started) {
     CloseHandle(read_end);
@@ -111,6 +110,38 @@ TEST_F(CliOnWindows, ShowsADatabaseNamedWithForwardOrBackwardSlashes) {
     EXPECT_EQ(run.exit_code, 0u) << run.out;
     EXPECT_NE(run.out.find("Nut.DB"), std::string::npos) << run.out;
   }
+}
+
+TEST_F(CliOnWindows, NamesLongerThanMaxPathWork) {
+  fs::path folder = folder_;
+  while (folder.wstring().size() < 300) folder /= u8"Carpeta de años anteriores";
+  fs::create_directories(folder);
+  test::WriteYaqFile(folder / u8"Año.yaq", "A");
+
+  const Outcome run = Cli({"import-yaq", folder / u8"Año.yaq"});
+
+  EXPECT_EQ(run.exit_code, 0u) << run.out;
+  EXPECT_TRUE(fs::is_regular_file(folder / u8"Año.QRW")) << run.out;
+}
+
+// Another program holds the database open and lets nobody write to it.
+TEST_F(CliOnWindows, ADatabaseHeldOpenElsewhereIsReportedNotCrashedOn) {
+  fs::create_directory(folder_);
+  test::WriteYaqFile(folder_ / u8"Año.yaq", "A");
+  ASSERT_EQ(Cli({"import-yaq", folder_ / u8"Año.yaq"}).exit_code, 0u);
+  const fs::path database = folder_ / u8"Año.QRW";
+  const std::string before = test::ReadFile(database);
+  const HANDLE held =
+      CreateFileW(database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  const Outcome run = Cli({"import-yaq", folder_ / u8"Año.yaq"});
+  CloseHandle(held);
+
+  EXPECT_EQ(run.exit_code, 1u) << run.out;
+  EXPECT_NE(run.out.find(base::PathUtf8(database)), std::string::npos) << run.out;
+  EXPECT_EQ(test::ReadFile(database), before);
+  EXPECT_TRUE(fs::is_empty(home_.path() / "Plode")) << "a working folder was left";
 }
 
 }  // namespace

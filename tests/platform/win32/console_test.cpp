@@ -1,16 +1,16 @@
 // Spanish text written as the command line writes it (UTF-8 bytes through
 // the C runtime) reaches a real console intact.
 
-#include <windows.h>
-#include <fcntl.h>
-#include <io.h>
+#include "platform/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/console.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::platform {
@@ -28,8 +28,8 @@ std::wstring ScreenText(HANDLE screen, COORD start, DWORD count) {
 TEST(Console, SpanishTextShowsIntactOnAConsole) {
   FreeConsole();
   ASSERT_TRUE(AllocConsole()) << GetLastError();
-  const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(screen, INVALID_HANDLE_VALUE);
   CONSOLE_SCREEN_BUFFER_INFO before{};
   ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before));

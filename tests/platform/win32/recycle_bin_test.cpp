@@ -2,9 +2,8 @@
 
 #include <windows.h>
 // The shell's headers need windows.h first.
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include "platform/desktop/recycle_bin.h"
 #include "testing/scratch_dir.h"

@@ -2,9 +2,8 @@
 // CreateFileMappingA on the paging file, with the host's window number
 // written before Travesa opens it.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -16,7 +15,8 @@ namespace {
 class HostMapping : public ::testing::Test {
  protected:
   void SetUp() override {
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kShareBlockSize, name_.c_str());
+    mapping_ =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kShareBlockSize, name_.c_str());
     ASSERT_NE(mapping_, nullptr) << GetLastError();
     view_ = static_cast<unsigned char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, kShareBlockSize));
     ASSERT_NE(view_, nullptr) << GetLastError();
@@ -43,13 +43,15 @@ TEST_F(HostMapping, TravesaReadsTheHostsWindowAndTheHostReadsTheNames) {
   EXPECT_EQ(travesa.SizeOrError(), kShareBlockSize);
   EXPECT_EQ(ReadHostWnd(travesa.View()), 0x00010ABCu);
 
-  WriteShortString(travesa.View(), kLegacyFileOffset, "C:\\Datos\\Ra\xC3\xA7\xC3\xA3o \xE2\x9C\x93\\Ma\xC3\xADz.yaq");
+  WriteShortString(travesa.View(), kLegacyFileOffset,
+                   "C:\\Datos\\Ra\xC3\xA7\xC3\xA3o \xE2\x9C\x93\\Ma\xC3\xADz.yaq");
   WriteShortString(travesa.View(), kDbFileOffset, "C:\\Datos\\*.QRW");
   travesa.View()[kWorkFolderLeftOffset] = 1;
   travesa.Close();
 
   // What the host sees, byte for byte: "Ração ?\Maíz.yaq" in Windows-1252.
-  const std::string legacy(reinterpret_cast<const char*>(view_ + kLegacyFileOffset + 1), view_[kLegacyFileOffset]);
+  const std::string legacy(reinterpret_cast<const char*>(view_ + kLegacyFileOffset + 1),
+                           view_[kLegacyFileOffset]);
   EXPECT_EQ(legacy, "C:\\Datos\\Ra\xE7\xE3o ?\\Ma\xEDz.yaq");
   EXPECT_EQ(ReadShortString(HostView(), kDbFileOffset), "C:\\Datos\\*.QRW");
   EXPECT_EQ(view_[kWorkFolderLeftOffset], 1);

@@ -2,13 +2,12 @@
 // sets the user's own values, as the regional settings dialog does, and puts
 // the old ones back.
 
-#include <windows.h>
+#include "platform/desktop/system_locale.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
-
-#include "platform/desktop/system_locale.h"
 
 namespace travesa::platform {
 namespace {

@@ -1,13 +1,12 @@
 // Messages posted to a real window of the test's own, found as a second
 // copy or the workspace finds Travesa's: by its class name.
 
-#include <windows.h>
+#include "platform/window_post.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
-
-#include "platform/window_post.h"
 
 namespace travesa::platform {
 namespace {
@@ -21,8 +20,8 @@ class MainWindowOfTheTest : public ::testing::Test {
     window_class.hInstance = GetModuleHandleA(nullptr);
     window_class.lpszClassName = kMainWindowClassName;
     ASSERT_NE(RegisterClassA(&window_class), 0) << GetLastError();
-    window_ = CreateWindowExA(0, kMainWindowClassName, "Travesa", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                              nullptr, window_class.hInstance, nullptr);
+    window_ = CreateWindowExA(0, kMainWindowClassName, "Travesa", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                              nullptr, nullptr, window_class.hInstance, nullptr);
     ASSERT_NE(window_, nullptr) << GetLastError();
   }
   void TearDown() override {
@@ -30,7 +29,9 @@ class MainWindowOfTheTest : public ::testing::Test {
     UnregisterClassA(kMainWindowClassName, GetModuleHandleA(nullptr));
   }
 
-  std::uint32_t Number() const { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_)); }
+  std::uint32_t Number() const {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_));
+  }
 
   // The next WM_IMPORTER in the window's queue, if one is there.
   std::optional<MSG> Received() const {

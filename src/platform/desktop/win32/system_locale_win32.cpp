@@ -12,7 +12,8 @@ namespace {
 // One setting of the user's locale as UTF-8; empty when it cannot be read.
 std::string LocaleSetting(LCTYPE setting) {
   wchar_t value[LOCALE_NAME_MAX_LENGTH * 2] = {};
-  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, setting, value, static_cast<int>(std::size(value)));
+  const int length =
+      GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, setting, value, static_cast<int>(std::size(value)));
   if (length <= 1) return {};
   return base::PathUtf8(std::filesystem::path(std::wstring(value, static_cast<std::size_t>(length - 1))));
 }
