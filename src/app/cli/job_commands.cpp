@@ -42,7 +42,8 @@ std::string BatchOutput(const JobOptions& options) {
   const std::string extension = Extension(options);
   if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), extension);
   const fs::path output = travesa::base::Utf8Path(options.output);
-  if (fs::is_directory(output) || options.output.back() == '/')
+  // A name ending in a separator (a slash, on Windows a backslash too) names a folder.
+  if (fs::is_directory(output) || output.filename().empty())
     return travesa::base::PathUtf8(output / ("*" + extension));
   return options.output;
 }
