@@ -6,9 +6,10 @@ namespace travesa::platform {
 namespace {
 
 // Window handles are 32-bit values even in 64-bit processes, which is why
-// the shared block can carry one in four bytes.
+// the shared block can carry one in four bytes; widened, they are
+// sign-extended, as Windows does between 32- and 64-bit programs.
 HWND WindowHandle(std::uint32_t window) {
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(window)));
 }
 
 }  // namespace
