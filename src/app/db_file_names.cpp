@@ -1,15 +1,16 @@
 #include "app/db_file_names.h"
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 
 namespace travesa::app {
 namespace {
 
 // The folder part of a name, with its final separator ("" for a bare name),
-// and the part after it.
+// and the part after it. The system decides what separates them ("\\" as
+// well as "/" on Windows, and a drive's "C:").
 std::string FolderPart(const std::string& name) {
-  const auto slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  return name.substr(0, name.size() - base::PathUtf8(base::Utf8Path(name).filename()).size());
 }
 
 std::string NamePart(const std::string& name) { return name.substr(FolderPart(name).size()); }

@@ -7,6 +7,7 @@
 
 #include "app/job_texts.h"
 #include "base/cp1252.h"
+#include "base/local_date.h"
 
 namespace travesa::app {
 
@@ -100,11 +101,10 @@ std::string ShortenedName(const std::string& name, std::size_t limit) {
 std::string StoredDateText(double date) {
   const auto seconds = archive::UnixTimeFromDate(date);
   if (!seconds) return {};
-  const auto t = static_cast<std::time_t>(*seconds);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const auto local = base::LocalCalendar(*seconds);
+  if (!local) return {};
   char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &*local);
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "app/job_outputs.h"
 #include "app/job_texts.h"
 #include "archive/archive.h"
+#include "base/utf8_path.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
 #include "targetdb/upgrade_steps.h"
@@ -36,7 +37,7 @@ class ProgressBarShown {
 // A name typed relative to the current folder, made absolute: the
 // workspace moves between folders and derives folders from these names.
 std::string Absolute(const std::string& name) {
-  return name.empty() ? name : fs::absolute(fs::path(name)).string();
+  return name.empty() ? name : base::PathUtf8(fs::absolute(base::Utf8Path(name)));
 }
 
 void MakeNamesAbsolute(JobRequest& request) {
@@ -47,8 +48,8 @@ void MakeNamesAbsolute(JobRequest& request) {
   request.output_file = Absolute(request.output_file);
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(name); }
-bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(name); }
+bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(base::Utf8Path(name)); }
+bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
 }  // namespace
 
@@ -187,7 +188,8 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
   database_named_ = true;
   // The new database is built in its working folder; the file of that name
   // changes only when the imported database is saved.
-  database_ = workspace_->CreateDatabase(db_file, &ImportConnection());
+  const fs::path db_path = base::Utf8Path(db_file);
+  database_ = workspace_->CreateDatabase(db_path, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
@@ -198,14 +200,15 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
     database_->Save();
     CloseDatabase();
   }
-  ui_.ShowImportReport(db_file, report);
+  ui_.ShowImportReport(db_path, report);
 }
 
 paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
   const legacy::SourceModel model =
-      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
+      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(base::Utf8Path(source))
+                                   : legacy::ReadYaqFile(base::Utf8Path(source));
   // A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data:
   // importing it would make an empty database that looks like a result.
   if (kind == JobKind::ImportMixit && model.Nutrientes.empty())
@@ -232,7 +235,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
 
 void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string& output_file) {
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
-  Open(db_file, workspace::VersionTest::kOff);
+  Open(base::Utf8Path(db_file), workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = database_->WorkFolder();
@@ -247,7 +250,7 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
-  database_->SaveAs(output_file);
+  database_->SaveAs(base::Utf8Path(output_file));
   CloseDatabase();
 }
 

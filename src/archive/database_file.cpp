@@ -8,6 +8,7 @@
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/temp_file.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive {
 
@@ -36,7 +37,7 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
       ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
       complete = writer.AddFolder(folder);
     }
-    outer->AddFile(inner.Path(), fs::path(inner.Path()).filename().string());
+    outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));
     return complete;
@@ -44,7 +45,7 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
     // A file that could not be completed must not pass for a database file.
     outer.reset();
     std::error_code ignored;
-    fs::remove(file, ignored);
+    fs::remove(base::Utf8Path(file), ignored);
     throw;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A file of its own in the temporary folder ($TMPDIR, else /tmp) for the
-// inner archive of a database file, removed when the object goes (or when
-// an interrupting signal ends the process).
+// A file of its own in the temporary folder ($TMPDIR, else /tmp; on
+// Windows the user's temporary folder) for the inner archive of a database
+// file, removed when the object goes (or when an interrupting signal ends
+// the process).
 
 #include <memory>
 #include <string>

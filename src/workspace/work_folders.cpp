@@ -21,7 +21,8 @@ constexpr std::size_t kMaxNameLength = 255;
 fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
   char counter[16];
   std::snprintf(counter, sizeof counter, ".%03x", n);
-  return db_file.stem().string() + counter;
+  fs::path name = db_file.stem();
+  return name += counter;
 }
 
 bool HoldsDescriptor(const fs::path& folder) {

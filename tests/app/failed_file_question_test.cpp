@@ -193,7 +193,7 @@ TEST(FailedFileQuestion, StoppingAtTheQuestionStopsTheSave) {
   const fs::path file = home.path() / "Granja.qrw";
   workspace.CreateDatabaseFile(file);
   const auto database = workspace.Open(file, workspace::VersionTest::kOn);
-  test::WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
+  test::WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
 
   const std::string before = test::ReadFile(file);
 

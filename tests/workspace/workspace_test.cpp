@@ -378,7 +378,7 @@ TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
   const std::string before = ReadFile(file);
   // A file whose name the archive cannot store stops the packing once the
   // failed-file handler answers to stop.
-  WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
+  WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
 
   EXPECT_THROW(database->Save(), archive::Aborted);
   EXPECT_EQ(ReadFile(file), before);

@@ -13,6 +13,7 @@
 
 #include "app/db_file_names.h"
 #include "app/job_driver.h"
+#include "base/utf8_path.h"
 #include "cli/cli_job_ui.h"
 #include "cli/command_registry.h"
 #include "platform/desktop/recycle_bin.h"
@@ -43,11 +44,12 @@ std::string Extension(const JobOptions& options) {
 std::string BatchOutput(const JobOptions& options) {
   const std::string extension = Extension(options);
   if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), extension);
+  const fs::path output = travesa::base::Utf8Path(options.output);
   std::error_code error;
-  fs::create_directories(options.output, error);
-  if (!fs::is_directory(options.output))
+  fs::create_directories(output, error);
+  if (!fs::is_directory(output))
     throw std::runtime_error("No se puede usar " + options.output + " como carpeta de las bases de datos.");
-  return (fs::path(options.output) / ("*" + extension)).string();
+  return travesa::base::PathUtf8(output / ("*" + extension));
 }
 
 JobRequest RequestFor(JobKind kind, const JobOptions& options) {
