@@ -64,11 +64,11 @@ const legacy::CategoriaItem& ImportSteps::DefaultCategory() const {
 }
 
 std::int64_t ImportSteps::NutrientCode(std::uint16_t source_code) const {
-  return legacy::FindNutriente(model_.Nutrientes, source_code) + 1;
+  return nutrient_positions_.Find(source_code) + 1;
 }
 
 std::int64_t ImportSteps::IngredientCode(std::uint16_t source_code) const {
-  return legacy::FindInsumo(model_.Insumos, source_code) + 1;
+  return ingredient_positions_.Find(source_code) + 1;
 }
 
 void ImportSteps::ImportNutrients() {

@@ -16,7 +16,11 @@ namespace travesa::targetdb {
 class ImportSteps {
  public:
   ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report)
-      : db_(db), model_(model), report_(report) {}
+      : db_(db),
+        model_(model),
+        report_(report),
+        nutrient_positions_(model.Nutrientes),
+        ingredient_positions_(model.Insumos) {}
 
   // The model's default category. Raises ImportError when the model has no
   // category or none at its default: without the default category no
@@ -64,6 +68,8 @@ class ImportSteps {
   paradox::Database& db_;
   const legacy::SourceModel& model_;
   ImportReport& report_;
+  legacy::CodigoIndex nutrient_positions_;
+  legacy::CodigoIndex ingredient_positions_;
 };
 
 }  // namespace travesa::targetdb
