@@ -45,9 +45,13 @@ class DiscardSink : public ArchiveReader::BlockSink {
   void Write(const std::uint8_t*, std::size_t) override {}
 };
 
-// Checks the checksum of a block's payload before anything else is done
-// with it, then inflates a compressed payload into at most `block_size` bytes.
-void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size) {
+// Reads a block's payload and checks its checksum before anything else is
+// done with it, then inflates a compressed payload into at most
+// `block_size` bytes.
+void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const FileStream& archive) {
+  if (!archive.ReadExactAt(block.input_position, block.input.data(), block.input_size)) {
+    throw Damaged(messages::kBadCrc);
+  }
   if (BlockChecksum(block.input.data(), block.input_size) != block.header.Checksum) {
     throw Damaged(messages::kBadCrc);
   }
@@ -236,8 +240,10 @@ void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& ru
         consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > entry.PartCompressedSize) {
       throw Damaged(messages::kBadCrc);
     }
+    // The payload is read by the pool, which keeps this thread free for writing.
     block.input_size = static_cast<std::size_t>(length);
-    ReadBytes(block.input.data(), block.input_size);
+    block.input_position = stream_->Position();
+    stream_->Seek(block.input_position + length);
     consumed += static_cast<std::int64_t>(kBlockHeaderSize) + length;
     return consumed < entry.PartCompressedSize;
   };
@@ -254,7 +260,9 @@ BlockPipeline& ArchiveReader::Pipeline() {
     const auto block_size = static_cast<std::size_t>(header_.BlockSize);
     pipeline_ = std::make_unique<BlockPipeline>(
         ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
-        [block_size](Block& block, BlockCodec& codec) { DecodeBlock(block, codec, block_size); });
+        [block_size, &archive = *stream_](Block& block, BlockCodec& codec) {
+          DecodeBlock(block, codec, block_size, archive);
+        });
     pipeline_block_size_ = header_.BlockSize;
   }
   return *pipeline_;

@@ -30,6 +30,8 @@ namespace travesa::archive {
 struct Block {
   std::vector<std::uint8_t> input;
   std::size_t input_size = 0;
+  // Where the input lies in its file, for work that reads it itself.
+  std::int64_t input_position = 0;
   std::vector<std::uint8_t> output;
   // The block's length field and checksum as stored in the archive.
   BlockHeader header;

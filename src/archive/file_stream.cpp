@@ -36,14 +36,20 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode)
 FileStream::~FileStream() { ::close(fd_); }
 
 bool FileStream::ReadExact(void* data, std::size_t size) {
+  if (!ReadExactAt(position_, data, size)) return false;
+  position_ += static_cast<std::int64_t>(size);
+  return true;
+}
+
+bool FileStream::ReadExactAt(std::int64_t position, void* data, std::size_t size) const {
   auto* out = static_cast<char*>(data);
   while (size > 0) {
-    const ssize_t n = ::pread(fd_, out, size, position_);
+    const ssize_t n = ::pread(fd_, out, size, position);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     out += n;
     size -= static_cast<std::size_t>(n);
-    position_ += n;
+    position += n;
   }
   return true;
 }
