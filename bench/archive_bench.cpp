@@ -196,16 +196,18 @@ int main(int argc, char** argv) {
   const auto packed_size = static_cast<double>(fs::file_size(file));
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,
               packed_size / 1048576.0, 100.0 * packed_size / static_cast<double>(total));
-  std::printf("threads: %u (TRAVESA_ARCHIVE_THREADS, else one per core)\n", travesa::archive::ArchiveThreads());
+  std::printf("threads: %u (TRAVESA_ARCHIVE_THREADS, else one per core)\n",
+              travesa::archive::ArchiveThreads());
   // The goals hold for the wall-clock time on two cores; the processor time
   // shows what the threads cost beyond the bare loop.
   const auto report = [](const char* name, const char* first, const Timing& a, const char* second,
                          const Timing& b, const char* floor_name, const Timing& floor, double goal) {
     const Timing total = a + b;
     std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
-                total.wall, first, a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall, goal);
-    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.cpu, first, a.cpu,
-                second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu);
+                total.wall, first, a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall,
+                goal);
+    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.cpu, first,
+                a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu);
   };
   report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 0.6);
   report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress",

@@ -99,9 +99,10 @@ std::optional<Shares> BestImport(int ingredients) {
     if (!best || shares->Total() < best->Total()) best = shares;
   }
   const double total = best->Total();
-  std::printf("%6d ingredients: %.3f s = read %.3f (%.0f%%) + build tables %.3f (%.0f%%) + pack %.3f (%.0f%%)\n",
-              ingredients, total, best->read, 100 * best->read / total, best->build, 100 * best->build / total,
-              best->pack, 100 * best->pack / total);
+  std::printf(
+      "%6d ingredients: %.3f s = read %.3f (%.0f%%) + build tables %.3f (%.0f%%) + pack %.3f (%.0f%%)\n",
+      ingredients, total, best->read, 100 * best->read / total, best->build, 100 * best->build / total,
+      best->pack, 100 * best->pack / total);
   return best;
 }
 

@@ -60,7 +60,8 @@ void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const 
     block.result_size = block.input_size;
     return;
   }
-  const auto produced = codec.Uncompress(block.input.data(), block.input_size, block.output.data(), block_size);
+  const auto produced =
+      codec.Uncompress(block.input.data(), block.input_size, block.output.data(), block_size);
   if (!produced) throw Error(messages::kCouldNotUncompressBlock);
   block.result = block.output.data();
   block.result_size = *produced;
@@ -258,11 +259,11 @@ BlockPipeline& ArchiveReader::Pipeline() {
   if (!pipeline_ || pipeline_block_size_ != header_.BlockSize) {
     pipeline_.reset();
     const auto block_size = static_cast<std::size_t>(header_.BlockSize);
-    pipeline_ = std::make_unique<BlockPipeline>(
-        ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
-        [block_size, &archive = *stream_](Block& block, BlockCodec& codec) {
-          DecodeBlock(block, codec, block_size, archive);
-        });
+    pipeline_ =
+        std::make_unique<BlockPipeline>(ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
+                                        [block_size, &archive = *stream_](Block& block, BlockCodec& codec) {
+                                          DecodeBlock(block, codec, block_size, archive);
+                                        });
     pipeline_block_size_ = header_.BlockSize;
   }
   return *pipeline_;

@@ -39,7 +39,8 @@ BlockPipeline::~BlockPipeline() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void BlockPipeline::Stream(const std::function<bool(Block&)>& read, const std::function<void(Block&)>& write) {
+void BlockPipeline::Stream(const std::function<bool(Block&)>& read,
+                           const std::function<void(Block&)>& write) {
   // Whatever ends the stream, no block is left in the pool's hands.
   struct DrainOnExit {
     BlockPipeline& pipeline;

@@ -92,15 +92,17 @@ TEST_P(BlockStream, WritesInReadOrderUpToTheFirstFailedBlock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockStream,
-    testing::Values(StreamCase{"OneThreadAllBlocks", 1, -1, -1}, StreamCase{"FourThreadsAllBlocks", 4, -1, -1},
-                    StreamCase{"OneThreadReadFails", 1, 7, -1}, StreamCase{"FourThreadsReadFails", 4, 7, -1},
-                    StreamCase{"OneThreadWorkFails", 1, -1, 5}, StreamCase{"FourThreadsWorkFails", 4, -1, 5},
-                    StreamCase{"FourThreadsFirstBlockFails", 4, -1, 0},
-                    StreamCase{"FourThreadsWorkFailsBeforeRead", 4, 9, 4},
-                    StreamCase{"FourThreadsReadFailsBeforeWork", 4, 3, 8}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, BlockStream,
+                         testing::Values(StreamCase{"OneThreadAllBlocks", 1, -1, -1},
+                                         StreamCase{"FourThreadsAllBlocks", 4, -1, -1},
+                                         StreamCase{"OneThreadReadFails", 1, 7, -1},
+                                         StreamCase{"FourThreadsReadFails", 4, 7, -1},
+                                         StreamCase{"OneThreadWorkFails", 1, -1, 5},
+                                         StreamCase{"FourThreadsWorkFails", 4, -1, 5},
+                                         StreamCase{"FourThreadsFirstBlockFails", 4, -1, 0},
+                                         StreamCase{"FourThreadsWorkFailsBeforeRead", 4, 9, 4},
+                                         StreamCase{"FourThreadsReadFailsBeforeWork", 4, 3, 8}),
+                         [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 struct ThreadSetting {
   std::string name;
@@ -120,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ArchiveThreadSetting,
                          testing::Values(ThreadSetting{"Unset", nullptr, 0}, ThreadSetting{"One", "1", 1},
                                          ThreadSetting{"Three", "3", 3}, ThreadSetting{"Zero", "0", 0},
                                          ThreadSetting{"Negative", "-2", 0}, ThreadSetting{"Word", "two", 0},
-                                         ThreadSetting{"TrailingText", "2x", 0}, ThreadSetting{"Empty", "", 0},
+                                         ThreadSetting{"TrailingText", "2x", 0},
+                                         ThreadSetting{"Empty", "", 0},
                                          ThreadSetting{"AboveTheCap", "999", kMaxArchiveThreads}),
                          [](const testing::TestParamInfo<ThreadSetting>& info) { return info.param.name; });
 

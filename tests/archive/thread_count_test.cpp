@@ -42,7 +42,8 @@ FolderShape MixedBlocks() {
 std::vector<FolderShape> Shapes() {
   std::vector<std::pair<std::string, std::string>> small_files;
   for (int i = 0; i < 30; ++i) {
-    small_files.emplace_back("t" + std::to_string(i) + ".db", TableLikeBytes(static_cast<std::size_t>(i) * 997));
+    small_files.emplace_back("t" + std::to_string(i) + ".db",
+                             TableLikeBytes(static_cast<std::size_t>(i) * 997));
   }
   return {
       {"EmptyFolder", {}},
@@ -106,7 +107,8 @@ TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
 
   const ScopedEnv setting(kThreadSetting, kManyThreads);
   ArchiveReader((dir / "many.arc").string(), {}).ExtractAll((dir / "out").string());
-  for (const auto& [name, bytes] : GetParam().shape.files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+  for (const auto& [name, bytes] : GetParam().shape.files)
+    EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PackOnThreads, testing::ValuesIn(PackCases()),
@@ -127,7 +129,8 @@ TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread
   const auto unpack = [&](const char* threads, const fs::path& folder) {
     const ScopedEnv setting(kThreadSetting, threads);
     std::vector<int> progress;
-    DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { progress.push_back(percent); }, {}, {}});
+    DatabaseFile database((dir / "db.qrw").string(),
+                          {[&](int percent) { progress.push_back(percent); }, {}, {}});
     database.UnpackInto(folder.string());
     return progress;
   };

@@ -9,8 +9,8 @@ TEST(SourceModel, CodigoIndexGivesThePositionOfTheFirstMatchingCode) {
   EXPECT_EQ(CodigoIndex(std::vector<InsumoItem>{}).Find(0), -1);
   EXPECT_EQ(CodigoIndex(std::vector<NutrienteItem>{}).Find(0), -1);
 
-  const std::vector<InsumoItem> insumos = {{"A", 0, 5, {}}, {"B", 0, 0, {}}, {"C", 0, 5, {}},
-                                           {"D", 0, 65535, {}}};
+  const std::vector<InsumoItem> insumos = {
+      {"A", 0, 5, {}}, {"B", 0, 0, {}}, {"C", 0, 5, {}}, {"D", 0, 65535, {}}};
   const CodigoIndex insumo_positions(insumos);
   EXPECT_EQ(insumo_positions.Find(5), 0);
   EXPECT_EQ(insumo_positions.Find(0), 1);
