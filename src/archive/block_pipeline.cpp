@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace travesa::archive {
 
@@ -22,12 +23,20 @@ BlockPipeline::BlockPipeline(unsigned threads, std::size_t capacity, Work work)
     slot.block.input.resize(capacity);
     slot.block.output.resize(capacity);
   }
-  if (threads == 1) {
-    own_codec_ = std::make_unique<BlockCodec>();
-    return;
-  }
+  own_codec_ = std::make_unique<BlockCodec>();
+  if (threads == 1) return;
+  // The codecs are made here, where running out of memory can still be
+  // reported; a system that refuses more threads gets the work done with
+  // those it gave, or on this thread.
   workers_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  for (unsigned i = 0; i < threads; ++i) {
+    auto codec = std::make_unique<BlockCodec>();
+    try {
+      workers_.emplace_back([this, codec = std::move(codec)] { WorkerLoop(*codec); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 BlockPipeline::~BlockPipeline() {
@@ -111,8 +120,7 @@ void BlockPipeline::Drain() {
   in_flight_ = 0;
 }
 
-void BlockPipeline::WorkerLoop() {
-  BlockCodec codec;
+void BlockPipeline::WorkerLoop(BlockCodec& codec) {
   std::unique_lock lock(mutex_);
   while (true) {
     work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

@@ -75,7 +75,7 @@ class BlockPipeline {
   Slot& WaitOldest();
   // Drops the queued blocks and waits for those being worked on.
   void Drain();
-  void WorkerLoop();
+  void WorkerLoop(BlockCodec& codec);
 
   std::size_t capacity_;
   Work work_;
@@ -83,7 +83,8 @@ class BlockPipeline {
   // Ring of the slots in flight, oldest first.
   std::size_t oldest_ = 0;
   std::size_t in_flight_ = 0;
-  // The codec of the calling thread, for one thread.
+  // The codec of the calling thread, which works the blocks itself when
+  // the pool has no thread.
   std::unique_ptr<BlockCodec> own_codec_;
 
   std::mutex mutex_;
