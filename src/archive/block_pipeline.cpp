@@ -29,23 +29,29 @@ BlockPipeline::BlockPipeline(unsigned threads, std::size_t capacity, Work work)
   // reported; a system that refuses more threads gets the work done with
   // those it gave, or on this thread.
   workers_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) {
-    auto codec = std::make_unique<BlockCodec>();
-    try {
+  try {
+    for (unsigned i = 0; i < threads; ++i) {
+      auto codec = std::make_unique<BlockCodec>();
       workers_.emplace_back([this, codec = std::move(codec)] { WorkerLoop(*codec); });
-    } catch (const std::system_error&) {
-      break;
     }
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for.
+  } catch (...) {
+    StopWorkers();
+    throw;
   }
 }
 
-BlockPipeline::~BlockPipeline() {
+BlockPipeline::~BlockPipeline() { StopWorkers(); }
+
+void BlockPipeline::StopWorkers() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   work_ready_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 void BlockPipeline::Stream(const std::function<bool(Block&)>& read,

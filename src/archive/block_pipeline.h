@@ -76,6 +76,7 @@ class BlockPipeline {
   // Drops the queued blocks and waits for those being worked on.
   void Drain();
   void WorkerLoop(BlockCodec& codec);
+  void StopWorkers();
 
   std::size_t capacity_;
   Work work_;
