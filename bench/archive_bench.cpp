@@ -1,8 +1,8 @@
 // Packs and unpacks a folder of table-like data (compressible rows with
 // random blocks mixed in; 256 MB, or the megabytes given as the argument) as
 // a database file on ArchiveThreads() threads, and runs a bare compress2 /
-// uncompress loop over the same bytes in 100000-byte blocks on one core: the
-// floor of a sequential writer. Prints both times, their ratio against the
+// uncompress loop over the same bytes in 100000-byte blocks on one core (the
+// floor of a sequential writer) in each of the same runs. Prints both times, their ratio against the
 // goals for two cores, and the peak memory growth of the archive work, which
 // must not follow the size of the files.
 
@@ -118,14 +118,30 @@ int main(int argc, char** argv) {
       written += chunk.size();
     }
   }
+  // The floor: the same bytes through zlib alone, block by block, in memory.
+  // Its buffers are filled before the archive's memory is measured.
+  std::vector<std::string> blocks;
+  std::size_t total = 0;
+  for (std::size_t f = 0; f < kFileCount; ++f) {
+    const std::string bytes =
+        travesa::base::ReadWholeFile(root / "tables" / ("table" + std::to_string(f) + ".db")).value_or("");
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) blocks.push_back(bytes.substr(at, kChunk));
+    total += bytes.size();
+  }
+  std::vector<std::string> compressed(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    compressed[i].resize(compressBound(static_cast<uLong>(blocks[i].size())));
+  std::string inflated(kChunk, '\0');
   const long rss_before = PeakRssKb();
 
   const std::string file = (root / "bench.qrw").string();
   // Without a handler a failed file ends the benchmark with its error.
   const travesa::archive::RunCallbacks no_callbacks;
-  // Best of three runs: the machine is shared, so single runs are noisy.
+  // Best of three runs, each timing the archive and the floor one after the
+  // other: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
   Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
+  Timing floor_compress = kNone, floor_uncompress = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
     // Packing runs twice to 100 %: storing the files in the inner archive,
@@ -151,22 +167,7 @@ int main(int argc, char** argv) {
                             unpacker->UnpackInto((root / "out").string());
                             unpacker.reset();
                           }));
-  }
-  const long rss_archive = PeakRssKb();
 
-  // The floor: the same bytes through zlib alone, block by block, in memory.
-  std::vector<std::string> blocks;
-  std::size_t total = 0;
-  for (std::size_t f = 0; f < kFileCount; ++f) {
-    const std::string bytes =
-        travesa::base::ReadWholeFile(root / "tables" / ("table" + std::to_string(f) + ".db")).value_or("");
-    for (std::size_t at = 0; at < bytes.size(); at += kChunk) blocks.push_back(bytes.substr(at, kChunk));
-    total += bytes.size();
-  }
-  std::vector<std::string> compressed(blocks.size());
-  Timing floor_compress = kNone, floor_uncompress = kNone;
-  std::string inflated(kChunk, '\0');
-  for (int run = 0; run < kRuns; ++run) {
     floor_compress = Best(floor_compress, Measure([&] {
                             for (std::size_t i = 0; i < blocks.size(); ++i) {
                               uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
                }
              }));
   }
+  const long rss_archive = PeakRssKb();
 
   bool same = true;
   for (std::size_t f = 0; f < kFileCount; ++f) {
