@@ -1,10 +1,11 @@
 // Packs and unpacks a folder of table-like data (compressible rows with
 // random blocks mixed in; 256 MB, or the megabytes given as the argument) as
-// a database file on ArchiveThreads() threads, and runs a bare compress2 /
-// uncompress loop over the same bytes in 100000-byte blocks on one core (the
-// floor of a sequential writer) in each of the same runs. Prints both times, their ratio against the
-// goals for two cores, and the peak memory growth of the archive work, which
-// must not follow the size of the files.
+// a database file on ArchiveThreads() threads, and in each of the same runs
+// passes the same bytes through a bare compress2 / uncompress loop in
+// 100000-byte blocks on one core: the floor of a sequential writer. Prints
+// both times, their ratio against the goals for two cores, and the peak
+// memory growth of the archive work, which must not follow the size of the
+// files.
 
 #include <sys/resource.h>
 #include <zlib.h>
