@@ -1,7 +1,8 @@
 #pragma once
 // Reads an archive file: lists its entries, checks every block, and writes
 // the stored files below a folder. Each listing, check or extraction reads
-// the header again and walks the entries in archive order.
+// the header again and walks the entries in archive order. Blocks are
+// checked and inflated on ArchiveThreads() threads, and written in order.
 
 #include <cstdint>
 #include <exception>
@@ -10,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "archive/block_codec.h"
 #include "archive/failed_file.h"
 #include "archive/format.h"
 
 namespace travesa::archive {
 
+class BlockPipeline;
 class FileStream;
 class Run;
 
@@ -59,6 +60,7 @@ class ArchiveReader {
   // partial progress is taken back and its data skipped.
   void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run);
   void ExtractData(const FileEntry& entry, BlockSink& sink, Run& run);
+  BlockPipeline& Pipeline();
   // Goes past the data of the entry at `offset`, read again: after a
   // failure the stream may stand anywhere.
   void SkipFile(std::int32_t offset, Run& run);
@@ -69,9 +71,9 @@ class ArchiveReader {
   RunCallbacks callbacks_;
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;
-  BlockCodec codec_;
-  std::vector<std::uint8_t> input_buffer_;
-  std::vector<std::uint8_t> output_buffer_;
+  // Made at the first extraction, for the block size of the header.
+  std::unique_ptr<BlockPipeline> pipeline_;
+  std::int32_t pipeline_block_size_ = 0;
 };
 
 }  // namespace travesa::archive
