@@ -22,7 +22,7 @@ Table& CreateWideKeyTable(Database& db) {
 
 void AppendRecords(Table& table, std::size_t count) {
   for (std::size_t i = table.RecordCount(); i < count; ++i) {
-    char key[16];
+    char key[24];
     std::snprintf(key, sizeof key, "%08zu", i);
     table.Append({std::string(key), std::string("b")});
   }
