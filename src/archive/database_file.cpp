@@ -56,6 +56,7 @@ DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
   outer_header_ = outer->Header();
   if ((outer_header_.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
     files_ = std::move(outer);
+    files_->SetExpansionBound(kDatabaseFolderBound);
     return;
   }
   inner_file_ = std::make_unique<TempFile>();
@@ -66,6 +67,7 @@ DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
   }
   outer.reset();
   files_ = std::make_unique<ArchiveReader>(inner_file_->Path(), callbacks_);
+  files_->SetExpansionBound(kDatabaseFolderBound);
 }
 
 DatabaseFile::~DatabaseFile() = default;

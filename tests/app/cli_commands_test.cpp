@@ -114,5 +114,27 @@ TEST_F(CliCommandsTest, UpgradeFolderRunsEveryStepAndStopsAtOneThatFails) {
   EXPECT_EQ(failed.out.find("Tablas actualizadas"), std::string::npos) << failed.out;
 }
 
+TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIsEmpty) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  std::string bytes = test::ReadFile(data_ / "A.QRW");
+  constexpr std::size_t kFileCountOffset = 49;  // the header's count of files
+  bytes.replace(kFileCountOffset, 4, std::string(4, '\0'));
+  test::WriteFile(data_ / "A.QRW", bytes);
+
+  for (const std::string command : {"verify", "list", "show", "unpack", "update"}) {
+    SCOPED_TRACE(command);
+    const std::string folder = command == "unpack" ? " " + Data("out") : "";
+    const Outcome run = Cli(command + " " + Data("A.QRW") + folder);
+    EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), bytes);
+    EXPECT_FALSE(fs::exists(data_ / "A.QRW.bkp"));
+    if (command == "list") continue;  // it lists no file
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_EQ(run.out.find("correct"), std::string::npos) << run.out;
+  }
+  const Outcome verified = Cli("verify " + Data("A.QRW"));
+  EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos) << verified.out;
+}
+
 }  // namespace
 }  // namespace travesa::app
