@@ -8,6 +8,7 @@
 #include "archive/archive.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
+#include "targetdb/table_check.h"
 #include "targetdb/upgrade_steps.h"
 
 namespace travesa::app {
@@ -230,6 +231,8 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = database_->WorkFolder();
+  // A damaged table stops the job before anything is written.
+  targetdb::ReadEveryTable(folder);
   if (targetdb::EveryStepApplied(folder)) {
     result_code_ = kResultUpToDate;
     CloseDatabase();

@@ -136,5 +136,25 @@ TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIs
   EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos) << verified.out;
 }
 
+TEST_F(CliCommandsTest, UpdateOfADamagedTableStopsNamingItAndLeavesTheFileAsItWas) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  ASSERT_EQ(Cli("unpack " + Data("A.QRW") + " " + Data("tablas")).exit_code, 0);
+  // A table whose header no sound writer makes.
+  const fs::path table = data_ / "tablas" / "Ins.DB";
+  std::string bytes = test::ReadFile(table);
+  bytes.replace(0x20, 0x20, std::string(0x20, '\xff'));
+  test::WriteFile(table, bytes);
+  fs::remove(data_ / "A.QRW");
+  ASSERT_EQ(Cli("pack " + Data("tablas") + " " + Data("A.QRW")).exit_code, 0);
+  const std::string packed = test::ReadFile(data_ / "A.QRW");
+
+  const Outcome update = Cli("update " + Data("A.QRW"));
+  EXPECT_EQ(update.exit_code, 1) << update.out;
+  EXPECT_NE(update.out.find("Ins.DB"), std::string::npos) << update.out;
+  EXPECT_EQ(update.out.find("correctamente"), std::string::npos) << update.out;
+  EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), packed);
+}
+
 }  // namespace
 }  // namespace travesa::app
