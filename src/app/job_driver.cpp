@@ -194,6 +194,8 @@ void JobDriver::ImportMixitFolder(JobRequest& request) {
 }
 
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
+  workspace::JobFileLocks locks;
+  locks.Take(db_file);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
   StartWrite();
@@ -226,6 +228,9 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
 void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   // No output named: the file read, under the job's extension.
   if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
+  workspace::JobFileLocks locks;
+  locks.Take(request.update_file);
+  locks.Take(request.output_file);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   Open(request.update_file, workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);

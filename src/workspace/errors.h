@@ -24,5 +24,7 @@ class DatabaseFileNotWritten : public Error {
 inline constexpr char kNoSuchFile[] = "No existe el archivo ";  // + the file's name
 inline constexpr char kVersionNotRecognised[] = "El archivo QRW es de una versión no reconocida.";
 inline constexpr char kNotAuthorised[] = "No tiene autorización para acceder al archivo QRW.";
+// Another job holds a database file this one reads or writes.
+inline constexpr char kFileInUse[] = "el archivo está siendo usado por otro proceso";
 
 }  // namespace travesa::workspace

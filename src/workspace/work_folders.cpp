@@ -1,23 +1,16 @@
 #include "workspace/work_folders.h"
 
-#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "base/ascii.h"
 #include "workspace/descriptor.h"
+#include "workspace/work_folder_claim.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
-
-// "Granja.qrw" and n = 10 give "Granja.00a".
-fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
-  char counter[16];
-  std::snprintf(counter, sizeof counter, ".%03x", n);
-  return db_file.stem().string() + counter;
-}
 
 bool HoldsDescriptor(const fs::path& folder) {
   std::error_code error;
@@ -47,32 +40,24 @@ WorkFolders::WorkFolders(const fs::path& program_folder, std::function<void()> l
       let_window_repaint_(std::move(let_window_repaint)) {
   std::error_code error;
   fs::create_directories(private_dir_, error);
+  RemoveStaleWorkFolders(root_);
 }
 
 WorkFolders::~WorkFolders() { DeleteTempTables(); }
 
 fs::path WorkFolders::Allocate(const fs::path& db_file) {
-  std::error_code error;
-  fs::path folder;
-  // A leftover folder without a descriptor is reused; one with a descriptor
-  // may belong to an open database.
-  for (unsigned n = 0;; ++n) {
-    folder = root_ / WorkFolderName(db_file, n);
-    if (!fs::is_directory(folder, error) || !HoldsDescriptor(folder)) break;
-  }
-  // A folder that cannot be made shows as the unpacking's or building's failure.
-  if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
-  return folder;
+  ClaimedWorkFolder claimed = ClaimWorkFolder(root_, db_file);
+  claims_[claimed.folder] = std::move(claimed.lock);
+  return claimed.folder;
 }
 
 void WorkFolders::Remove(const fs::path& folder) {
-  if (folder.empty() || !HoldsDescriptor(folder)) return;
-  std::error_code error;
-  for (const auto& file : FilesIn(folder)) {
-    fs::remove(file, error);  // a file that cannot be deleted is passed over
-    LetWindowRepaint();
-  }
-  last_remove_ok_ = fs::remove(folder, error) && !error;
+  if (folder.empty() || (!claims_.contains(folder) && !HoldsDescriptor(folder))) return;
+  LetWindowRepaint();
+  last_remove_ok_ = RemoveWithoutFollowingLinks(folder);
+  // A folder that stays keeps its lock until this object goes; a later job
+  // then finds it ownerless.
+  if (last_remove_ok_) claims_.erase(folder);
 }
 
 void WorkFolders::DeleteTempTables() {

@@ -65,12 +65,12 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
 }
 
-TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndAReusableFolder) {
+TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFile) {
   const fs::path file = Doc("Nada.qrw");
   EXPECT_EQ(OpenError(file), "No existe el archivo " + file.string());
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_TRUE(fs::is_directory(Plode("Nada.000")));
-  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Nada.000"));
+  // Its folder stays this job's until removed: the next one is another.
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Nada.001"));
 }
 
 TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
@@ -155,35 +155,33 @@ TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
   EXPECT_EQ(ws_.Open(Doc("Nueva.qrw"), VersionTest::kOn)->Descriptor().Ver, targetdb::kVerCurrent);
 }
 
-TEST_F(Workspace, WorkingFoldersAreNumberedAndReusedWithoutADescriptor) {
+TEST_F(Workspace, WorkingFoldersAreNumberedAndNeverHandedOutTwice) {
   const fs::path file = Doc("Granja.qrw");
-  for (int n = 0; n < 10; ++n) {
-    const fs::path folder = ws_.Folders().Allocate(file);
-    WriteFile(folder / "DB.def", "");
-  }
+  for (int n = 0; n < 10; ++n) ws_.Folders().Allocate(file);
   EXPECT_TRUE(fs::is_directory(Plode("Granja.009")));
-  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));  // no descriptor yet: taken again
+  // Without a descriptor yet, a folder is still taken.
   EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));
-  fs::remove(Plode("Granja.000") / "DB.def");
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00b"));
+  ws_.Folders().Remove(Plode("Granja.000"));
   EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.000"));
 }
 
-TEST_F(Workspace, RemovingAFolderWithASubfolderEmptiesItButKeepsIt) {
+TEST_F(Workspace, RemovingAWorkingFolderTakesItsSubfoldersButFollowsNoLink) {
   const fs::path folder = ws_.Folders().Allocate(Doc("Granja.qrw"));
   WriteFile(folder / "DB.def", "");
   WriteFile(folder / "Nut.DB", "tabla");
-  fs::create_directory(folder / "sub");
-  WriteFile(folder / "sub" / "dentro.txt", "queda");
+  fs::create_directories(folder / "sub" / "hondo");
+  WriteFile(folder / "sub" / "hondo" / "dentro.txt", "se va");
+  WriteFile(dir_ / "docs" / "carta.txt", "mia");
+  fs::create_directory_symlink(dir_ / "docs", folder / "enlace");
   ws_.Folders().Remove(folder);
-  EXPECT_FALSE(ws_.Folders().LastRemoveOk());
-  EXPECT_FALSE(fs::exists(folder / "Nut.DB"));
-  EXPECT_EQ(ReadFile(folder / "sub" / "dentro.txt"), "queda");
+  EXPECT_TRUE(ws_.Folders().LastRemoveOk());
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
 
-  // Only a folder with a descriptor counts as a working folder.
-  const fs::path other = dir_ / "docs";
-  WriteFile(other / "carta.txt", "mia");
-  ws_.Folders().Remove(other);
-  EXPECT_EQ(ReadFile(other / "carta.txt"), "mia");
+  // Only a folder taken here, or one with a descriptor, counts as a working folder.
+  ws_.Folders().Remove(dir_ / "docs");
+  EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
 }
 
 struct VersionCase {
