@@ -9,6 +9,7 @@
 
 #include "sample_sources.h"
 #include "testing/scratch_dir.h"
+#include "workspace/job_file_locks.h"
 
 namespace travesa::app {
 namespace {
@@ -154,6 +155,27 @@ TEST_F(CliCommandsTest, UpdateOfADamagedTableStopsNamingItAndLeavesTheFileAsItWa
   EXPECT_NE(update.out.find("Ins.DB"), std::string::npos) << update.out;
   EXPECT_EQ(update.out.find("correctamente"), std::string::npos) << update.out;
   EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), packed);
+}
+
+TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWas) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  const std::string before = test::ReadFile(data_ / "A.QRW");
+  const bool had_backup = fs::exists(data_ / "A.bkp");
+  const std::string backup = had_backup ? test::ReadFile(data_ / "A.bkp") : "";
+  {
+    workspace::JobFileLocks other_job;
+    other_job.Take(data_ / "A.QRW");
+    for (const std::string& command : {"update " + Data("A.QRW"), "import-yaq " + Data("A.yaq")}) {
+      const Outcome refused = Cli(command);
+      EXPECT_EQ(refused.exit_code, 1) << refused.out;
+      EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos) << refused.out;
+      EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), before);
+      EXPECT_EQ(fs::exists(data_ / "A.bkp"), had_backup);
+      if (had_backup) EXPECT_EQ(test::ReadFile(data_ / "A.bkp"), backup);
+    }
+  }
+  EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);
 }
 
 }  // namespace
