@@ -161,8 +161,10 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
   test::WriteYaqFile(Data("A.yaq"), "A");
   ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
   const std::string before = test::ReadFile(data_ / "A.QRW");
-  const bool had_backup = fs::exists(data_ / "A.bkp");
-  const std::string backup = had_backup ? test::ReadFile(data_ / "A.bkp") : "";
+  const auto backup_now = [&] {
+    return fs::exists(data_ / "A.bkp") ? test::ReadFile(data_ / "A.bkp") : std::string("(no backup)");
+  };
+  const std::string backup = backup_now();
   {
     workspace::JobFileLocks other_job;
     other_job.Take(data_ / "A.QRW");
@@ -171,8 +173,7 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
       EXPECT_EQ(refused.exit_code, 1) << refused.out;
       EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos) << refused.out;
       EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), before);
-      EXPECT_EQ(fs::exists(data_ / "A.bkp"), had_backup);
-      if (had_backup) EXPECT_EQ(test::ReadFile(data_ / "A.bkp"), backup);
+      EXPECT_EQ(backup_now(), backup);
     }
   }
   EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);
