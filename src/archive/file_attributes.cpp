@@ -29,7 +29,8 @@ void ApplyFileDate(int fd, double date) {
 
 void ApplyFileAttr(const std::string& path, std::int32_t attr) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return;
+  // A link put at the name meanwhile is not followed to another file.
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   mode_t mode = info.st_mode & 07777;
   if ((attr & kAttrReadOnly) != 0) {
     mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);

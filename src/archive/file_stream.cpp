@@ -16,7 +16,8 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode)
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Create:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      // A link at the name would send the bytes to another file.
+      flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
       break;
     case Mode::Read:
       flags |= O_RDONLY;

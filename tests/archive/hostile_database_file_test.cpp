@@ -146,5 +146,19 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
+  ScratchDir dir;
+  MakeTwoTables(dir);
+  WriteFile(dir / "elsewhere.txt", "mia");
+  fs::create_directory(dir / "out");
+  fs::create_symlink(dir / "elsewhere.txt", dir / "out" / "a.db");
+
+  Unpack(dir / "db.qrw", dir / "out", {FailedFileDecision::kContinue});
+  EXPECT_TRUE(fs::is_symlink(dir / "out" / "a.db"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere.txt"), "mia");
+  EXPECT_EQ(fs::status(dir / "elsewhere.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db"));
+}
+
 }  // namespace
 }  // namespace travesa::archive::test
