@@ -8,6 +8,7 @@
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/temp_file.h"
+#include "base/whole_file.h"
 
 namespace travesa::archive {
 
@@ -39,6 +40,9 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
     outer->AddFile(inner.Path(), fs::path(inner.Path()).filename().string());
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));
+    outer.reset();
+    // The file is on the disk before anyone is told it was written.
+    if (base::SyncToDisk(file)) throw Error(messages::WithName(messages::kFileWriteError, file));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.

@@ -62,4 +62,16 @@ std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, 
   return std::nullopt;
 }
 
+std::error_code SyncToDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::error_code(errno, std::generic_category());
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int error = result == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
 }  // namespace travesa::base

@@ -2,11 +2,23 @@
 
 #include <system_error>
 
+#include "archive/messages.h"
+#include "base/whole_file.h"
 #include "workspace/errors.h"
 #include "workspace/packing.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
+namespace {
+
+void SyncFolderOf(const fs::path& db_file) {
+  // The file's name (and its backup's) is on the disk too, not only its bytes.
+  if (const std::error_code error = base::SyncToDisk(db_file.parent_path()))
+    throw Error(archive::messages::WithName(archive::messages::kFileWriteError, db_file.string()) + ": " +
+                error.message());
+}
+
+}  // namespace
 
 JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
                        WorkspaceNotices notices)
@@ -42,6 +54,7 @@ void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_fi
     BackupDatabaseFile(db_file);
     BusyWhileWriting busy(*this);
     PackDatabaseFolder(folder, db_file, ArchiveCallbacks());
+    SyncFolderOf(db_file);
     LetWindowRepaint();
   } catch (const archive::Aborted&) {
     throw;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sample_sources.h"
@@ -177,6 +178,20 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
     }
   }
   EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);
+}
+
+// Seen from outside the program: strace names each synced file by its path.
+TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  const std::string trace = (home_ / "syncs.txt").string();
+  const std::string command = "TRAVESA_HOME=" + home_.path().string() + " strace -f -y -qq -e trace=fsync -o " +
+                              trace + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + Data("A.yaq") +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string syncs = test::ReadFile(trace);
+  EXPECT_NE(syncs.find("<" + Data("A.QRW") + ">"), std::string::npos) << syncs;
+  EXPECT_NE(syncs.find("<" + data_.path().string() + ">"), std::string::npos) << syncs;
 }
 
 }  // namespace

@@ -35,5 +35,13 @@ TEST(WholeFile, ReportsWhatFailed) {
   EXPECT_EQ(failure->error, std::errc::no_such_file_or_directory);
 }
 
+TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
+  test::ScratchDir dir;
+  ASSERT_FALSE(WriteFileDurably(dir.path() / "datos.bin", "x").has_value());
+  EXPECT_FALSE(SyncToDisk(dir.path() / "datos.bin"));
+  EXPECT_FALSE(SyncToDisk(dir.path()));
+  EXPECT_EQ(SyncToDisk(dir.path() / "nada"), std::errc::no_such_file_or_directory);
+}
+
 }  // namespace
 }  // namespace travesa::base
