@@ -1,8 +1,5 @@
 #include "archive/temp_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +8,7 @@
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/tick_count.h"
+#include "platform/file_lock.h"
 
 namespace travesa::archive {
 
@@ -18,6 +16,8 @@ namespace {
 
 // Names tried before giving up.
 constexpr int kNameAttempts = 1001;
+constexpr char kPrefix[] = "~Archiv-";
+constexpr char kSuffix[] = ".tmp";
 
 std::string TempFolder() {
   const char* folder = std::getenv("TMPDIR");
@@ -32,18 +32,30 @@ std::string Hex(std::uint32_t value) {
   return text.str();
 }
 
+void RemoveOrphanedTempFiles(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) continue;
+    if (entry.symlink_status(error).type() != std::filesystem::file_type::regular) continue;
+    // Free means its process is gone; taking it removes it as the lock goes.
+    platform::FileLock::TryTake(entry.path(), platform::FileLock::Creation::kExisting);
+  }
+}
+
 }  // namespace
 
 TempFile::TempFile() {
   const std::string folder = TempFolder();
+  RemoveOrphanedTempFiles(folder);
   // The milliseconds of the monotonic clock make the first name tried
   // unlikely to be taken.
   const std::uint32_t tick = TickCount();
   for (int i = 0; i < kNameAttempts; ++i) {
-    std::string name = folder + "~Archiv-" + Hex(tick + static_cast<std::uint32_t>(i) + 1) + ".tmp";
-    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
+    std::string name = folder + kPrefix + Hex(tick + static_cast<std::uint32_t>(i) + 1) + kSuffix;
+    platform::LockAttempt attempt = platform::FileLock::TryTake(name, platform::FileLock::Creation::kNewFile);
+    if (attempt.lock) {
+      held_ = std::move(attempt.lock);
       path_ = std::move(name);
       return;
     }
@@ -51,9 +63,7 @@ TempFile::TempFile() {
   throw Error(messages::kCannotBuildTempFileName);
 }
 
-TempFile::~TempFile() {
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
-}
+// The lock's going removes the file.
+TempFile::~TempFile() = default;
 
 }  // namespace travesa::archive

@@ -14,6 +14,7 @@
 #include "archive/errors.h"
 #include "archive/expansion_bound.h"
 #include "archive/messages.h"
+#include "archive/temp_file.h"
 #include "archive_fixture.h"
 #include "base/little_endian.h"
 
@@ -158,6 +159,25 @@ TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
   EXPECT_EQ(ReadFile(dir / "elsewhere.txt"), "mia");
   EXPECT_EQ(fs::status(dir / "elsewhere.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
   EXPECT_EQ(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db"));
+}
+
+TEST(HostileDatabaseFile, TemporaryFilesOfGoneProcessesAreRemovedAndLiveOnesStay) {
+  ScratchDir dir;
+  fs::create_directory(dir / "tmp");
+  const TempFolderOverride tmp(dir / "tmp");
+  // Left by a process killed while it packed: nothing holds it.
+  WriteFile(dir / "tmp" / "~Archiv-1.tmp", "abandonado");
+  WriteFile(dir / "tmp" / "otro.tmp", "ajeno");
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "a.db", "tabla");
+
+  const TempFile live;
+  WriteFile(live.Path(), "en uso");
+  ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+
+  EXPECT_FALSE(fs::exists(dir / "tmp" / "~Archiv-1.tmp"));
+  EXPECT_EQ(ReadFile(dir / "tmp" / "otro.tmp"), "ajeno");
+  EXPECT_EQ(ReadFile(live.Path()), "en uso");
 }
 
 }  // namespace
