@@ -10,13 +10,15 @@
 //   - the host's shared block "ShareImport" (share_block.h);
 //   - the user's number and date conventions as a plain value
 //     (user_locale.h);
-//   - exclusive locks on lock files that end with their holder (file_lock.h);
+//   - exclusive locks on lock files that end with their holder (file_lock.h),
+//     and folders closed to other users (private_folder.h);
 //   - its errors (errors.h);
 //   - in desktop/, a library of its own (it uses Qt) for the programs: the
 //     desktop trash and reading the user's conventions.
 
 #include "platform/errors.h"
 #include "platform/file_lock.h"
+#include "platform/private_folder.h"
 #include "platform/local_message.h"
 #include "platform/message_listener.h"
 #include "platform/program_folder.h"

@@ -1,13 +1,11 @@
 #include "workspace/work_folder_claim.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/private_folder.h"
 #include "workspace/errors.h"
 
 namespace travesa::workspace {
@@ -41,8 +39,8 @@ bool IsRealFolder(const fs::path& path) {
 void PrepareRoot(const fs::path& root) {
   std::error_code error;
   fs::create_directories(root.parent_path(), error);
-  if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
-    CannotMake(root, std::error_code(errno, std::generic_category()));
+  error = platform::MakePrivateFolder(root);
+  if (error && error != std::errc::file_exists) CannotMake(root, error);
   if (!IsRealFolder(root)) CannotMake(root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
@@ -65,9 +63,10 @@ ClaimedWorkFolder ClaimWorkFolder(const fs::path& root, const fs::path& db_file)
       if (attempt.error && attempt.error != std::errc::file_exists) CannotMake(folder, attempt.error);
       continue;
     }
-    if (::mkdir(folder.c_str(), 0700) == 0) return {folder, std::move(attempt.lock)};
+    const std::error_code error = platform::MakePrivateFolder(folder);
+    if (!error) return {folder, std::move(attempt.lock)};
     // Something already at the name (a leftover, a link) is passed over.
-    if (errno != EEXIST) CannotMake(folder, std::error_code(errno, std::generic_category()));
+    if (error != std::errc::file_exists) CannotMake(folder, error);
   }
   CannotMake(root / WorkFolderName(db_file, kMaxNumber), std::make_error_code(std::errc::file_exists));
 }
