@@ -194,5 +194,35 @@ TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds)
   EXPECT_NE(syncs.find("<" + data_.path().string() + ">"), std::string::npos) << syncs;
 }
 
+TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabase) {
+  constexpr int kJobs = 6;
+  std::string jobs;
+  for (int i = 0; i < kJobs; ++i) {
+    const std::string folder = Data("f" + std::to_string(i));
+    fs::create_directory(folder);
+    test::WriteYaqFile(folder + "/granja.yaq", "A");
+    jobs += "TRAVESA_HOME=" + home_.path().string() + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + folder +
+            "/granja.yaq >" + folder + "/out.txt 2>&1 & pids=\"$pids $!\"; ";
+  }
+  // Every job's exit code counts: the shell's is 1 when one of them failed.
+  const std::string command = "pids=; " + jobs + "failed=0; for p in $pids; do wait $p || failed=1; done; exit $failed";
+  EXPECT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
+
+  // "N archivos, M bytes;": how many files the database holds and their size.
+  const auto totals = [](const std::string& listing) {
+    const std::size_t line = listing.rfind('\n', listing.rfind(" archivos"));
+    return listing.substr(line + 1, listing.find(';', line) - line - 1);
+  };
+  const Outcome reference = Cli("list " + Data("f0") + "/granja.QRW");
+  ASSERT_EQ(reference.exit_code, 0) << reference.out;
+  for (int i = 0; i < kJobs; ++i) {
+    const std::string folder = Data("f" + std::to_string(i));
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(Cli("verify " + folder + "/granja.QRW").exit_code, 0) << test::ReadFile(folder + "/out.txt");
+    const Outcome listed = Cli("list " + folder + "/granja.QRW");
+    EXPECT_EQ(totals(listed.out), totals(reference.out));
+  }
+}
+
 }  // namespace
 }  // namespace travesa::app
