@@ -7,6 +7,7 @@
 namespace travesa::archive {
 
 void EntryLedger::Admit(const FileEntry& entry) {
+  if (++entries_ > bound_.entries) throw Error(messages::kTooManyEntries);
   // Names are stored as Windows names, which ignore case: two that differ
   // only in case would unpack into one file.
   if (!folded_names_.insert(base::AsciiUppered(entry.Name)).second)

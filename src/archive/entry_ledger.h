@@ -1,7 +1,8 @@
 #pragma once
-// The entries met on one walk through an archive, admitted one by one: a
-// name met before (without regard to case) and declared sizes past the
-// bound refuse the whole archive before any of the entry's bytes is written.
+// The entries met on one walk through an archive, admitted one by one: more
+// entries than the bound, a name met before (without regard to case) and
+// declared sizes past the bound refuse the whole archive before any of the
+// entry's bytes is written.
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,13 @@ class EntryLedger {
  public:
   explicit EntryLedger(ExpansionBound bound) : bound_(bound) {}
 
-  // Throws Error (kRepeatedName, kEntryTooLarge, kContentTooLarge).
+  // Throws Error (kTooManyEntries, kRepeatedName, kEntryTooLarge, kContentTooLarge).
   void Admit(const FileEntry& entry);
 
  private:
   ExpansionBound bound_;
   std::int64_t declared_total_ = 0;
+  std::int64_t entries_ = 0;
   std::unordered_set<std::string> folded_names_;
 };
 

@@ -33,6 +33,8 @@ inline constexpr char kRepeatedName[] = "El nombre %s se repite dentro del archi
 inline constexpr char kSizeMismatch[] = "El archivo %s no tiene el tamaño que declara";
 inline constexpr char kEntryTooLarge[] =
     "El archivo %s declara un tamaño mayor que el de cualquier archivo de una base de datos";
+inline constexpr char kTooManyEntries[] =
+    "El archivo contiene más archivos de los que puede tener una base de datos";
 inline constexpr char kContentTooLarge[] =
     "El contenido del archivo supera el tamaño máximo de una base de datos; se detuvo antes de %s";
 

@@ -180,5 +180,18 @@ TEST(HostileDatabaseFile, TemporaryFilesOfGoneProcessesAreRemovedAndLiveOnesStay
   EXPECT_EQ(ReadFile(live.Path()), "en uso");
 }
 
+TEST(HostileDatabaseFile, MoreFilesThanADatabaseHoldsAreRefusedBeforeWriting) {
+  ScratchDir dir;
+  WriteFile(dir / "empty", "");
+  {
+    ArchiveWriter writer((dir / "db.qrw").string(), kPlainLayout, {});
+    for (std::int64_t i = 0; i <= kDatabaseFolderBound.entries; ++i)
+      writer.AddFile((dir / "empty").string(), "t" + std::to_string(i) + ".db");
+  }
+  DatabaseFile database((dir / "db.qrw").string(), {});
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }), messages::kTooManyEntries);
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 }  // namespace
 }  // namespace travesa::archive::test
