@@ -55,12 +55,13 @@ bool ArchiveWriter::AddFolder(const std::string& folder) {
   std::error_code error;
   if (!fs::is_directory(base, error)) return false;
 
-  // Only regular files: a pipe or device would block or never end.
+  // Only regular files: a pipe or device would block or never end, and a
+  // link would bring another file in under the link's name.
   std::vector<std::string> names;
   std::int64_t total = 0;
   for (const fs::directory_entry& item : fs::directory_iterator(base, error)) {
     std::error_code status_error;
-    if (!item.is_regular_file(status_error)) continue;
+    if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
     names.push_back(item.path().filename().string());
     total += static_cast<std::int64_t>(item.file_size(status_error));
   }

@@ -40,7 +40,8 @@ std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, 
   const auto failure = [](WriteFailure::Step step, int error) {
     return WriteFailure{step, std::error_code(error, std::generic_category())};
   };
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A link at the name would send the bytes to another file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return failure(WriteFailure::Step::kCreate, errno);
   std::size_t done = 0;
   while (done < bytes.size()) {

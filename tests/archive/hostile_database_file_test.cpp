@@ -193,5 +193,19 @@ TEST(HostileDatabaseFile, MoreFilesThanADatabaseHoldsAreRefusedBeforeWriting) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+TEST(HostileDatabaseFile, PackingTakesNoFileThroughALink) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "a.db", "tabla");
+  WriteFile(dir / "secret.txt", "ajeno");
+  fs::create_symlink(dir / "secret.txt", dir / "in" / "b.db");
+  ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+
+  DatabaseFile database((dir / "db.qrw").string(), {});
+  const auto entries = database.List();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Name, "a.db");
+}
+
 }  // namespace
 }  // namespace travesa::archive::test

@@ -43,5 +43,15 @@ TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
   EXPECT_EQ(SyncToDisk(dir.path() / "nada"), std::errc::no_such_file_or_directory);
 }
 
+TEST(WholeFile, WritesThroughNoLink) {
+  test::ScratchDir dir;
+  ASSERT_FALSE(WriteFileDurably(dir.path() / "ajeno.txt", "mio").has_value());
+  std::filesystem::create_symlink(dir.path() / "ajeno.txt", dir.path() / "enlace");
+  const auto failure = WriteFileDurably(dir.path() / "enlace", "pisado");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
+  EXPECT_EQ(ReadWholeFile(dir.path() / "ajeno.txt"), "mio");
+}
+
 }  // namespace
 }  // namespace travesa::base
