@@ -2,13 +2,22 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-win
 CMAKE_GEN  := -G Ninja
 JOBS       ?= $(shell nproc)
 # WERROR=ON makes every compiler warning an error (CI builds that way).
 WERROR     ?= OFF
 CMAKE_OPTS := $(CMAKE_GEN) -DTRAVESA_WERROR=$(WERROR)
 
-.PHONY: all bootstrap build demo test test-asan bench fuzz clean
+# The Windows programs run here under Wine, in a prefix (and a home for its
+# recycle bin) inside the Windows build folder, so nothing reaches the
+# user's own; window tests get a virtual display.
+WINE       ?= /usr/lib/wine/wine64
+WIN_ABS     = $(abspath $(WIN_BUILD))
+WINE_ENV    = WINEPREFIX=$(WIN_ABS)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+              XDG_DATA_HOME=$(WIN_ABS)/wine-home/share
+
+.PHONY: all bootstrap build demo test test-asan bench fuzz windows test-windows clean
 
 all: build
 
@@ -39,5 +48,21 @@ fuzz: bootstrap
 	  -DTRAVESA_FUZZ=ON -DTRAVESA_TESTS=OFF -DTRAVESA_BENCH=OFF -DTRAVESA_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
+# travesa-cli.exe and the test programs, cross-compiled with MinGW-w64, and
+# dist/travesa-<version>-win64.zip with the programs and a read-me.
+windows: bootstrap
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_OPTS) --toolchain cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAVESA_WINE=$(WINE)
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake --build $(WIN_BUILD) --target windows-zip
+
+# The prefix is made (or brought up to date) before the tests, which start
+# in parallel and would otherwise race to make it.
+test-windows: windows
+	mkdir -p $(WIN_BUILD)/wine-home/share
+	$(WINE_ENV) $(WINE) wineboot --init
+	$(WINE_ENV) $(dir $(WINE))wineserver --wait
+	$(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) dist

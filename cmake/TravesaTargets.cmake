@@ -12,6 +12,9 @@ if(TRAVESA_WERROR)
     list(APPEND TRAVESA_WARNINGS -Wno-error=restrict)
   endif()
 endif()
+# For the compilers only: a Windows program's resources go through windres.
+list(JOIN TRAVESA_WARNINGS "$<SEMICOLON>" TRAVESA_WARNINGS)
+set(TRAVESA_WARNINGS "$<$<COMPILE_LANGUAGE:C,CXX>:${TRAVESA_WARNINGS}>")
 
 # Adds the listed sub-folders in order. A folder that is missing, or has no
 # CMakeLists.txt, stops the configuration: a layer the build expects is a
@@ -61,15 +64,19 @@ function(travesa_folder_prefix out)
 endfunction()
 
 # One library per source folder: every .cpp in the folder belongs to it (or
-# the SOURCES given), so a new file needs no edit here. Its headers are
-# included as "<PREFIX>/file.h", PREFIX being the folder's path below src/
-# unless given. A folder of headers only makes an interface library.
+# the SOURCES given), so a new file needs no edit here. Its headers (every
+# .h in the folder, or the HEADERS given) are included as "<PREFIX>/file.h",
+# PREFIX being the folder's path below src/ unless given. A folder of
+# headers only makes an interface library.
 function(travesa_library name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;HEADERS;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(headers ${ARG_HEADERS})
+  if(NOT headers)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(NOT ARG_PREFIX)
     travesa_folder_prefix(ARG_PREFIX)
   endif()
@@ -85,6 +92,36 @@ function(travesa_library name)
   travesa_link(${name} ${scope} ${ARG_DEPS})
 endfunction()
 
+# The sub-folder of a layer that holds what only this system's build has:
+# posix/ (Linux) or win32/ (Windows, MinGW-w64).
+if(WIN32)
+  set(TRAVESA_SYSTEM_FOLDER win32)
+else()
+  set(TRAVESA_SYSTEM_FOLDER posix)
+endif()
+
+# A travesa_library whose folder has, beside the sources every system
+# shares, a posix/ and a win32/ sub-folder with each system's implementation
+# of the same headers; only this system's sub-folder is built, and its
+# headers are included as if they stood in the folder itself.
+function(travesa_system_library name)
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${here}/*.cpp ${here}/${TRAVESA_SYSTEM_FOLDER}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${here}/*.h ${here}/${TRAVESA_SYSTEM_FOLDER}/*.h)
+  travesa_library(${name} SOURCES ${sources} HEADERS ${headers} ${ARGN})
+endfunction()
+
+# Every Windows program carries the manifest of cmake/windows-program.manifest.
+if(WIN32)
+  enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-program.rc.in ${CMAKE_BINARY_DIR}/windows-program.rc @ONLY)
+endif()
+function(travesa_add_manifest target)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows-program.rc)
+  endif()
+endfunction()
+
 # A program from every .cpp in its folder; its own headers are included as
 # "<PREFIX>/file.h" and only by itself.
 function(travesa_program name)
@@ -96,6 +133,7 @@ function(travesa_program name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
   travesa_expose_headers(${name} PRIVATE ${ARG_PREFIX} ${headers})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
@@ -106,6 +144,7 @@ function(travesa_single_file_program name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
@@ -113,16 +152,41 @@ endfunction()
 # "testing/..."; the others are included by file name from their folder.
 
 # One test program per tests/ folder, registered test by test in CTest.
+# Tests of one system's implementation stand in its posix/ or win32/
+# sub-folder. NATIVE_ONLY names the sources that check against what only
+# the native build has (pxlib, Qt, programs run as POSIX processes) and
+# NATIVE_DEPS what they link; the Windows build leaves both out.
 function(travesa_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;NATIVE_ONLY;NATIVE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${TRAVESA_SYSTEM_FOLDER}/*.cpp)
+  if(WIN32)
+    foreach(native ${ARG_NATIVE_ONLY})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${native})
+        message(FATAL_ERROR "${name}: NATIVE_ONLY names ${native}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${native})
+    endforeach()
+  else()
+    list(APPEND ARG_DEPS ${ARG_NATIVE_DEPS})
+  endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
+  travesa_add_manifest(${name})
+  # The tests in posix/ and win32/ include their folder's helpers as well.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TRAVESA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TRAVESA_SAMPLES_DIR="${TRAVESA_PARADOX_SAMPLES}"
     TRAVESA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   travesa_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(WIN32)
+    # Under Wine each start of a program costs a second or more: the
+    # program is one CTest test, run through the emulator the toolchain
+    # names. Its own output names any test that failed.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    return()
+  endif()
   include(GoogleTest)
   # Tests get a home of their own, so nothing they trash or save reaches the
   # real user's folders.

@@ -26,10 +26,9 @@ bool IsTableFile(const fs::path& file) {
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  const auto missing = workspace::Error(workspace::kNoSuchFile + db_file.string());
-  if (!fs::is_regular_file(db_file)) throw missing;
+  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + db_file.string());
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
-  if (!workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks())) throw missing;
+  workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace travesa::app {
 
 class DatabaseView {
  public:
-  // Raises workspace::Error "No existe el archivo <name>" for a missing,
-  // empty or unreadable file; the archive's question about a failed file
+  // Raises workspace::Error "No existe el archivo <name>" for a missing
+  // file, or what the archive reader found in one it cannot read; the archive's question about a failed file
   // goes through `ui`. The descriptor is read with `locale`.
   DatabaseView(const std::filesystem::path& db_file, app::Ui& ui, const platform::UserLocale& locale);
   ~DatabaseView();

@@ -1,15 +1,16 @@
 #include "app/db_file_names.h"
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 
 namespace travesa::app {
 namespace {
 
 // The folder part of a name, with its final separator ("" for a bare name),
-// and the part after it.
+// and the part after it. The system decides what separates them ("\\" as
+// well as "/" on Windows, and a drive's "C:").
 std::string FolderPart(const std::string& name) {
-  const auto slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  return name.substr(0, name.size() - base::PathUtf8(base::Utf8Path(name).filename()).size());
 }
 
 std::string NamePart(const std::string& name) { return name.substr(FolderPart(name).size()); }
@@ -33,6 +34,8 @@ std::string WithExtension(const std::string& name, const std::string& extension)
 std::string BatchPattern(const std::string& chosen_file, const std::string& extension) {
   return FolderPart(chosen_file) + "*" + extension;
 }
+
+bool IsBatchPattern(const std::string& name) { return NamePart(name).rfind('*', 0) == 0; }
 
 std::string BatchDbFile(const std::string& output_name, const std::string& source,
                         const std::string& extension) {

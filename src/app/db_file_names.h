@@ -28,6 +28,9 @@ std::string WithExtension(const std::string& name, const std::string& extension)
 // The output editor's text after choosing several legacy files in one folder.
 std::string BatchPattern(const std::string& chosen_file, const std::string& extension);
 
+// Whether name is a batch pattern ("folder/*.QRW"), which names no file.
+bool IsBatchPattern(const std::string& name);
+
 // The output of one source of a batch: the folder of the output editor's
 // name, the source's name part, the extension.
 std::string BatchDbFile(const std::string& output_name, const std::string& source,

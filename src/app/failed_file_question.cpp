@@ -7,6 +7,7 @@
 
 #include "app/job_texts.h"
 #include "base/cp1252.h"
+#include "base/local_date.h"
 
 namespace travesa::app {
 
@@ -46,10 +47,11 @@ archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& err
                                                        const archive::FileEntry& entry) {
   using archive::FailedFileDecision;
   ++failed_files_;
-  // The box's answer is not used: the question decides.
-  if (box_ == ErrorBox::kShownFirst)
-    ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::YesNo);
-  if (!asking_) return FailedFileDecision::kContinue;
+  if (!asking_) {
+    if (box_ == ErrorBox::kWhenNotAsked)
+      ui_.ShowMessage(app::MessageKind::Error, kErrorCaption, error.what(), app::MessageButtons::Ok);
+    return FailedFileDecision::kContinue;
+  }
   switch (Ask(error, entry)) {
     case app::DialogResult::Yes:
       return FailedFileDecision::kContinue;
@@ -99,11 +101,10 @@ std::string ShortenedName(const std::string& name, std::size_t limit) {
 std::string StoredDateText(double date) {
   const auto seconds = archive::UnixTimeFromDate(date);
   if (!seconds) return {};
-  const auto t = static_cast<std::time_t>(*seconds);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const auto local = base::LocalCalendar(*seconds);
+  if (!local) return {};
   char text[32];
-  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+  std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &*local);
   return text;
 }
 

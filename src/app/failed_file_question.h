@@ -1,9 +1,10 @@
 #pragma once
 // What the user is asked when the archive cannot pack or unpack a file: the
 // error question with the error, the file's name, size and date, and
-// "¿ Desea continuar ?" with Yes, "Si a Todo" and No. A job shows the error
-// in a box first, for every failed file; viewing, packing and unpacking on
-// their own ask the question alone.
+// "¿ Desea continuar ?" with Yes, "Si a Todo" and No. The question carries
+// the error, so it is asked alone; after "Si a Todo" a job still shows each
+// later failed file's error in a box, while viewing, packing and unpacking
+// on their own go on silently.
 
 #include <cstddef>
 #include <string>
@@ -13,8 +14,9 @@
 
 namespace travesa::app {
 
-// Whether each failed file's error shows in a box before the question.
-enum class ErrorBox { kShownFirst, kNotShown };
+// Whether a failed file's error shows in a box when the question is not
+// asked (after "Si a Todo").
+enum class ErrorBox { kWhenNotAsked, kNotShown };
 
 class FailedFileQuestion {
  public:

@@ -1,11 +1,15 @@
 #include "app/job_driver.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/db_file_names.h"
+#include "app/job_outputs.h"
 #include "app/job_texts.h"
 #include "archive/archive.h"
+#include "base/utf8_path.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
 #include "targetdb/table_check.h"
@@ -34,7 +38,7 @@ class ProgressBarShown {
 // A name typed relative to the current folder, made absolute: the
 // workspace moves between folders and derives folders from these names.
 std::string Absolute(const std::string& name) {
-  return name.empty() ? name : fs::absolute(fs::path(name)).string();
+  return name.empty() ? name : base::PathUtf8(fs::absolute(base::Utf8Path(name)));
 }
 
 void MakeNamesAbsolute(JobRequest& request) {
@@ -45,8 +49,8 @@ void MakeNamesAbsolute(JobRequest& request) {
   request.output_file = Absolute(request.output_file);
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(name); }
-bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(name); }
+bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(base::Utf8Path(name)); }
+bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
 }  // namespace
 
@@ -82,8 +86,15 @@ JobEnd JobDriver::Run(JobRequest& request) {
   if (request.output_extension) extension_ = *request.output_extension;
   MakeNamesAbsolute(request);
   if (!InputAccepted(request)) return JobEnd::InputRefused;
+  const std::vector<JobOutput> outputs = PlannedOutputs(request, extension_);
+  if (const auto refusal = OutputRefusal(request.kind, outputs)) {
+    ShowError(*refusal);
+    return JobEnd::InputRefused;
+  }
+  // The caller learns the name a single output was given.
+  if (outputs.size() == 1) request.output_file = outputs.front().db_file;
 
-  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kShownFirst);
+  failed_files_ = std::make_unique<FailedFileQuestion>(ui_, ErrorBox::kWhenNotAsked);
   workspace::WorkspaceNotices notices;
   notices.archive = failed_files_->Callbacks([this](int percent) {
     ui_.SetProgress(percent);
@@ -97,16 +108,11 @@ JobEnd JobDriver::Run(JobRequest& request) {
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
   bool failed = true;
   try {
-    switch (request.kind) {
-      case JobKind::ImportLegacy:
-        ImportLegacyFiles(request);
-        break;
-      case JobKind::ImportMixit:
-        ImportMixitFolder(request);
-        break;
-      case JobKind::UpdateDatabase:
-        UpdateDatabaseFile(request);
-        break;
+    for (const auto& output : outputs) {
+      if (request.kind == JobKind::UpdateDatabase)
+        UpdateDatabaseFile(output.source, output.db_file);
+      else
+        ImportOne(request.kind, output.source, output.db_file);
     }
     failed = false;
   } catch (const std::exception& error) {
@@ -156,10 +162,15 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
     case JobKind::ImportLegacy: {
       // Every chosen file is tested, not only the first, so a batch does
       // not stop half-way on a file that went missing.
-      bool all_exist = FileExists(request.legacy_file) || !request.legacy_selection.empty();
-      for (const auto& source : request.legacy_selection) all_exist = all_exist && FileExists(source);
-      if (!all_exist) ShowError(kNeedYaqFile);
-      return all_exist;
+      std::vector<std::string> named = request.legacy_selection;
+      if (named.empty()) named.push_back(request.legacy_file);
+      for (const auto& source : named) {
+        if (FileExists(source)) continue;
+        // A name typed by hand is shown, so a slip in it can be seen.
+        ShowError(source.empty() ? std::string(kNeedYaqFile) : kNeedYaqFile + (": " + source));
+        return false;
+      }
+      return true;
     }
     case JobKind::ImportMixit:
       if (FolderExists(request.mixit_folder)) return true;
@@ -173,34 +184,15 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
   return false;
 }
 
-void JobDriver::ImportLegacyFiles(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = WithExtension(request.legacy_file, extension_);
-  const auto& selection = request.legacy_selection;
-  if (selection.empty()) {
-    ImportOne(JobKind::ImportLegacy, request.legacy_file, request.output_file);
-    return;
-  }
-  const bool batch = selection.size() > 1;
-  for (auto i = selection.size(); i-- > 0;) {
-    const std::string& source = selection[i];
-    ImportOne(JobKind::ImportLegacy, source,
-              batch ? BatchDbFile(request.output_file, source, extension_) : request.output_file);
-  }
-}
-
-void JobDriver::ImportMixitFolder(JobRequest& request) {
-  if (request.output_file.empty()) request.output_file = WithExtension(request.mixit_folder, extension_);
-  ImportOne(JobKind::ImportMixit, request.mixit_folder, request.output_file);
-}
-
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
+  const fs::path db_path = base::Utf8Path(db_file);
   workspace::JobFileLocks locks;
-  locks.Take(db_file);
+  locks.Take(db_path);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
-  StartWrite();
-  workspace_->CreateDatabaseFile(db_file);
-  Open(db_file, workspace::VersionTest::kOn, &ImportConnection());
+  // The new database is built in its working folder; the file of that name
+  // changes only when the imported database is saved.
+  database_ = workspace_->CreateDatabase(db_path, &ImportConnection());
   targetdb::ImportReport report;
   {
     ProgressBarShown progress_bar(ui_);
@@ -211,28 +203,45 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
     database_->Save();
     CloseDatabase();
   }
-  ui_.ShowImportReport(db_file, report);
+  ui_.ShowImportReport(db_path, report);
 }
 
 paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
   const legacy::SourceModel model =
-      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(source) : legacy::ReadYaqFile(source);
+      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(base::Utf8Path(source))
+                                   : legacy::ReadYaqFile(base::Utf8Path(source));
+  // A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data:
+  // importing it would make an empty database that looks like a result.
+  if (kind == JobKind::ImportMixit && model.Nutrientes.empty())
+    throw std::runtime_error(archive::messages::WithName(kNoMixitData, source));
   // The import's comment carries today's date as the user writes dates.
-  targetdb::ImportReport report = importer_.Import(model, locale_.Today());
+  // The bar shows the rows written of the rows to write, and the window
+  // repaints between the source's items.
+  int shown = -1;
+  targetdb::ImportReport report;
+  try {
+    report = importer_.Import(model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
+      const int percent =
+          to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
+      if (percent != shown) ui_.SetProgress(shown = percent);
+      ui_.ProcessMessages();
+    });
+  } catch (const paradox::TableFull& full) {
+    // Refused before any row was written; the user learns which source is too big.
+    throw std::runtime_error(source + ": " + full.what());
+  }
   targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
   return report;
 }
 
-void JobDriver::UpdateDatabaseFile(JobRequest& request) {
-  // No output named: the file read, under the job's extension.
-  if (request.output_file.empty()) request.output_file = WithExtension(request.update_file, extension_);
+void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string& output_file) {
   workspace::JobFileLocks locks;
-  locks.Take(request.update_file);
-  locks.Take(request.output_file);
+  locks.Take(base::Utf8Path(db_file));
+  locks.Take(base::Utf8Path(output_file));
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
-  Open(request.update_file, workspace::VersionTest::kOff);
+  Open(base::Utf8Path(db_file), workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = database_->WorkFolder();
@@ -249,7 +258,7 @@ void JobDriver::UpdateDatabaseFile(JobRequest& request) {
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
-  database_->SaveAs(request.output_file);
+  database_->SaveAs(base::Utf8Path(output_file));
   CloseDatabase();
 }
 

@@ -30,14 +30,17 @@ struct JobRequest {
   std::vector<std::string> legacy_selection;  // legacy files chosen together; more than one makes a batch
   std::string mixit_folder;                   // the Mixit folder to import
   std::string update_file;                    // the database file to update
-  std::string output_file;                    // the database file to write; a job fills it in when empty
+  // The database file to write; a job with one output fills it in when
+  // empty. With several legacy files, the pattern "folder/*.QRW" of their
+  // folder; one legacy file given a pattern goes to the name made from it.
+  std::string output_file;
   // ".QRW" or ".QRV" for the files the job names; none keeps the previous
   // job's (".QRW" at first).
   std::optional<std::string> output_extension;
 };
 
 enum class JobEnd {
-  InputRefused,     // the input test failed; nothing was done
+  InputRefused,     // the input or output test failed; nothing was done
   Imported,         // ResultCode 0: "Archivo importado correctamente."
   AlreadyUpToDate,  // ResultCode 8: the update found nothing to do
   Failed,           // an error ended the job; it has been shown
@@ -70,9 +73,7 @@ class JobDriver {
 
  private:
   bool InputAccepted(const JobRequest& request);
-  void ImportLegacyFiles(JobRequest& request);
-  void ImportMixitFolder(JobRequest& request);
-  void UpdateDatabaseFile(JobRequest& request);
+  void UpdateDatabaseFile(const std::string& db_file, const std::string& output_file);
   void ImportOne(JobKind kind, const std::string& source, const std::string& db_file);
   // The import module's two touch points, kept together: the connection the
   // new database opens for it, and reading the source into that database's

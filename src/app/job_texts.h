@@ -15,6 +15,8 @@ inline constexpr char kCaptionUpdating[] = "Actualizando datos...";
 inline constexpr char kNeedYaqFile[] = "Se necesita un archivo .YAQ";
 inline constexpr char kNeedMixitFolder[] = "Se necesita un directorio Mixit.";
 inline constexpr char kNeedDbFile[] = "Se necesita un archivo ";  // + extension
+inline constexpr char kNoMixitData[] =
+    "La carpeta %s no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente.";
 
 inline constexpr char kImported[] = "Archivo importado correctamente.";
 inline constexpr char kAlreadyUpToDate[] = "El archivo ya esta actualizado.";

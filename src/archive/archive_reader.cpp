@@ -11,6 +11,7 @@
 #include "archive/run.h"
 #include "archive/stored_names.h"
 #include "base/little_endian.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive {
 
@@ -70,8 +71,7 @@ class DeclaredSizeSink : public ArchiveReader::BlockSink {
 }  // namespace
 
 ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)), stream_(FileStream::Open(file, FileStream::Mode::Read)) {
-  if (!stream_) throw Error(messages::WithName(messages::kCannotOpenFile, file));
+    : file_(file), callbacks_(std::move(callbacks)), stream_(OpenFile(file)) {
   ReadHeader();
 }
 
@@ -96,9 +96,9 @@ void ArchiveReader::ExtractAll(const std::string& folder) {
   Run run(callbacks_);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ForEachEntry([&](FileEntry& entry) {
-    const auto destination = SafeDestination(folder, entry.Name);
+    const auto destination = SafeDestination(base::Utf8Path(folder), entry.Name);
     if (destination) {
-      ExtractFile(entry, destination->string(), run);
+      ExtractFile(entry, base::PathUtf8(*destination), run);
     } else {
       SkipData(entry, run);  // the stream stands just after the entry
     }
@@ -204,7 +204,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
       auto file = CreateFile(destination);
       FileSink sink(*file, messages::WithName(messages::kFileWriteError, destination));
       ExtractDeclaredSize(entry, sink, run);
-      ApplyFileDate(file->Descriptor(), entry.Date);
+      ApplyFileDate(file->File(), entry.Date);
       file.reset();
       ApplyFileAttr(destination, entry.Attr);
     }

@@ -11,6 +11,7 @@
 #include "archive/run.h"
 #include "archive/stored_names.h"
 #include "archive/tick_count.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive {
 
@@ -53,16 +54,19 @@ bool ArchiveWriter::AddFolder(const std::string& folder) {
   std::string base = folder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::error_code error;
-  if (!fs::is_directory(base, error)) return false;
+  const fs::path folder_path = travesa::base::Utf8Path(base);
+  if (!fs::is_directory(folder_path, error)) return false;
 
   // Only regular files: a pipe or device would block or never end, and a
-  // link would bring another file in under the link's name.
+  // link would bring another file in under the link's name. Files in
+  // subfolders are stored under their path below the folder, so a database
+  // that came with them keeps them; links to folders are not followed.
   std::vector<std::string> names;
   std::int64_t total = 0;
-  for (const fs::directory_entry& item : fs::directory_iterator(base, error)) {
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder_path, error)) {
     std::error_code status_error;
     if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
-    names.push_back(item.path().filename().string());
+    names.push_back(travesa::base::PathUtf8(item.path().lexically_relative(folder_path).generic_string<char8_t>()));
     total += static_cast<std::int64_t>(item.file_size(status_error));
   }
   run.SetTotal(static_cast<double>(total));
@@ -101,8 +105,7 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
         std::numeric_limits<std::int32_t>::max()) {
       throw Error(messages::WithName(messages::kFileTooLarge, path));
     }
-    auto source = FileStream::Open(path, FileStream::Mode::Read);
-    if (!source) throw Error(messages::WithName(messages::kCannotOpenFile, path));
+    auto source = OpenFile(path);
     WriteFile(entry, *source, path, run);
   } catch (const std::exception& error) {
     run.Decide(error, entry);

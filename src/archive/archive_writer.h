@@ -35,8 +35,8 @@ class ArchiveWriter {
 
   const ArchiveHeader& Header() const { return header_; }
 
-  // Adds the regular files directly in `folder` (subfolders are not entered)
-  // under their own names, in one run over their total size. False when the
+  // Adds the regular files in `folder` and its subfolders under their paths
+  // below it ("sub\\name"), in one run over their total size. False when the
   // folder does not exist or a file vanished before its turn; the files
   // added until then stay.
   bool AddFolder(const std::string& folder);

@@ -8,7 +8,8 @@
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/temp_file.h"
-#include "base/whole_file.h"
+#include "base/file.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive {
 
@@ -37,18 +38,18 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
       ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
       complete = writer.AddFolder(folder);
     }
-    outer->AddFile(inner.Path(), fs::path(inner.Path()).filename().string());
+    outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));
     outer.reset();
     // The file is on the disk before anyone is told it was written.
-    if (base::SyncToDisk(file)) throw Error(messages::WithName(messages::kFileWriteError, file));
+    if (base::SyncToDisk(base::Utf8Path(file))) throw Error(messages::WithName(messages::kFileWriteError, file));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.
     outer.reset();
     std::error_code ignored;
-    fs::remove(file, ignored);
+    fs::remove(base::Utf8Path(file), ignored);
     throw;
   }
 }

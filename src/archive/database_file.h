@@ -18,7 +18,7 @@ class TempFile;
 
 class DatabaseFile {
  public:
-  // Packs the regular files directly in `folder` into a new database file
+  // Packs the regular files in `folder` and its subfolders into a new database file
   // `file` (replacing any file of that name): progress runs to 100 % while
   // the inner archive is written, and again while it is compressed. False
   // when the folder does not exist or a file vanished before its turn; the

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/file.h"
+
 namespace travesa::archive {
 
 struct FileAttributes {
@@ -18,7 +20,7 @@ struct FileAttributes {
 std::optional<FileAttributes> ReadFileAttributes(const std::string& path);
 
 // Sets the last-write time of an open file from a stored date (when valid).
-void ApplyFileDate(int fd, double date);
+void ApplyFileDate(base::File& file, double date);
 // Read-only (0x01) removes every write permission; otherwise the owner may write.
 void ApplyFileAttr(const std::string& path, std::int32_t attr);
 // Clears a read-only mark so an existing file can be replaced.

@@ -1,11 +1,14 @@
 #pragma once
-// A file opened by descriptor with exact reads and writes; the archive
-// layer's only way to the bytes of a file.
+// A file with a position and exact reads and writes; the archive layer's
+// only way to the bytes of a file.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include "base/file.h"
 
 namespace travesa::archive {
 
@@ -16,9 +19,10 @@ class FileStream {
     Read     // existing file, read only
   };
 
-  // nullptr when the file cannot be opened in that mode (errno tells why).
+  // nullptr when the file (a UTF-8 name) cannot be opened in that mode;
+  // `error` says why.
+  static std::unique_ptr<FileStream> Open(const std::string& path, Mode mode, std::error_code& error);
   static std::unique_ptr<FileStream> Open(const std::string& path, Mode mode);
-  ~FileStream();
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
 
@@ -28,12 +32,12 @@ class FileStream {
   bool Write(const void* data, std::size_t size);
   void Seek(std::int64_t position) { position_ = position; }
   std::int64_t Position() const { return position_; }
-  std::int64_t Size() const;
-  int Descriptor() const { return fd_; }
+  std::int64_t Size() const { return file_->Size(); }
+  base::File& File() { return *file_; }
 
  private:
-  explicit FileStream(int fd) : fd_(fd) {}
-  int fd_;
+  explicit FileStream(std::unique_ptr<base::File> file) : file_(std::move(file)) {}
+  std::unique_ptr<base::File> file_;
   std::int64_t position_ = 0;
 };
 
@@ -43,5 +47,7 @@ void CreateParentFolders(const std::string& path);
 // Creates or truncates `path` for reading and writing, never through a
 // link; throws Error.
 std::unique_ptr<FileStream> CreateFile(const std::string& path);
+// Opens an existing `path` to read; throws Error.
+std::unique_ptr<FileStream> OpenFile(const std::string& path);
 
 }  // namespace travesa::archive

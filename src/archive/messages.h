@@ -23,6 +23,8 @@ inline constexpr char kBadKey[] = "El archivo no podra desencriptarse. Introdujo
 inline constexpr char kCouldNotCompressBlock[] = "No se puede comprimir el bloque";
 // A file the 32-bit sizes of the format cannot describe.
 inline constexpr char kFileTooLarge[] = "El archivo %s es demasiado grande para guardarse";
+// A file another program holds open without letting others write to it.
+inline constexpr char kFileInUse[] = "El archivo %s está siendo usado por otro programa";
 // A name that Windows-1252 cannot hold, or that would not come back as the same file.
 inline constexpr char kNameNotStorable[] = "El nombre del archivo no puede guardarse en el archivo: %s";
 

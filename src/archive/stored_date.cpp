@@ -20,9 +20,9 @@ const std::int64_t kDateEpochOffset = -DaysFromCivil(1899, 12, 30);
 }  // namespace
 
 double DateFromUnixTime(std::int64_t seconds) {
-  const auto t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0.0;
+  const auto calendar = base::LocalCalendar(seconds);
+  if (!calendar) return 0.0;
+  const std::tm& local = *calendar;
   const int even_second = local.tm_sec - local.tm_sec % 2;
   const std::int64_t days =
       DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + kDateEpochOffset;
@@ -41,9 +41,7 @@ std::optional<std::int64_t> UnixTimeFromDate(double date) {
   second_of_day -= second_of_day % 2;
   // Back from days to a calendar date, then through mktime for local time.
   const std::int64_t unix_days = static_cast<std::int64_t>(whole_days) - kDateEpochOffset;
-  const std::time_t midnight_utc = static_cast<std::time_t>(unix_days * 86400);
-  std::tm calendar{};
-  gmtime_r(&midnight_utc, &calendar);
+  std::tm calendar = base::UtcCalendar(unix_days * 86400).value_or(std::tm{});
   calendar.tm_hour = second_of_day / 3600;
   calendar.tm_min = second_of_day / 60 % 60;
   calendar.tm_sec = second_of_day % 60;

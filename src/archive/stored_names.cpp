@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive {
 
@@ -67,9 +68,9 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   fs::path destination = extract_path;
   for (const std::string& part : SplitComponents(folder, '\\')) {
     if (part == "..") return std::nullopt;
-    if (!part.empty() && part != ".") destination /= part;
+    if (!part.empty() && part != ".") destination /= base::Utf8Path(part);
   }
-  destination /= bare;
+  destination /= base::Utf8Path(bare);
 
   std::error_code error;
   const fs::path base = fs::weakly_canonical(extract_path, error);

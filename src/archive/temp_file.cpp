@@ -1,13 +1,14 @@
 #include "archive/temp_file.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/tick_count.h"
+#include "base/unique_folder.h"
+#include "base/utf8_path.h"
 #include "platform/file_lock.h"
 
 namespace travesa::archive {
@@ -19,23 +20,16 @@ constexpr int kNameAttempts = 1001;
 constexpr char kPrefix[] = "~Archiv-";
 constexpr char kSuffix[] = ".tmp";
 
-std::string TempFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string result = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  if (result.back() != '/') result += '/';
-  return result;
-}
-
 std::string Hex(std::uint32_t value) {
   std::ostringstream text;
   text << std::uppercase << std::hex << value;
   return text.str();
 }
 
-void RemoveOrphanedTempFiles(const std::string& folder) {
+void RemoveOrphanedTempFiles(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = base::PathUtf8(entry.path().filename());
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) continue;
     if (entry.symlink_status(error).type() != std::filesystem::file_type::regular) continue;
     // Free means its process is gone; taking it removes it as the lock goes.
@@ -46,17 +40,19 @@ void RemoveOrphanedTempFiles(const std::string& folder) {
 }  // namespace
 
 TempFile::TempFile() {
-  const std::string folder = TempFolder();
+  const std::filesystem::path folder = base::TemporaryFolder();
   RemoveOrphanedTempFiles(folder);
   // The milliseconds of the monotonic clock make the first name tried
   // unlikely to be taken.
   const std::uint32_t tick = TickCount();
   for (int i = 0; i < kNameAttempts; ++i) {
-    std::string name = folder + kPrefix + Hex(tick + static_cast<std::uint32_t>(i) + 1) + kSuffix;
+    const std::filesystem::path name = folder / (kPrefix + Hex(tick + static_cast<std::uint32_t>(i) + 1) + kSuffix);
+    // Made exclusively (nothing planted at the name is taken), locked, and
+    // removed by an interrupting signal as long as it is held.
     platform::LockAttempt attempt = platform::FileLock::TryTake(name, platform::FileLock::Creation::kNewFile);
     if (attempt.lock) {
       held_ = std::move(attempt.lock);
-      path_ = std::move(name);
+      path_ = base::PathUtf8(name);
       return;
     }
   }

@@ -1,8 +1,10 @@
 #pragma once
-// A file of its own in the temporary folder ($TMPDIR, else /tmp) for the
-// inner archive of a database file, removed when the object goes. The file
-// is held through the operating system's lock on it, so one left by a killed
-// process (its lock free) is removed by the next one made.
+// A file of its own in the temporary folder ($TMPDIR, else /tmp; on
+// Windows the user's temporary folder) for the inner archive of a database
+// file, removed when the object goes (or when an interrupting signal ends
+// the process). The file is held through the operating system's lock on it,
+// so one left by a killed process (its lock free) is removed by the next
+// one made.
 
 #include <memory>
 #include <string>

@@ -5,10 +5,30 @@
 namespace travesa::base {
 
 CivilDate LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalCalendar(std::time(nullptr)).value_or(std::tm{});
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::optional<std::tm> LocalCalendar(std::int64_t unix_seconds) {
+  const auto time = static_cast<std::time_t>(unix_seconds);
+  std::tm calendar{};
+#ifdef _WIN32
+  if (localtime_s(&calendar, &time) != 0) return std::nullopt;
+#else
+  if (localtime_r(&time, &calendar) == nullptr) return std::nullopt;
+#endif
+  return calendar;
+}
+
+std::optional<std::tm> UtcCalendar(std::int64_t unix_seconds) {
+  const auto time = static_cast<std::time_t>(unix_seconds);
+  std::tm calendar{};
+#ifdef _WIN32
+  if (gmtime_s(&calendar, &time) != 0) return std::nullopt;
+#else
+  if (gmtime_r(&time, &calendar) == nullptr) return std::nullopt;
+#endif
+  return calendar;
 }
 
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {

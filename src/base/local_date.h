@@ -4,6 +4,8 @@
 // date format is reckoned from.
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace travesa::base {
 
@@ -16,6 +18,11 @@ struct CivilDate {
 
 // The date now in the local time zone (TZ, else the system's).
 CivilDate LocalToday();
+
+// The calendar fields of a time in seconds since 1970, in the local time
+// zone or in UTC; nullopt when the system cannot express it.
+std::optional<std::tm> LocalCalendar(std::int64_t unix_seconds);
+std::optional<std::tm> UtcCalendar(std::int64_t unix_seconds);
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar
 // (negative before it).

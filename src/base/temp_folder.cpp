@@ -1,18 +1,14 @@
 #include "base/temp_folder.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <string>
 #include <system_error>
+
+#include "base/unique_folder.h"
 
 namespace travesa::base {
 
 TempFolder::TempFolder(std::string_view prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::system_error(errno, std::generic_category(), "cannot create the folder " + pattern);
-  path_ = pattern;
+  path_ = MakeUniqueFolder(std::filesystem::temp_directory_path() / std::string(prefix));
 }
 
 TempFolder::~TempFolder() {

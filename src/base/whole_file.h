@@ -41,9 +41,4 @@ struct WriteFailure {
 // rename it over the old one, so that a crash leaves one or the other whole.
 std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, const std::string& bytes);
 
-// Forces a file's bytes, or a folder's entries (the names made, renamed or
-// removed in it), to the disk. A file system that cannot sync a folder is
-// not an error; anything else that fails is returned.
-std::error_code SyncToDisk(const std::filesystem::path& path);
-
 }  // namespace travesa::base

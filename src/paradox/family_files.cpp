@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/whole_file.h"
 #include "paradox/paradox.h"
 #include "paradox/table_name.h"
@@ -86,8 +87,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(written[i], folder / files[i].name, ec);
+    const std::error_code ec = base::MoveFileOver(written[i], folder / files[i].name);
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
   }
   // A file just written is kept under any spelling: on a folder that ignores

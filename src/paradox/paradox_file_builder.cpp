@@ -5,6 +5,7 @@
 #include "base/little_endian.h"
 #include "paradox/byte_order.h"
 #include "paradox/header_offsets.h"
+#include "paradox/index_tree_shape.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 
@@ -14,7 +15,6 @@ namespace {
 using base::PutU16LE;
 using base::PutU32LE;
 
-constexpr std::uint16_t kLargestCount = 0x7FFF;  // index counts are sortable shorts
 constexpr std::uint8_t kFirstWritableVersion = 5;
 // Header 0x16 of the files the engine leaves a pointer in; any non-zero
 // value reads as the engine's.
@@ -229,41 +229,34 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   const std::size_t per_data_block = RecordsPerBlock(data_record_size, data.layout.block_size);
   const std::size_t records = data.records.size() / data_record_size;
   std::vector<std::vector<TreeEntry>> levels(1);
+  std::vector<std::size_t> leaf_counts;
   for (std::size_t first = 0, block = 1; first < records; first += per_data_block, ++block) {
+    const std::size_t count = std::min(per_data_block, records - first);
     levels[0].push_back({std::string_view(data.records).substr(first * data_record_size, key_size),
-                         static_cast<std::uint16_t>(block), std::min(per_data_block, records - first)});
+                         static_cast<std::uint16_t>(block), count});
+    leaf_counts.push_back(count);
   }
-  // Upper levels until one block holds a level: each upper entry heads one
-  // block of the level below and counts the records under it, a signed
-  // 16-bit count. A block is closed when full or when one more entry would
-  // take its count past that; only a level whose entries cannot be paired
-  // at all is beyond the format.
-  std::vector<std::vector<std::size_t>> block_sizes;  // per level, entries in each of its blocks
-  while (levels.back().size() > fill) {
-    const auto& below = levels.back();
-    std::vector<std::size_t> sizes;
+  const IndexTreeShape shape = ShapeIndexTree(std::move(leaf_counts), fill);
+  if (!shape.fits) ThrowFull(table, "el índice primario no puede contar tantos registros");
+  // Each upper entry heads one block of the level below, with that block's
+  // first key.
+  for (std::size_t l = 1; l < shape.counts.size(); ++l) {
     std::vector<TreeEntry> above;
-    for (std::size_t i = 0; i < below.size(); ++i) {
-      const bool open = !sizes.empty() && sizes.back() < fill && above.back().count + below[i].count <= kLargestCount;
-      if (!open) {
-        sizes.push_back(0);
-        above.push_back({below[i].key, 0, 0});
-      }
-      ++sizes.back();
-      above.back().count += below[i].count;
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < shape.block_sizes[l - 1].size(); ++b) {
+      above.push_back({levels[l - 1][first].key, 0, shape.counts[l][b]});
+      first += shape.block_sizes[l - 1][b];
     }
-    if (above.size() == below.size()) ThrowFull(table, "el índice primario no puede contar tantos registros");
-    block_sizes.push_back(std::move(sizes));
     levels.push_back(std::move(above));
   }
-  if (!levels.back().empty()) block_sizes.push_back({levels.back().size()});  // the root block
+  const auto& block_sizes = shape.block_sizes;
   // Block layout: the root is block 1, then each level below it in turn.
-  std::size_t total_blocks = 0;
+  const std::size_t total_blocks = shape.BlockCount();
   std::size_t total_entries = 0;
   std::vector<std::size_t> first_block_of_level(block_sizes.size());
-  for (std::size_t l = block_sizes.size(); l-- > 0;) {
-    first_block_of_level[l] = total_blocks + 1;
-    total_blocks += block_sizes[l].size();
+  for (std::size_t l = block_sizes.size(), next_block = 1; l-- > 0;) {
+    first_block_of_level[l] = next_block;
+    next_block += block_sizes[l].size();
     total_entries += levels[l].size();
   }
   if (total_blocks > kMaxBlocks) ThrowFull(table, "el índice primario supera los bloques de un archivo");

@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "base/interrupt_cleanup.h"
+
 namespace travesa::platform {
 
 class FileLock;
@@ -29,11 +31,13 @@ class FileLock {
   };
 
   // Opens the lock file at `path` (never through a link) and takes its lock
-  // without waiting. A lock taken on a file that another holder removed or
+  // without waiting, with the interrupting signals held until it is
+  // registered for removal on one. A lock taken on a file that another holder removed or
   // replaced meanwhile is let go again, as held elsewhere.
   static LockAttempt TryTake(const std::filesystem::path& path, Creation creation);
 
-  // Removes the lock file while the lock is still held, then lets go.
+  // Removes the lock file while the lock is still held, then lets go. An
+  // interrupting signal removes it too (base::CleanedOnInterrupt).
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -41,10 +45,14 @@ class FileLock {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  FileLock(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+  FileLock(std::filesystem::path path, std::intptr_t handle)
+      : path_(std::move(path)),
+        handle_(handle),
+        cleanup_(std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile)) {}
 
   std::filesystem::path path_;
   std::intptr_t handle_;
+  std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
 };
 
 }  // namespace travesa::platform

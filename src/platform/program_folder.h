@@ -7,8 +7,10 @@
 namespace travesa::platform {
 
 // TRAVESA_HOME when set; else the executable's folder when it is writable;
-// else $XDG_DATA_HOME/travesa (~/.local/share/travesa without it), so an
-// installation under /usr still works. The folder may not exist yet.
+// else the user's own data folder, so that an installed copy (under /usr,
+// or under Program Files on Windows) still works: $XDG_DATA_HOME/travesa
+// (~/.local/share/travesa without it), on Windows %LOCALAPPDATA%\Travesa.
+// The folder may not exist yet.
 std::filesystem::path ProgramFolder();
 // The same rule for a program run from executable_folder.
 std::filesystem::path ProgramFolderFor(const std::filesystem::path& executable_folder);

@@ -1,7 +1,7 @@
 #pragma once
 // The block "ShareImport" that a host creates before it starts Travesa, and
 // that Travesa fills with the names of the files involved when its window
-// closes. POSIX shared memory, byte for byte the layout the host expects:
+// closes. Byte for byte the layout the host expects:
 //
 //   offset   0, 101 bytes  LegacyFile      length byte (0..100) + characters
 //   offset 101, 101 bytes  DbFile          the same form
@@ -10,8 +10,10 @@
 //   offset 208,   1 byte   WorkFolderLeft  0 or 1
 //   offset 209,   3 bytes  reserved
 //
-// Strings are Windows-1252. The shared-memory object is named
-// "/<name>-<uid>" so that each user has a block of their own.
+// Strings are Windows-1252. On Windows the block is the named file mapping
+// "ShareImport" of the session (OpenFileMappingA, MapViewOfFile); elsewhere
+// POSIX shared memory "/<name>-<uid>", so that each user has a block of
+// their own.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,17 +49,21 @@ class ShareMapping {
 
  private:
   friend ShareMapping OpenShareBlock(bool create, std::string_view name, std::size_t size);
-  int handle_ = -1;
+  // A descriptor, or the mapping's Windows HANDLE.
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;
   unsigned char* view_ = nullptr;
   std::size_t size_ = 0;
   std::uint32_t size_or_error_ = 0;
 };
 
 // Opens the block `name` (cut to 20 characters); with `create` a missing
-// block is made. Without it a block is only opened, never made. A block that
-// another user owns, or smaller than `size`, is not opened.
+// block is made (on Windows backed by the paging file). Without it a block
+// is only opened, never made. A block that another user owns, or smaller
+// than `size`, is not opened.
 ShareMapping OpenShareBlock(bool create, std::string_view name, std::size_t size);
-// Removes the name, for the host that created the block.
+// Removes the name, for the host that created the block. On Windows the
+// block goes with the last handle to it, and this does nothing.
 void RemoveShareBlock(std::string_view name);
 
 // A length-prefixed string field: UTF-8 text stored as Windows-1252 (a

@@ -1,7 +1,8 @@
 #pragma once
-// Posting the application-defined message to the application's own main
-// window. The window implements it; without a main window (command line,
-// tests) there is no implementation and nothing is posted.
+// The application-defined window message, and posting it to the
+// application's own main window. The window implements that; without a
+// main window (command line, tests) there is no implementation and nothing
+// is posted.
 
 #include <cstdint>
 
@@ -9,6 +10,21 @@ namespace travesa::platform {
 
 // The one application-defined window message; its wParam carries a code.
 inline constexpr std::uint32_t WM_IMPORTER = 4037;
+
+// Codes carried in wParam.
+inline constexpr std::int32_t kImporterHostNotified = 4;  // to the host: the block is filled
+inline constexpr std::int32_t kImporterBringToFront = 5;  // from a second copy
+
+// The main window's class name, by which a second copy and the host find it.
+inline constexpr char kMainWindowClassName[] = "Travesa para Quorel";
+
+// One message as it travels between processes.
+struct WindowMessage {
+  std::uint32_t message = WM_IMPORTER;
+  std::int32_t wparam = 0;
+  std::int32_t lparam = 0;
+  friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
+};
 
 class MainWindowMessages {
  public:

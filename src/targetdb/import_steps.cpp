@@ -83,6 +83,7 @@ void ImportSteps::ImportNutrients() {
     const Row stored =
         nut.Append({Value{}, Text(nutrient.Nombre), Text(nutrient.Unidad), Int(0), Int(tipo), Int(position)});
     CheckCodeIsPosition(nut, stored, position);
+    AfterItem();
   }
 }
 
@@ -102,6 +103,7 @@ void ImportSteps::ImportIngredients() {
         Note(ImportIssue::ValueNutrientUnknown, val.TableName(), "", ingredient.Nombre, value.Codigo);
       val.Append({Int(position), Int(nutrient), Value{value.Valor}});
     }
+    AfterItem();
   }
 }
 
@@ -120,6 +122,7 @@ void ImportSteps::ImportCategories() {
     ImportIngredientLists(tables, category, nutrients, position);
     ImportNutrientLists(tables, category, nutrients, position);
     ImportReferences(tables, category, position);
+    AfterItem();
   }
 }
 

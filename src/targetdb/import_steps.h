@@ -4,6 +4,7 @@
 // with their mixes, restriction lists and references.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "legacy/source_model.h"
@@ -15,8 +16,11 @@ namespace travesa::targetdb {
 
 class ImportSteps {
  public:
-  ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report)
-      : db_(db), model_(model), report_(report) {}
+  // after_item runs after each nutrient, ingredient (with its values) and
+  // category (with its tables) is written; may be empty.
+  ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report,
+              std::function<void()> after_item = {})
+      : db_(db), model_(model), report_(report), after_item_(std::move(after_item)) {}
 
   // The model's default category. Raises ImportError when the model has no
   // category or none at its default: without the default category no
@@ -58,12 +62,16 @@ class ImportSteps {
   void AppendUnlessDuplicate(TableWriter& writer, const paradox::Row& values,
                              const legacy::CategoriaItem& category, const std::string& owner,
                              std::uint16_t source_code);
+  void AfterItem() const {
+    if (after_item_) after_item_();
+  }
   void Note(ImportIssue issue, const std::string& table, const std::string& category,
             const std::string& owner, std::uint16_t source_code);
 
   paradox::Database& db_;
   const legacy::SourceModel& model_;
   ImportReport& report_;
+  std::function<void()> after_item_;
 };
 
 }  // namespace travesa::targetdb

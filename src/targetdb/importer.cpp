@@ -1,16 +1,71 @@
 #include "targetdb/importer.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text_cut.h"
+#include "paradox/capacity.h"
 #include "targetdb/import_steps.h"
 
 namespace travesa::targetdb {
 
-ImportReport Importer::Import(const legacy::SourceModel& model, const std::string& today) {
+std::vector<TableRowCount> RowsToWrite(const legacy::SourceModel& model) {
+  std::vector<TableRowCount> rows{{"Nut.DB", model.Nutrientes.size()},
+                                  {"Ins.DB", model.Insumos.size()},
+                                  {"Val.DB", 0},
+                                  {"Cat.DB", model.Categorias.size()},
+                                  {"MM.db", 0},
+                                  {"MMI.db", 0},
+                                  {"LR.db", 0},
+                                  {"RIn.DB", 0},
+                                  {"RNu.DB", 0},
+                                  {"EI.db", 0},
+                                  {"EN.db", 0}};
+  auto add = [&](const char* table, std::size_t count) {
+    for (auto& planned : rows)
+      if (planned.table == table) planned.rows += count;
+  };
+  for (const auto& ingredient : model.Insumos) add("Val.DB", ingredient.Valores.size());
+  for (const auto& category : model.Categorias) {
+    add("MM.db", category.Mezclas.size());
+    for (const auto& mix : category.Mezclas) add("MMI.db", mix.Valores.size());
+    add("LR.db", category.ListasInsumos.size() + category.ListasNutrientes.size());
+    for (const auto& list : category.ListasInsumos) add("RIn.DB", list.Restricciones.size());
+    for (const auto& list : category.ListasNutrientes) add("RNu.DB", list.Restricciones.size());
+    add("EI.db", category.RefInsumos.size());
+    add("EN.db", category.RefNutrientes.size());
+  }
+  return rows;
+}
+
+void Importer::CheckRoom(const std::vector<TableRowCount>& rows_to_write) {
+  for (const auto& [name, rows] : rows_to_write) {
+    const paradox::Table& table = db_.OpenTable(name);
+    const std::size_t capacity = paradox::RecordCapacity(table);
+    const std::size_t room = capacity > table.RecordCount() ? capacity - table.RecordCount() : 0;
+    if (rows > room)
+      throw paradox::TableFull("La tabla \"" + table.Name() + "\" está llena: harían falta " +
+                               std::to_string(rows) + " filas y caben " + std::to_string(room) + ".");
+  }
+}
+
+ImportReport Importer::Import(const legacy::SourceModel& model, const std::string& today,
+                              const ImportProgress& progress) {
+  const std::vector<TableRowCount> planned = RowsToWrite(model);
+  // Before any row is written: a source too big for the tables fails now,
+  // not when the files are built at the end.
+  CheckRoom(planned);
+  std::size_t rows_to_write = 0;
+  for (const auto& table : planned) rows_to_write += table.rows;
   ImportReport report;
-  ImportSteps steps(db_, model, report);
+  ImportSteps steps(db_, model, report, [&] {
+    if (!progress) return;
+    std::size_t written = 0;
+    for (const TableRowCount& count : report.rows_written) written += count.rows;
+    progress(written, rows_to_write);
+  });
   const legacy::CategoriaItem& defaults = steps.DefaultCategory();
   steps.ImportNutrients();
   steps.ImportIngredients();

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "base/cp1252.h"
 #include "base/text_cut.h"
+#include "workspace/errors.h"
 #include "workspace/ini_profile.h"
 
 namespace travesa::workspace {
@@ -16,6 +17,10 @@ constexpr char kUser[] = "User";
 constexpr char kSec[] = "Sec";
 constexpr char kDef[] = "Def";
 constexpr char kNewComment[] = "Creado por Quorel-R 3.1 (";
+// The system writes a dozen short keys; a descriptor past this is no
+// descriptor of a database, and reading it whole would cost its size many
+// times over in memory.
+constexpr std::uintmax_t kMaxDescriptorBytes = 1024 * 1024;
 
 std::string Cut(std::string_view text) {
   return base::CutToLength(text, targetdb::DbDescriptor::kMaxTextLength);
@@ -58,7 +63,11 @@ std::filesystem::path DescriptorPath(const std::filesystem::path& folder) {
 }
 
 targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder, const platform::UserLocale& locale) {
-  const IniProfile ini(DescriptorPath(folder));
+  const std::filesystem::path path = DescriptorPath(folder);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxDescriptorBytes) throw Error(kDescriptorTooLarge);
+  const IniProfile ini(path);
   targetdb::DbDescriptor info;
   info.Nombre = Cut(ini.ReadString(kUser, "Nombre", ""));
   info.Autor = Cut(ini.ReadString(kUser, "Autor", ""));

@@ -22,7 +22,8 @@ std::filesystem::path DescriptorPath(const std::filesystem::path& folder);
 // Reads folder's descriptor; a missing file, key or unconvertible value
 // reads as its default. Texts are cut to 50 characters. A version that does
 // not read under the locale's decimal separator is read under the other one.
-// Throws workspace::Error when the file exists but cannot be read.
+// Throws workspace::Error when the file exists but cannot be read, or is
+// larger than 1 MB.
 targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder,
                                           const platform::UserLocale& locale);
 

@@ -14,8 +14,8 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A database file could not be built or saved. The previous file is kept
-// as its ".bkp" and no incomplete file is left under the database's name.
+// A database file could not be built or saved. The file of that name and
+// its ".bkp" are as they were, and no incomplete file is left beside them.
 class DatabaseFileNotWritten : public Error {
  public:
   using Error::Error;
@@ -26,5 +26,17 @@ inline constexpr char kVersionNotRecognised[] = "El archivo QRW es de una versi�
 inline constexpr char kNotAuthorised[] = "No tiene autorización para acceder al archivo QRW.";
 // Another job holds a database file this one reads or writes.
 inline constexpr char kFileInUse[] = "el archivo está siendo usado por otro proceso";
+// What the archive reader found in a database file that exists; "%s" is its name.
+inline constexpr char kEmptyFile[] = "El archivo %s está vacío";
+inline constexpr char kNotADatabaseFile[] = "El archivo %s no es un archivo de base de datos";
+inline constexpr char kDamagedFile[] = "El archivo %s está dañado o cortado: ";  // + the archive's message
+inline constexpr char kHoldsNoFile[] = "El archivo %s no contiene ninguna tabla";
+// A working folder that cannot be made; "%s" is the database file's name,
+// or the folder's, followed by the reason.
+inline constexpr char kNameTooLong[] =
+    "El nombre del archivo %s es demasiado largo para su carpeta de trabajo";
+inline constexpr char kNoWorkFolder[] = "No se puede crear la carpeta de trabajo %s: ";
+// A descriptor larger than any the system writes, refused before it is read.
+inline constexpr char kDescriptorTooLarge[] = "El archivo DB.def de la base de datos es demasiado grande";
 
 }  // namespace travesa::workspace

@@ -2,23 +2,12 @@
 
 #include <system_error>
 
-#include "archive/messages.h"
-#include "base/whole_file.h"
 #include "workspace/errors.h"
 #include "workspace/packing.h"
+#include "workspace/pending_output.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
-namespace {
-
-void SyncFolderOf(const fs::path& db_file) {
-  // The file's name (and its backup's) is on the disk too, not only its bytes.
-  if (const std::error_code error = base::SyncToDisk(db_file.parent_path()))
-    throw Error(archive::messages::WithName(archive::messages::kFileWriteError, db_file.string()) + ": " +
-                error.message());
-}
-
-}  // namespace
 
 JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
                        WorkspaceNotices notices)
@@ -51,11 +40,12 @@ void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_fi
                                    const std::function<void()>& fill_folder) const {
   try {
     fill_folder();
-    BackupDatabaseFile(db_file);
     BusyWhileWriting busy(*this);
-    PackDatabaseFolder(folder, db_file, ArchiveCallbacks());
-    SyncFolderOf(db_file);
+    PendingOutput output(db_file);
+    output.Pack(folder, ArchiveCallbacks());
     LetWindowRepaint();
+    output.Verify(folder);
+    output.PutInPlace([&] { BackupDatabaseFile(db_file); });
   } catch (const archive::Aborted&) {
     throw;
   } catch (const std::exception& error) {

@@ -33,9 +33,11 @@ class JobContext {
   void Post(int code, std::intptr_t lparam) const;
   void LetWindowRepaint() const;
 
-  // Runs fill_folder, moves db_file to its backup and packs folder into it
-  // under the hourglass. The user's abort passes through; any other failure
-  // is DatabaseFileNotWritten.
+  // Runs fill_folder, then under the hourglass packs folder into a pending
+  // file beside db_file, reads it back, and only then moves db_file to its
+  // backup and puts the new file in its place. Until that last step nothing
+  // under db_file's name, its backup or the trash changes. The user's abort
+  // passes through; any other failure is DatabaseFileNotWritten.
   void WriteDatabaseFile(const std::filesystem::path& folder, const std::filesystem::path& db_file,
                          const std::function<void()>& fill_folder) const;
 

@@ -4,32 +4,65 @@
 #include <string>
 #include <system_error>
 
+#include "workspace/errors.h"
+
 namespace travesa::workspace {
 namespace fs = std::filesystem;
+namespace {
 
-bool UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder, const archive::RunCallbacks& callbacks) {
+using archive::messages::WithName;
+
+// The archive reader's refusal of an existing file, said of the file.
+[[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
+  std::error_code status;
+  const std::string name = db_file.string();
+  if (fs::is_regular_file(db_file, status) && fs::file_size(db_file, status) == 0)
+    throw Error(WithName(kEmptyFile, name));
+  if (dynamic_cast<const archive::Damaged*>(&error) != nullptr)
+    throw Error(WithName(kDamagedFile, name) + error.what());
+  throw Error(WithName(kNotADatabaseFile, name));
+}
+
+}  // namespace
+
+void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
+                        const archive::RunCallbacks& callbacks) {
+  std::error_code status;
+  if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + db_file.string());
   std::unique_ptr<archive::DatabaseFile> file;
   try {
     file = std::make_unique<archive::DatabaseFile>(db_file.string(), callbacks);
-  } catch (const archive::Error&) {
-    return false;  // missing, unreadable or not an archive: the caller says so
+  } catch (const archive::Aborted&) {
+    throw;
+  } catch (const archive::Error& error) {
+    ThrowUnreadable(db_file, error);
   }
-  if (file->IsEmpty()) return false;
-  file->UnpackInto(folder.string());
-  return true;
+  if (file->IsEmpty()) throw Error(WithName(kHoldsNoFile, db_file.string()));
+  try {
+    file->UnpackInto(folder.string());
+  } catch (const archive::Aborted&) {
+    throw;
+  } catch (const archive::Damaged& error) {
+    ThrowUnreadable(db_file, error);
+  }
 }
 
-void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file, const archive::RunCallbacks& callbacks) {
-  const std::string write_error = archive::messages::WithName(archive::messages::kFileWriteError, db_file.string());
-  // Packing replaces a file of that name, but one still there means its
-  // backup failed, so it is left alone instead.
-  std::error_code error;
-  if (fs::exists(db_file, error)) throw archive::Error(write_error);
+void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
+                        const archive::RunCallbacks& callbacks) {
   if (!archive::DatabaseFile::Pack(folder.string(), db_file.string(), callbacks)) {
     // A file left out must not pass for the database.
+    std::error_code error;
     fs::remove(db_file, error);
-    throw archive::Error(write_error);
+    throw archive::Error(WithName(archive::messages::kFileWriteError, db_file.string()));
   }
+}
+
+std::size_t PackableFileCount(const fs::path& folder) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+    count += entry.is_regular_file(error) ? 1 : 0;
+  return count;
 }
 
 }  // namespace travesa::workspace

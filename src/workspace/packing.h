@@ -4,22 +4,28 @@
 // reports while it works (progress, a file it could not handle) goes to the
 // caller's callbacks; nothing here talks to the user.
 
+#include <cstddef>
 #include <filesystem>
 
 #include "archive/archive.h"
 
 namespace travesa::workspace {
 
-// Unpacks db_file into folder. False, leaving no new file behind, when the
-// file is missing, empty or not an archive; other failures throw.
-bool UnpackDatabaseFile(const std::filesystem::path& db_file, const std::filesystem::path& folder,
+// Unpacks db_file into folder. Throws Error: "No existe el archivo
+// <db_file>" when it is missing, else what the archive reader found (empty,
+// not a database file, damaged or cut, holding no file); the archive's
+// Aborted passes through.
+void UnpackDatabaseFile(const std::filesystem::path& db_file, const std::filesystem::path& folder,
                         const archive::RunCallbacks& callbacks);
 
-// Packs the files of folder into db_file, which must not exist (a file still
-// there is left alone and reported). Throws the archive's error, or
-// "Error al escribir <db_file>" when a file could not be added; an
-// incomplete db_file is removed.
+// Packs the files of folder (subfolders too) into db_file, replacing a file
+// of that name: the caller writes to a name of its own and puts the file in
+// place itself. Throws the archive's error, or "Error al escribir <db_file>"
+// when a file could not be added; an incomplete db_file is removed.
 void PackDatabaseFolder(const std::filesystem::path& folder, const std::filesystem::path& db_file,
                         const archive::RunCallbacks& callbacks);
+
+// How many files packing folder stores.
+std::size_t PackableFileCount(const std::filesystem::path& folder);
 
 }  // namespace travesa::workspace

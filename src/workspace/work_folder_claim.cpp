@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/messages.h"
+#include "base/utf8_path.h"
 #include "platform/private_folder.h"
 #include "workspace/errors.h"
 
@@ -17,17 +19,29 @@ constexpr char kLockSuffix[] = ".lck";
 // else fills the names.
 constexpr unsigned kMaxNumber = 0x1000;
 
+// The longest name a file or folder may have on the file systems the program runs on.
+constexpr std::size_t kMaxNameLength = 255;
+
 // "Granja.qrw" and n = 10 give "Granja.00a".
 fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
   char counter[16];
   std::snprintf(counter, sizeof counter, ".%03x", n);
-  return db_file.stem().string() + counter;
+  fs::path name = db_file.stem();
+  return name += counter;
 }
 
-fs::path LockFileOf(const fs::path& folder) { return folder.string() + kLockSuffix; }
+fs::path LockFileOf(const fs::path& folder) {
+  fs::path lock_file = folder;
+  return lock_file += kLockSuffix;
+}
 
-[[noreturn]] void CannotMake(const fs::path& folder, const std::error_code& error) {
-  throw Error("No se puede crear la carpeta de trabajo " + folder.string() + ": " + error.message());
+// A folder (or its lock file) that cannot be made; `db_file` names a name
+// too long for them.
+[[noreturn]] void CannotMake(const fs::path& db_file, const fs::path& folder, const std::error_code& error) {
+  if (error == std::errc::filename_too_long ||
+      base::PathUtf8(LockFileOf(folder).filename()).size() > kMaxNameLength)
+    throw Error(archive::messages::WithName(kNameTooLong, base::PathUtf8(db_file)));
+  throw Error(archive::messages::WithName(kNoWorkFolder, base::PathUtf8(folder)) + error.message());
 }
 
 bool IsRealFolder(const fs::path& path) {
@@ -40,8 +54,8 @@ void PrepareRoot(const fs::path& root) {
   std::error_code error;
   fs::create_directories(root.parent_path(), error);
   error = platform::MakePrivateFolder(root);
-  if (error && error != std::errc::file_exists) CannotMake(root, error);
-  if (!IsRealFolder(root)) CannotMake(root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  if (error && error != std::errc::file_exists) CannotMake(root, root, error);
+  if (!IsRealFolder(root)) CannotMake(root, root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 // Removes the folder of a lock file taken here, then (as the lock goes) the lock file.
@@ -60,15 +74,15 @@ ClaimedWorkFolder ClaimWorkFolder(const fs::path& root, const fs::path& db_file)
     platform::LockAttempt attempt =
         platform::FileLock::TryTake(LockFileOf(folder), platform::FileLock::Creation::kNewFile);
     if (!attempt.lock) {
-      if (attempt.error && attempt.error != std::errc::file_exists) CannotMake(folder, attempt.error);
+      if (attempt.error && attempt.error != std::errc::file_exists) CannotMake(db_file, folder, attempt.error);
       continue;
     }
     const std::error_code error = platform::MakePrivateFolder(folder);
     if (!error) return {folder, std::move(attempt.lock)};
     // Something already at the name (a leftover, a link) is passed over.
-    if (error != std::errc::file_exists) CannotMake(folder, error);
+    if (error != std::errc::file_exists) CannotMake(db_file, folder, error);
   }
-  CannotMake(root / WorkFolderName(db_file, kMaxNumber), std::make_error_code(std::errc::file_exists));
+  CannotMake(db_file, root / WorkFolderName(db_file, kMaxNumber), std::make_error_code(std::errc::file_exists));
 }
 
 void RemoveStaleWorkFolders(const fs::path& root) {
@@ -78,7 +92,8 @@ void RemoveStaleWorkFolders(const fs::path& root) {
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(root, error)) {
     const fs::file_type type = entry.symlink_status(error).type();
-    if (type == fs::file_type::regular && entry.path().extension() == kLockSuffix) lock_files.push_back(entry.path());
+    if (type == fs::file_type::regular && entry.path().extension() == kLockSuffix)
+      lock_files.push_back(entry.path());
     if (type == fs::file_type::directory) folders.push_back(entry.path());
   }
   for (const fs::path& lock_file : lock_files) {

@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "workspace/descriptor.h"
 #include "workspace/work_folder_claim.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
-
-bool HoldsDescriptor(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_regular_file(DescriptorPath(folder), error);
-}
 
 // The files directly in folder (links count as files; subfolders do not).
 std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -46,18 +40,36 @@ WorkFolders::WorkFolders(const fs::path& program_folder, std::function<void()> l
 WorkFolders::~WorkFolders() { DeleteTempTables(); }
 
 fs::path WorkFolders::Allocate(const fs::path& db_file) {
+  // A signal between making the folder and registering it would leave it behind.
+  const base::InterruptsHeld held;
   ClaimedWorkFolder claimed = ClaimWorkFolder(root_, db_file);
-  claims_[claimed.folder] = std::move(claimed.lock);
+  Claim& claim = allocated_[claimed.folder];
+  claim.lock = std::move(claimed.lock);
+  claim.cleanup =
+      std::make_unique<base::CleanedOnInterrupt>(claimed.folder, base::CleanedOnInterrupt::Kind::kFolder);
   return claimed.folder;
 }
 
 void WorkFolders::Remove(const fs::path& folder) {
-  if (folder.empty() || (!claims_.contains(folder) && !HoldsDescriptor(folder))) return;
-  LetWindowRepaint();
-  last_remove_ok_ = RemoveWithoutFollowingLinks(folder);
-  // A folder that stays keeps its lock until this object goes; a later job
-  // then finds it ownerless.
-  if (last_remove_ok_) claims_.erase(folder);
+  if (folder.empty() || folder.parent_path() != root_) return;
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(folder, error))) {
+    allocated_.erase(folder);
+    last_remove_ok_ = true;
+    return;
+  }
+  if (fs::is_directory(fs::symlink_status(folder, error))) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      // remove_all takes a link away without following it; what cannot be
+      // deleted is passed over and shows as the folder staying.
+      std::error_code ignored;
+      fs::remove_all(entry.path(), ignored);
+      LetWindowRepaint();
+    }
+  }
+  fs::remove(folder, error);
+  last_remove_ok_ = !fs::exists(fs::symlink_status(folder, error));
+  if (last_remove_ok_) allocated_.erase(folder);
 }
 
 void WorkFolders::DeleteTempTables() {

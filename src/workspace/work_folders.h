@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/interrupt_cleanup.h"
 #include "platform/file_lock.h"
 
 namespace travesa::workspace {
@@ -24,12 +25,14 @@ class WorkFolders {
   WorkFolders& operator=(const WorkFolders&) = delete;
 
   // A fresh working folder for db_file below "Plode", this job's alone until
-  // it is removed or this object goes (see ClaimWorkFolder). Throws Error
-  // when none can be made.
+  // it is removed or this object goes (see ClaimWorkFolder); until it is
+  // removed, an interrupting signal removes it too. Throws Error when it
+  // cannot be made (a name too long for it).
   std::filesystem::path Allocate(const std::filesystem::path& db_file);
 
-  // Removes a working folder taken here, or one holding "DB.def", with
-  // everything below it, following no link; anything else is left alone.
+  // Removes a working folder (one directly below "Plode") whole, with any
+  // subfolders; links inside are removed, never followed. Anything else is
+  // left alone.
   void Remove(const std::filesystem::path& folder);
   // Whether the last Remove of a working folder removed it; false until one
   // was tried.
@@ -44,8 +47,13 @@ class WorkFolders {
   std::filesystem::path private_dir_;
   std::function<void()> let_window_repaint_;
   bool last_remove_ok_ = false;
-  // The folders taken here and not yet removed, with their locks.
-  std::map<std::filesystem::path, std::unique_ptr<platform::FileLock>> claims_;
+  // A folder handed out and not yet removed: its lock, and its removal on
+  // an interrupting signal.
+  struct Claim {
+    std::unique_ptr<platform::FileLock> lock;
+    std::unique_ptr<base::CleanedOnInterrupt> cleanup;
+  };
+  std::map<std::filesystem::path, Claim> allocated_;
 };
 
 }  // namespace travesa::workspace

@@ -25,6 +25,20 @@ void Workspace::CreateDatabaseFile(const fs::path& db_file) {
   Folders().Remove(folder);
 }
 
+std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file, paradox::Database* tables) {
+  const fs::path folder = Folders().Allocate(db_file);
+  try {
+    targetdb::CreateTables(folder);
+    WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
+    const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
+    context_.Post(kMsgClosing, 0);
+    return std::make_unique<OpenDatabase>(context_, db_file, folder, info, tables);
+  } catch (const std::exception& error) {
+    Folders().Remove(folder);
+    throw DatabaseFileNotWritten(error.what());
+  }
+}
+
 std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test,
                                               paradox::Database* tables) {
   try {
@@ -41,19 +55,11 @@ std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTe
 std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file, VersionTest version_test,
                                                         paradox::Database* tables) {
   const fs::path folder = Folders().Allocate(db_file);
-  bool unpacked = false;
+  targetdb::DbDescriptor info;
   try {
-    unpacked = UnpackDatabaseFile(db_file, folder, context_.ArchiveCallbacks());
-  } catch (...) {
-    Folders().Remove(folder);
-    throw;
-  }
-  // The folder of a missing file holds no descriptor: it stays for the next open.
-  if (!unpacked) throw Error(kNoSuchFile + db_file.string());
-  context_.LetWindowRepaint();
-
-  const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
-  try {
+    UnpackDatabaseFile(db_file, folder, context_.ArchiveCallbacks());
+    context_.LetWindowRepaint();
+    info = ReadDescriptorFile(folder, context_.Locale());
     CheckDescriptor(info, version_test);
   } catch (...) {
     Folders().Remove(folder);

@@ -49,17 +49,24 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // Builds a new, empty database file: all tables with their starting rows
-  // and a new descriptor, packed into db_file after any file of that name
-  // was moved to its ".bkp". Throws DatabaseFileNotWritten, or
+  // and a new descriptor, packed and put in place under db_file, any file
+  // of that name becoming its ".bkp". Throws DatabaseFileNotWritten, or
   // archive::Aborted when the failed-file handler stopped the packing.
   void CreateDatabaseFile(const std::filesystem::path& db_file);
+
+  // A new, empty database for db_file, open in a working folder: all tables
+  // with their starting rows and a new descriptor. Nothing is written under
+  // db_file's name until it is saved. tables: as for Open. Throws
+  // DatabaseFileNotWritten.
+  std::unique_ptr<OpenDatabase> CreateDatabase(const std::filesystem::path& db_file,
+                                               paradox::Database* tables = nullptr);
 
   // Unpacks, tests and opens db_file, running the upgrade steps its layout
   // needs; its descriptor then says the current layout. tables: the
   // connection to open, or null for one of its own. Throws Error ("No
   // existe el archivo <db_file>", the refusal, or the message of the failure
-  // that stopped it) or archive::Aborted; what was done is undone, except
-  // that a folder whose descriptor cannot be read stays.
+  // that stopped it) or archive::Aborted; what was done is undone and no
+  // working folder stays.
   std::unique_ptr<OpenDatabase> Open(const std::filesystem::path& db_file, VersionTest version_test,
                                      paradox::Database* tables = nullptr);
 

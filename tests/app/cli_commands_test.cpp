@@ -56,6 +56,25 @@ TEST_F(CliCommandsTest, SeveralLegacyFilesGoToTheNamedFolder) {
   EXPECT_NE(run.out.find("Nut.DB: 3"), std::string::npos) << run.out;  // the import report
 }
 
+TEST_F(CliCommandsTest, SeveralLegacyFilesMakeTheNamedFolderOrAreRefusedWhenItIsAFile) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  test::WriteYaqFile(Data("B.yaq"), "B");
+
+  const Outcome made = Cli("import-yaq " + Data("A.yaq") + " " + Data("B.yaq") + " -o " + Data("nueva/sub"));
+  EXPECT_EQ(made.exit_code, 0) << made.out;
+  EXPECT_TRUE(fs::exists(data_ / "nueva" / "sub" / "A.QRW"));
+  EXPECT_TRUE(fs::exists(data_ / "nueva" / "sub" / "B.QRW"));
+
+  test::WriteFile(Data("nota.txt"), "mia");
+  const Outcome refused =
+      Cli("import-yaq " + Data("A.yaq") + " " + Data("B.yaq") + " -o " + Data("nota.txt"));
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.out.find("No se puede usar " + Data("nota.txt") + " como carpeta"), std::string::npos)
+      << refused.out;
+  EXPECT_EQ(test::ReadFile(Data("nota.txt")), "mia");
+  EXPECT_FALSE(fs::exists(Data("A.QRW")));
+}
+
 TEST_F(CliCommandsTest, ShowPrintsTheDescriptorTablesAndRows) {
   test::WriteYaqFile(Data("A.yaq"), "A");
   ASSERT_EQ(Cli("import-yaq " + Data("A.yaq") + " --vardel").exit_code, 0);
@@ -86,7 +105,9 @@ TEST_F(CliCommandsTest, FailuresGiveTheSystemsMessageAndANonZeroExit) {
   test::WriteFile(Data("falso.qrw"), "not an archive");
   const Outcome bad = Cli("update " + Data("falso.qrw"));
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.out.find("No existe el archivo " + Data("falso.qrw")), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("El archivo " + Data("falso.qrw") + " no es un archivo de base de datos"),
+            std::string::npos)
+      << bad.out;
   EXPECT_EQ(bad.out.find("Archivo importado correctamente."), std::string::npos) << bad.out;
 }
 
@@ -190,8 +211,10 @@ TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds)
                               " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string syncs = test::ReadFile(trace);
-  EXPECT_NE(syncs.find("<" + Data("A.QRW") + ">"), std::string::npos) << syncs;
-  EXPECT_NE(syncs.find("<" + data_.path().string() + ">"), std::string::npos) << syncs;
+  // The file is written under a pending name beside its own and moved into place.
+  const std::size_t file_synced = syncs.find("<" + Data("~A.QRW."));
+  EXPECT_NE(file_synced, std::string::npos) << syncs;
+  EXPECT_NE(syncs.find("<" + data_.path().string() + ">", file_synced), std::string::npos) << syncs;
 }
 
 TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabase) {

@@ -126,7 +126,7 @@ TEST_F(EngineMadeUpdate, EndsWellAndKeepsRowsAndChecks) {
   EXPECT_THAT(ui_.MessageTexts(), ::testing::Contains(std::string(kImported)));
 
   ScratchDir unpacked;
-  ASSERT_TRUE(workspace::UnpackDatabaseFile(db_file, unpacked.path(), {}));
+  workspace::UnpackDatabaseFile(db_file, unpacked.path(), {});
   paradox::Database db;
   db.Open(unpacked.path(), true);
   const paradox::Table& rin = db.OpenTable("RIn");

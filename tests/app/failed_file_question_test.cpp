@@ -1,5 +1,5 @@
 // The error question about a file the archive could not pack or unpack,
-// with the error box a job shows before it.
+// and the error box a job shows when it no longer asks.
 
 #include "app/failed_file_question.h"
 
@@ -37,9 +37,9 @@ class ScriptedAnswers : public app::Ui {
                                 app::MessageButtons buttons) override {
     EXPECT_EQ(kind, app::MessageKind::Error);
     EXPECT_EQ(caption, "Error");
-    EXPECT_EQ(buttons, app::MessageButtons::YesNo);
+    EXPECT_EQ(buttons, app::MessageButtons::Ok);
     shown.push_back("box: " + text);
-    return app::DialogResult::No;  // not used: the question decides
+    return app::DialogResult::Ok;
   }
   app::DialogResult ShowErrorDialog(const ErrorDialogTexts& shown_texts, const std::string& message,
                                     const app::FailedFile& shown_file) override {
@@ -121,10 +121,11 @@ TEST(FailedFileQuestion, ShowsTheErrorAndTheFileInTheQuestionsWords) {
 
 TEST(FailedFileQuestion, ADateOutsideTheDosRangeShowsNoDate) { EXPECT_EQ(StoredDateText(0.0), ""); }
 
-TEST(FailedFileQuestion, WithTheErrorBoxShowsTheErrorThenAsksWhetherToGoOn) {
+// The question carries the error: a job asks it alone, once per file.
+TEST(FailedFileQuestion, AJobAsksOncePerFailedFile) {
   ScriptedAnswers ui;
   ui.answers = {app::DialogResult::Yes, app::DialogResult::No, app::DialogResult::Closed};
-  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  FailedFileQuestion question(ui, ErrorBox::kWhenNotAsked);
   const auto events = question.Callbacks();
   const std::runtime_error error("CRC incorrecto");
 
@@ -132,9 +133,9 @@ TEST(FailedFileQuestion, WithTheErrorBoxShowsTheErrorThenAsksWhetherToGoOn) {
   EXPECT_EQ(events.on_failed_file(error, Entry("Ins.DB")), FailedFileDecision::kAbort);
   EXPECT_EQ(events.on_failed_file(error, Entry("Val.DB")), FailedFileDecision::kAbort);
 
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"box: CRC incorrecto", "question: CRC incorrecto / Nut.DB",
-                                                "box: CRC incorrecto", "question: CRC incorrecto / Ins.DB",
-                                                "box: CRC incorrecto", "question: CRC incorrecto / Val.DB"}));
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"question: CRC incorrecto / Nut.DB",
+                                                "question: CRC incorrecto / Ins.DB",
+                                                "question: CRC incorrecto / Val.DB"}));
   EXPECT_EQ(question.FailedFiles(), 3);
   EXPECT_EQ(ui.texts.caption, "Confirmación");
   EXPECT_EQ(ui.texts.error_label, "Error :");
@@ -146,7 +147,7 @@ TEST(FailedFileQuestion, WithTheErrorBoxShowsTheErrorThenAsksWhetherToGoOn) {
 TEST(FailedFileQuestion, YesToAllStopsAskingUntilTheNextRun) {
   ScriptedAnswers ui;
   ui.answers = {app::DialogResult::YesToAll, app::DialogResult::No};
-  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  FailedFileQuestion question(ui, ErrorBox::kWhenNotAsked);
   const auto events = question.Callbacks();
   const std::runtime_error error("Error al leer");
 
@@ -155,9 +156,9 @@ TEST(FailedFileQuestion, YesToAllStopsAskingUntilTheNextRun) {
   events.on_run_start();
   EXPECT_EQ(events.on_failed_file(error, Entry("C.DB")), FailedFileDecision::kAbort);
 
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"box: Error al leer", "question: Error al leer / A.DB",
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{"question: Error al leer / A.DB",
                                                 "box: Error al leer",  // no question: "Si a Todo"
-                                                "box: Error al leer", "question: Error al leer / C.DB"}));
+                                                "question: Error al leer / C.DB"}));
   EXPECT_EQ(question.FailedFiles(), 3);
 }
 
@@ -185,20 +186,22 @@ TEST(FailedFileQuestion, StoppingAtTheQuestionStopsTheSave) {
   test::ScratchDir home;
   ScriptedAnswers ui;
   ui.answers = {app::DialogResult::No};
-  FailedFileQuestion question(ui, ErrorBox::kShownFirst);
+  FailedFileQuestion question(ui, ErrorBox::kWhenNotAsked);
   workspace::WorkspaceNotices notices;
   notices.archive = question.Callbacks();
   workspace::Workspace workspace(home.path() / "prog", {}, platform::UserLocale{}, notices);
   const fs::path file = home.path() / "Granja.qrw";
   workspace.CreateDatabaseFile(file);
   const auto database = workspace.Open(file, workspace::VersionTest::kOn);
-  test::WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
+  test::WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
+
+  const std::string before = test::ReadFile(file);
 
   EXPECT_THROW(database->Save(), archive::Aborted);
-  ASSERT_EQ(ui.shown.size(), 2u);
-  EXPECT_EQ(ui.shown[0].rfind("box: ", 0), 0u);
-  EXPECT_EQ(ui.shown[1].rfind("question: ", 0), 0u);
-  EXPECT_FALSE(fs::exists(file));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].rfind("question: ", 0), 0u);
+  EXPECT_EQ(test::ReadFile(file), before);  // the stopped save changed nothing
+  EXPECT_FALSE(fs::exists(file.parent_path() / "Granja.bkp"));
 }
 
 struct ShortenCase {

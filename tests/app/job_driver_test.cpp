@@ -3,17 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/database_view.h"
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
+#include "paradox/capacity.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
-#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -114,6 +116,69 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
   EXPECT_EQ(view.Table("RIn.DB").RecordCount(), 1u);
 }
 
+// The bar moves while the rows are written, not only while packing.
+TEST(JobDriverProgress, TheImportStepShowsTheRowsWrittenOfTheRowsToWrite) {
+  struct RecordingUi : test::ScriptedJobUi {
+    std::vector<int> while_importing;
+    void SetProgress(int percent) override {
+      if (!captions.empty() && captions.back() == kCaptionImporting) while_importing.push_back(percent);
+    }
+  };
+  ScratchDir home, data;
+  test::WriteBigYaqFile(data / "Granja.yaq", 40);
+  RecordingUi ui;
+  targetdb::Importer importer;
+  JobDriver driver(importer, ui, home.path(), platform::UserLocale{}, {});
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = (data / "Granja.yaq").string();
+
+  ASSERT_EQ(driver.Run(request), JobEnd::Imported);
+
+  ASSERT_GE(ui.while_importing.size(), 20u);
+  EXPECT_LE(ui.while_importing.front(), 5);
+  EXPECT_EQ(ui.while_importing.back(), 100);
+  EXPECT_TRUE(std::is_sorted(ui.while_importing.begin(), ui.while_importing.end()));
+}
+
+// A legacy file with more values than "Val.DB" holds fails before the rows
+// are written, with the table's message and the file's name.
+TEST_F(JobDriverTest, ASourceTooBigForTheTablesFailsAtOnceNamingIt) {
+  const std::size_t capacity = [] {
+    ScratchDir folder;
+    targetdb::CreateTables(folder.path());
+    paradox::Database db;
+    db.Open(folder.path());
+    return paradox::RecordCapacity(db.OpenTable("Val.DB"));
+  }();
+  constexpr std::size_t kValuesPerIngredient = 32000;  // a legacy collection counts to 32767
+  test::YaqFixture f;
+  f.nutrientes = {{"Precio", "$/t", 1}, {"Materia seca", "%", 2}};
+  for (std::size_t i = 0; i <= capacity / kValuesPerIngredient; ++i) {
+    legacy::InsumoItem item{"Insumo " + std::to_string(i), 2, static_cast<std::uint16_t>(i + 1), {}};
+    for (std::size_t v = 0; v < kValuesPerIngredient; ++v)
+      item.Valores.push_back({static_cast<std::uint16_t>(v + 1), 1.0});
+    f.insumos.push_back(std::move(item));
+  }
+  legacy::CategoriaItem cat;
+  cat.Codigo = 1;
+  cat.Nombre = "General";
+  cat.PriceNutrient = 1;
+  cat.DryMatterNutrient = 2;
+  f.categorias = {cat};
+  f.default_categoria = 1;
+  test::WriteFile(Data("Grande.yaq"), test::WriteYaq(f).bytes());
+  JobRequest request = Legacy({Data("Grande.yaq")});
+
+  EXPECT_EQ(Run(request), JobEnd::Failed);
+
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text.rfind(Data("Grande.yaq") + ": La tabla \"Val.DB\" está llena: ", 0), 0u)
+      << ui_.messages[0].text;
+  EXPECT_THAT(ui_.captions, ElementsAre("Creando nuevo archivo .QRW...", kCaptionImporting));
+  EXPECT_FALSE(fs::exists(Data("Grande.QRW")));
+}
+
 TEST_F(JobDriverTest, TypedSingleFileGoesToTheNamedOutput) {
   test::WriteYaqFile(Data("Granja.yaq"), "G");
   JobRequest request = Legacy({Data("Granja.yaq")}, Data("Otra.qrw"));
@@ -168,7 +233,7 @@ TEST_F(JobDriverTest, InputTestsRefuseWithoutStartingAWorkspace) {
     JobKind kind;
     std::string message;
   };
-  const Case cases[] = {{JobKind::ImportLegacy, kNeedYaqFile},
+  const Case cases[] = {{JobKind::ImportLegacy, kNeedYaqFile + (": " + Data("nada.yaq"))},
                         {JobKind::ImportMixit, kNeedMixitFolder},
                         {JobKind::UpdateDatabase, "Se necesita un archivo .QRW"}};
   for (const auto& c : cases) {
@@ -193,7 +258,7 @@ TEST_F(JobDriverTest, BatchWithOneMissingFileIsRefusedWhole) {
   auto request = Legacy({Data("A.yaq"), Data("B.yaq")}, Data("*.QRW"));
 
   EXPECT_EQ(Run(request), JobEnd::InputRefused);
-  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kNeedYaqFile));
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kNeedYaqFile + (": " + Data("B.yaq"))));
   EXPECT_FALSE(fs::exists(Data("A.QRW")));
 }
 
@@ -303,7 +368,8 @@ TEST_F(JobDriverTest, AFailedOpenEndsTheJobWithTheWorkspaceMessageOnly) {
 
   EXPECT_EQ(Run(request), JobEnd::Failed);
 
-  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(workspace::kNoSuchFile + Data("Falso.qrw")));
+  EXPECT_THAT(ui_.MessageTexts(),
+              ElementsAre("El archivo " + Data("Falso.qrw") + " no es un archivo de base de datos"));
   EXPECT_EQ(test::ReadFile(Data("Falso.qrw")), "not an archive");
 }
 

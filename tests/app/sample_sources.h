@@ -28,6 +28,29 @@ inline void WriteYaqFile(const std::filesystem::path& path, const std::string& t
   WriteFile(path, WriteYaq(f).bytes());
 }
 
+// A legacy file big enough that importing it takes a while: `ingredients`
+// items with a value for each of 200 nutrients.
+inline void WriteBigYaqFile(const std::filesystem::path& path, int ingredients) {
+  constexpr int kNutrients = 200;
+  YaqFixture f;
+  for (int n = 1; n <= kNutrients; ++n)
+    f.nutrientes.push_back({"Nutriente " + std::to_string(n), "%", static_cast<std::uint16_t>(n)});
+  for (int i = 1; i <= ingredients; ++i) {
+    legacy::InsumoItem item{"Insumo " + std::to_string(i), 2, static_cast<std::uint16_t>(i), {}};
+    for (int n = 1; n <= kNutrients; ++n)
+      item.Valores.push_back({static_cast<std::uint16_t>(n), 1.0 * (n % 97) + i % 13});
+    f.insumos.push_back(std::move(item));
+  }
+  legacy::CategoriaItem cat;
+  cat.Codigo = 1;
+  cat.Nombre = "General";
+  cat.PriceNutrient = 1;
+  cat.DryMatterNutrient = 2;
+  f.categorias = {cat};
+  f.default_categoria = 1;
+  WriteFile(path, WriteYaq(f).bytes());
+}
+
 inline void WriteMixitSample(const std::filesystem::path& folder) {
   MixitFolder data;
   data.nutrients = {{"PRECIO", "$/t"}, {"MAT SECA", "%"}, {"PROTEINA", "%"}};

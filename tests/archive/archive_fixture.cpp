@@ -6,7 +6,10 @@
 #include <span>
 
 #include "archive/archive_reader.h"
+#include "base/environment.h"
 #include "base/little_endian.h"
+#include "base/unique_folder.h"
+#include "base/utf8_path.h"
 
 namespace travesa::archive::test {
 
@@ -74,17 +77,13 @@ std::vector<RawEntry> ReadRawEntries(const std::string& bytes) {
 }
 
 TempFolderOverride::TempFolderOverride(const std::filesystem::path& folder) {
-  if (const char* previous = std::getenv("TMPDIR")) previous_ = previous;
+  previous_ = base::GetEnvironment(base::kTemporaryFolderVariable);
   std::filesystem::create_directories(folder);
-  ::setenv("TMPDIR", folder.c_str(), 1);
+  base::SetEnvironment(base::kTemporaryFolderVariable, base::PathUtf8(folder).c_str());
 }
 
 TempFolderOverride::~TempFolderOverride() {
-  if (previous_) {
-    ::setenv("TMPDIR", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
+  base::SetEnvironment(base::kTemporaryFolderVariable, previous_ ? previous_->c_str() : nullptr);
 }
 
 std::string RandomBytes(std::size_t size, std::uint32_t seed) {

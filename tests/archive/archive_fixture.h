@@ -60,7 +60,8 @@ struct RawEntry {
 ArchiveHeader ReadRawHeader(const std::string& bytes);
 std::vector<RawEntry> ReadRawEntries(const std::string& bytes);
 
-// Points TMPDIR (where inner archives go) at `folder` for one test.
+// Points the temporary folder (where inner archives go; TMPDIR, on Windows
+// TMP) at `folder` for one test.
 class TempFolderOverride {
  public:
   explicit TempFolderOverride(const std::filesystem::path& folder);

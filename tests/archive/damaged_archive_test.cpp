@@ -222,8 +222,9 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
   fs::create_directories(dir / "in");
   fs::create_directories(dir / "outside");
   fs::create_directories(dir / "out");
-  fs::create_directory_symlink(dir / "outside", dir / "out" / "link");
-  const std::vector<std::pair<std::string, std::string>> names = {
+  std::error_code no_links;
+  fs::create_directory_symlink(dir / "outside", dir / "out" / "link", no_links);
+  std::vector<std::pair<std::string, std::string>> names = {
       {"..\\escape1.txt", ""},
       {"sub\\..\\..\\escape2.txt", ""},
       {"C:\\Windows\\drive.txt", "Windows/drive.txt"},
@@ -233,6 +234,9 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
       {"..", ""},
       {"ok\\inside.txt", "ok/inside.txt"},
   };
+  // Without symbolic links (Windows without the privilege, Wine) no link can
+  // lead outside.
+  if (no_links) std::erase(names, std::pair<std::string, std::string>{"link\\escape4.txt", ""});
   for (std::size_t i = 0; i < names.size(); ++i)
     WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
   {

@@ -2,14 +2,14 @@
 // writes, and the files it gives back.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <utime.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 
 #include "archive/archive_writer.h"
+#include "base/file.h"
 #include "archive_fixture.h"
 
 namespace travesa::archive::test {
@@ -21,8 +21,16 @@ using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
 bool IsReadOnly(const fs::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+  const auto info = base::ReadFileInfo(path);
+  return info && info->read_only;
+}
+
+void SetLastWriteTime(const fs::path& path, std::time_t time) {
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(time)));
+}
+
+std::time_t LastWriteTime(const fs::path& path) {
+  return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(fs::last_write_time(path)));
 }
 
 TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
@@ -73,8 +81,7 @@ TEST(DatabaseFile, GivesBackEveryFileWithItsTimeAndAttributes) {
   };
   for (const auto& [name, bytes] : files) WriteFile(dir / "in" / name, bytes);
   const std::time_t odd_second = 1700000001;  // rounds down to the 2-second grid
-  const utimbuf times{odd_second, odd_second};
-  ::utime((dir / "in" / "Ins.DB").c_str(), &times);
+  SetLastWriteTime(dir / "in" / "Ins.DB", odd_second);
   fs::permissions(dir / "in" / "random.bin",
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -89,9 +96,7 @@ TEST(DatabaseFile, GivesBackEveryFileWithItsTimeAndAttributes) {
   for (const auto& [name, bytes] : files) {
     EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
   }
-  struct stat info {};
-  ASSERT_EQ(::stat((dir / "out" / "Ins.DB").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mtime, odd_second - 1);
+  EXPECT_EQ(LastWriteTime(dir / "out" / "Ins.DB"), odd_second - 1);
   EXPECT_FALSE(IsReadOnly(dir / "out" / "Ins.DB"));
   EXPECT_TRUE(IsReadOnly(dir / "out" / "random.bin"));
 }
@@ -154,8 +159,7 @@ TEST(DatabaseFile, OpeningLeavesTheFileAsItWasAndItsInnerArchiveGoes) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(1000));
   Pack(dir / "in", dir / "db.qrw");
   const std::time_t past = 1600000000;
-  const utimbuf times{past, past};
-  ::utime((dir / "db.qrw").c_str(), &times);
+  SetLastWriteTime(dir / "db.qrw", past);
   const std::string before = ReadFile(dir / "db.qrw");
 
   TempFolderOverride temp_folder(dir / "tmp");
@@ -165,9 +169,7 @@ TEST(DatabaseFile, OpeningLeavesTheFileAsItWasAndItsInnerArchiveGoes) {
   }
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   EXPECT_EQ(ReadFile(dir / "db.qrw"), before);
-  struct stat info {};
-  ASSERT_EQ(::stat((dir / "db.qrw").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mtime, past);
+  EXPECT_EQ(LastWriteTime(dir / "db.qrw"), past);
 }
 
 TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndToFiftyWhenOpening) {
@@ -191,8 +193,8 @@ TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndToFiftyWhenOpening) {
 TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
-  WriteFile(dir / "in" / "\xE6\x97\xA5.db", "x");  // a CJK character
-  WriteFile(dir / "in" / "año.db", "y");
+  WriteFile(dir / "in" / u8"\u65e5.db", "x");  // a CJK character
+  WriteFile(dir / "in" / u8"año.db", "y");
   ScriptedQuestion question({FailedFileDecision::kContinue});
   EXPECT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
   ASSERT_EQ(question.asked().size(), 1u);
@@ -200,7 +202,7 @@ TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
             "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5.db");
 
   Unpack(dir / "db.qrw", dir / "out");
-  EXPECT_EQ(ReadFile(dir / "out" / "año.db"), "y");
+  EXPECT_EQ(ReadFile(dir / "out" / u8"año.db"), "y");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
 }
 

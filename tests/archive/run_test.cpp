@@ -2,7 +2,6 @@
 // the temporary file an inner archive lives in.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -27,7 +26,7 @@ TEST(RunSettings, MissingNamesAreRefusedWithTheirTexts) {
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", ""); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
   EXPECT_EQ(MessageOf([&] { DatabaseFile("", {}); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(""); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).UnpackInto(""); }),
             "Es necesario la trayectoria de extracción (property ExtractPath)");
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", "bare.qrw"); }), "No puedo crear el directorio");
 }
@@ -60,7 +59,7 @@ TEST(FailedFiles, FileVanishingBeforeItsTurnEndsThePacking) {
 TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
-  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
+  WriteFile(dir / "in" / u8"\u65e5", "x");
   WriteFile(dir / "in" / "b", "b");
   ScriptedQuestion question({FailedFileDecision::kContinue});
   ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
@@ -100,7 +99,7 @@ TEST(RunStart, IsCalledAtTheStartOfEachRun) {
 TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
-  WriteFile(dir / "in" / "\xE6\x97\xA5", "x");
+  WriteFile(dir / "in" / u8"\u65e5", "x");
   ScriptedQuestion question({FailedFileDecision::kAbort});
   try {
     DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks());
@@ -127,10 +126,10 @@ TEST(TempFile, IsANewPrivateFileInTheTemporaryFolderUntilItGoes) {
     const std::string hex = name.substr(8, name.size() - 12);
     EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;
     EXPECT_EQ(fs::path(path).parent_path(), dir / "tmp");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(fs::file_size(path), 0u);
+#ifndef _WIN32  // Windows keeps the temporary folder's access list instead
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
   }
   EXPECT_FALSE(fs::exists(path));
 }

@@ -19,14 +19,16 @@ CivilDate UtcDayOf(chrono::system_clock::time_point when) {
 }
 
 // The date follows the time zone: in UTC it is the UTC day, and fourteen
-// hours east of it the day after UTC's late afternoon.
+// hours east of it the day after UTC's late afternoon. The zones are written
+// as both the C library and the Windows runtime read TZ: a three-letter
+// name and the hours west of UTC.
 TEST(LocalDate, TodayIsTheDayOfTheLocalTimeZone) {
   struct Case {
     const char* tz;
     chrono::hours offset;
   };
-  for (const Case& c : {Case{"UTC0", chrono::hours(0)}, Case{"<+14>-14", chrono::hours(14)},
-                        Case{"<-12>12", chrono::hours(-12)}}) {
+  for (const Case& c : {Case{"UTC0", chrono::hours(0)}, Case{"EAS-14", chrono::hours(14)},
+                        Case{"WES12", chrono::hours(-12)}}) {
     test::ScopedEnv tz("TZ", c.tz);
     tzset();
     const auto before = chrono::system_clock::now();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::base {

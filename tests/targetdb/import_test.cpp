@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "samples/yaq_writer.h"
-#include "mixit/mixit.h"
-#include "samples/mixit_writer.h"
 #include "fresh_database.h"
+#include "mixit/mixit.h"
+#include "paradox/capacity.h"
 #include "px_table.h"
+#include "samples/mixit_writer.h"
+#include "samples/yaq_writer.h"
 
 // Model items are written with designated initializers that name only what a
 // case needs; the other collections are meant to stay empty.
@@ -212,6 +213,37 @@ TEST(ImportModel, SourceWithoutCategoriesWritesNothing) {
   db.Importer().Connection().Close();
   EXPECT_TRUE(Rows(db, "Ins.DB").empty());
   EXPECT_EQ(db.Importer().Summary().Autor, "");
+}
+
+// A source whose values the tables cannot hold is refused before any row is
+// written, not when the files are built after the whole import.
+TEST(ImportModel, ASourceTooBigForItsTablesIsRefusedBeforeAnyRow) {
+  SourceModel model;
+  FillWorkedExample(model);
+  FreshDatabase db;
+  const std::size_t capacity = paradox::RecordCapacity(db.Importer().Connection().OpenTable("Val.DB"));
+  model.Insumos[0].Valores.resize(capacity + 1, {9, 1.0});
+  try {
+    db.Import(model);
+    FAIL() << "imported more values than Val.DB holds";
+  } catch (const paradox::TableFull& e) {
+    EXPECT_EQ(std::string(e.what()), "La tabla \"Val.DB\" está llena: harían falta " +
+                                         std::to_string(capacity + 1) + " filas y caben " +
+                                         std::to_string(capacity) + ".");
+  }
+  db.Importer().Connection().Close();
+  EXPECT_TRUE(Rows(db, "Nut.DB").empty());
+  EXPECT_TRUE(Rows(db, "Val.DB").empty());
+}
+
+TEST(ImportModel, RowsToWriteCountsEveryTableTheImportWrites) {
+  SourceModel model;
+  FillWorkedExample(model);
+  model.Categorias[0].Mezclas = {{"Mezcla", {{40, 1.0}}}};
+  FreshDatabase db;
+  const ImportReport report = db.Import(model);
+  for (const auto& [table, rows] : targetdb::RowsToWrite(model))
+    EXPECT_EQ(report.RowsWritten(table), rows) << table;
 }
 
 TEST(ImportModel, RefusesADatabaseThatIsNotEmpty) {

@@ -65,26 +65,87 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
 }
 
-TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFile) {
+TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndNoFolder) {
   const fs::path file = Doc("Nada.qrw");
   EXPECT_EQ(OpenError(file), "No existe el archivo " + file.string());
   EXPECT_FALSE(fs::exists(file));
-  // Its folder stays this job's until removed: the next one is another.
-  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Nada.001"));
+  EXPECT_FALSE(fs::exists(Plode("Nada.000")));
 }
 
-TEST_F(Workspace, AFileThatIsNotADatabaseIsRefusedAndLeftAlone) {
-  const fs::path text_file = Doc("Texto.qrw");
-  WriteFile(text_file, "no es un archivo");
+struct UnreadableCase {
+  const char* name;
+  std::string bytes;    // the file's contents, unless a sound database file is cut or damaged
+  std::size_t cut = 0;  // bytes kept of a sound database file, when not 0
+  bool flip_byte = false;
+  const char* refusal;  // the start of the message, before the file's name
+  const char* after;    // what follows the name
+};
+
+// An existing file the archive reader cannot read is named for what it is,
+// is left as it was, and leaves no working folder.
+class UnreadableFiles : public Workspace, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFiles, AreRefusedWithWhatTheReaderFound) {
+  const UnreadableCase& c = GetParam();
+  const fs::path file = Doc("Granja.qrw");
+  std::string bytes = c.bytes;
+  if (c.cut != 0 || c.flip_byte) {
+    MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n");
+    bytes = ReadFile(file);
+    if (c.cut != 0) bytes.resize(c.cut);
+    if (c.flip_byte) bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 0x55);
+    fs::remove(file);
+  }
+  WriteFile(file, bytes);
+  // Without a failed-file handler, as viewing a file: a damaged block is
+  // the open's error rather than a question.
+  workspace::Workspace viewer(dir_ / "prog", OwnerSettings{}, kLocale, {});
+
+  std::string refusal;
+  try {
+    viewer.Open(file, VersionTest::kOn);
+  } catch (const Error& error) {
+    refusal = error.what();
+  }
+
+  EXPECT_EQ(refusal.rfind(std::string(c.refusal) + file.string() + c.after, 0), 0u) << refusal;
+  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_FALSE(fs::exists(Plode("Granja.000")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workspace, UnreadableFiles,
+    ::testing::Values(UnreadableCase{"Empty", "", 0, false, "El archivo ", " está vacío"},
+                      UnreadableCase{"Text", "no es un archivo", 0, false, "El archivo ",
+                                     " no es un archivo de base de datos"},
+                      UnreadableCase{"Cut", "", 300, false, "El archivo ", " está dañado o cortado: "},
+                      UnreadableCase{"Damaged", "", 0, true, "El archivo ", " está dañado o cortado: CRC"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Workspace, ANameTooLongForItsWorkingFolderIsSaidToBeSo) {
+  const fs::path file = Doc(std::string(253, 'G') + ".q");  // a legal name; its folder's is not
+  MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n");
+  EXPECT_EQ(OpenError(file),
+            "El nombre del archivo " + file.string() + " es demasiado largo para su carpeta de trabajo");
+  EXPECT_THROW(ws_.CreateDatabase(file), Error);
+}
+
+TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {
   const fs::path empty_archive = Doc("Vacio.qrw");
   fs::create_directories(dir_ / "nothing");
   archive::DatabaseFile::Pack((dir_ / "nothing").string(), empty_archive.string(), {});
   const std::string empty_bytes = ReadFile(empty_archive);
 
-  EXPECT_EQ(OpenError(text_file), "No existe el archivo " + text_file.string());
-  EXPECT_EQ(OpenError(empty_archive), "No existe el archivo " + empty_archive.string());
-  EXPECT_EQ(ReadFile(text_file), "no es un archivo");
+  EXPECT_EQ(OpenError(empty_archive), "El archivo " + empty_archive.string() + " no contiene ninguna tabla");
   EXPECT_EQ(ReadFile(empty_archive), empty_bytes);
+}
+
+TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
+  const fs::path file = Doc("Granja.qrw");
+  MakeDatabaseFile(file,
+                   "[Def]\r\nVer=1030.04\r\n[User]\r\nNombre=" + std::string(1024 * 1024, 'x') + "\r\n");
+  EXPECT_EQ(OpenError(file), kDescriptorTooLarge);
+  EXPECT_FALSE(fs::exists(Plode("Granja.000")));
 }
 
 TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
@@ -155,6 +216,29 @@ TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
   EXPECT_EQ(ws_.Open(Doc("Nueva.qrw"), VersionTest::kOn)->Descriptor().Ver, targetdb::kVerCurrent);
 }
 
+TEST_F(Workspace, ADatabaseWithEntriesInSubfoldersKeepsThemAllAndLeavesNoFolder) {
+  const fs::path file = Doc("Granja.qrw");
+  const fs::path folder = dir_ / "source";
+  fs::create_directories(folder / "Notas" / "Viejas");
+  targetdb::CreateTables(folder);
+  WriteFile(folder / "DB.def", "[Def]\r\nVer=1030.02\r\n");
+  WriteFile(folder / "Notas" / "leeme.txt", "nota");
+  WriteFile(folder / "Notas" / "Viejas" / "1999.txt", "vieja");
+  PackDatabaseFolder(folder, file, {});
+
+  auto database = ws_.Open(file, VersionTest::kOff);
+  database->Save();
+  database->Close();
+
+  std::vector<std::string> names;
+  for (const auto& entry : archive::DatabaseFile(file.string(), {}).List()) names.push_back(entry.Name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\leeme.txt"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\Viejas\\1999.txt"), names.end());
+  EXPECT_EQ(names.size(), PackableFileCount(folder));
+  EXPECT_TRUE(ws_.Folders().LastRemoveOk());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "prog" / "Plode"), fs::directory_iterator()), 0);
+}
+
 TEST_F(Workspace, WorkingFoldersAreNumberedAndNeverHandedOutTwice) {
   const fs::path file = Doc("Granja.qrw");
   for (int n = 0; n < 10; ++n) ws_.Folders().Allocate(file);
@@ -179,7 +263,7 @@ TEST_F(Workspace, RemovingAWorkingFolderTakesItsSubfoldersButFollowsNoLink) {
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
 
-  // Only a folder taken here, or one with a descriptor, counts as a working folder.
+  // Only a folder below "Plode" counts as a working folder.
   ws_.Folders().Remove(dir_ / "docs");
   EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
 }
@@ -285,18 +369,20 @@ TEST_F(Workspace, ALaterJobOnTheSameFileKeepsItsWorkingFolder) {
   EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
 }
 
-TEST_F(Workspace, AFailedPackKeepsTheBackupAndLeavesNoIncompleteFile) {
+TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
   const fs::path file = Doc("Granja.qrw");
   ws_.CreateDatabaseFile(file);
   const auto database = ws_.Open(file, VersionTest::kOn);
   const std::string before = ReadFile(file);
   // A file whose name the archive cannot store stops the packing once the
   // failed-file handler answers to stop.
-  WriteFile(database->WorkFolder() / "Tabla\u4e2d.db", "");
+  WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
 
   EXPECT_THROW(database->Save(), archive::Aborted);
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), before);
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "docs"), fs::directory_iterator()),
+            1);  // no pending file
   EXPECT_FALSE(busy_);
   EXPECT_EQ(failed_files_, 1);
 }

@@ -11,6 +11,7 @@
 #include "app/failed_file_question.h"
 #include "archive/archive.h"
 #include "base/cp1252.h"
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
 
@@ -39,7 +40,9 @@ struct ArchiveSession {
   int FailedFiles() const { return question.FailedFiles(); }
 };
 
-std::string Absolute(const std::string& path) { return fs::absolute(path).lexically_normal().string(); }
+std::string Absolute(const std::string& path) {
+  return travesa::base::PathUtf8(fs::absolute(travesa::base::Utf8Path(path)).lexically_normal());
+}
 
 // Runs a command body; a failure is printed once and turns into exit code 1.
 int Run(ArchiveSession& session, const std::function<void()>& body) {

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "base/utf8_path.h"
+
 namespace travesa::cli {
 
 app::DialogResult CliJobUi::ShowMessage(app::MessageKind kind, const std::string& caption,
@@ -32,7 +34,7 @@ void CliJobUi::SetProgress(int percent) {
 
 void CliJobUi::ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) {
   if (progress_) progress_->Finish();
-  std::cout << db_file.string() << '\n';
+  std::cout << base::PathUtf8(db_file) << '\n';
   for (const auto& line : targetdb::DescribeImportReport(report)) std::cout << "  " << line << '\n';
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/cp1252.h"
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
@@ -87,9 +88,9 @@ Json ModelToJson(const SourceModel& source) {
 }
 
 SourceModel ReadSource(const std::string& path, bool mixit) {
-  if (mixit) return travesa::mixit::ReadMixitFolder(path);
+  if (mixit) return travesa::mixit::ReadMixitFolder(travesa::base::Utf8Path(path));
   try {
-    return ReadYaqFile(path);
+    return ReadYaqFile(travesa::base::Utf8Path(path));
   } catch (const FileNotOpened&) {
     // This command names the file in quotes, as the Mixit reader does.
     throw std::runtime_error("No se puede abrir el archivo \"" + path + "\"");

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/db_file_names.h"
 #include "app/job_driver.h"
+#include "base/utf8_path.h"
 #include "cli/cli_job_ui.h"
 #include "cli/command_registry.h"
 #include "platform/desktop/recycle_bin.h"
@@ -36,13 +39,17 @@ std::string Extension(const JobOptions& options) {
 }
 
 // Several legacy files go into one folder, as after choosing them together
-// in the window: -o names that folder, else it is the first file's.
+// in the window: -o names that folder (made when missing), else it is the
+// first file's. Throws when -o names something that is not a folder.
 std::string BatchOutput(const JobOptions& options) {
   const std::string extension = Extension(options);
   if (options.output.empty()) return travesa::app::BatchPattern(options.sources.front(), extension);
-  if (fs::is_directory(options.output) || options.output.back() == '/')
-    return (fs::path(options.output) / ("*" + extension)).string();
-  return options.output;
+  const fs::path output = travesa::base::Utf8Path(options.output);
+  std::error_code error;
+  fs::create_directories(output, error);
+  if (!fs::is_directory(output))
+    throw std::runtime_error("No se puede usar " + options.output + " como carpeta de las bases de datos.");
+  return travesa::base::PathUtf8(output / ("*" + extension));
 }
 
 JobRequest RequestFor(JobKind kind, const JobOptions& options) {
@@ -84,7 +91,10 @@ void AddJobCommand(CLI::App& app, travesa::cli::CommandResult& result, const cha
   CLI::App* command = app.add_subcommand(name, description);
   auto* source = command->add_option(source_name, options->sources, source_help)->required();
   if (!many) source->expected(1);
-  command->add_option("-o,--output", options->output, "Archivo de la base de datos a crear");
+  command->add_option(
+      "-o,--output", options->output,
+      many ? "Base de datos a crear; con varios archivos, la carpeta donde se crean (se crea si falta)"
+           : "Base de datos a crear");
   command->add_flag("--vardel", options->vardel, "Usar la extensión de Vardel (.QRV)");
   command->add_option("--on-error", options->on_error, "Respuesta al diálogo de error (por omisión abort)")
       ->check(CLI::IsMember({"continue", "abort"}));

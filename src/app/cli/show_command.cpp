@@ -12,6 +12,7 @@
 #include "cli/terminal_ui.h"
 #include "cli/value_text.h"
 #include "base/cp1252.h"
+#include "base/utf8_path.h"
 #include "platform/desktop/system_locale.h"
 
 namespace {
@@ -80,7 +81,7 @@ void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options)
 
 int Show(const ShowOptions& options) {
   travesa::cli::TerminalUi ui(travesa::cli::ErrorAnswer::Abort);
-  travesa::app::DatabaseView view(options.file, ui, travesa::platform::SystemUserLocale());
+  travesa::app::DatabaseView view(travesa::base::Utf8Path(options.file), ui, travesa::platform::SystemUserLocale());
   if (options.table.empty()) {
     PrintDescriptor(view, options.file);
     PrintTables(view);

@@ -9,6 +9,7 @@
 #include "cli/command_registry.h"
 #include "cli/value_text.h"
 #include "paradox/paradox.h"
+#include "base/utf8_path.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void PrintText(const travesa::paradox::Table& table) {
 }
 
 int ShowTable(const TableOptions& options) {
-  const std::filesystem::path path(options.path);
+  const std::filesystem::path path = travesa::base::Utf8Path(options.path);
   travesa::paradox::Database db;
   db.Open(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), true);
   const auto& table = db.OpenTable(path.filename().string());

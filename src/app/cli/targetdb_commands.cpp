@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
@@ -16,35 +17,35 @@ namespace {
 namespace fs = std::filesystem;
 
 void RequireFolder(const fs::path& folder) {
-  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder.string());
+  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
 }
 
 void NewDatabase(const fs::path& folder) {
   fs::create_directories(folder);
   // Creation replaces tables of the same name, so never run it over a folder in use.
-  if (!fs::is_empty(folder)) throw std::runtime_error("La carpeta no está vacía: " + folder.string());
+  if (!fs::is_empty(folder)) throw std::runtime_error("La carpeta no está vacía: " + travesa::base::PathUtf8(folder));
   travesa::targetdb::CreateTables(folder);
-  std::cout << "Tablas creadas en " << folder.string() << '\n';
+  std::cout << "Tablas creadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
   travesa::targetdb::ApplyEveryStep(folder);
-  std::cout << "Tablas actualizadas en " << folder.string() << '\n';
+  std::cout << "Tablas actualizadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
 
 const travesa::cli::CommandRegistration kNewDb{[](CLI::App& app, travesa::cli::CommandResult&) {
   auto folder = std::make_shared<std::string>();
   auto* cmd = app.add_subcommand("new-db", "Crea las tablas de una base de datos nueva en una carpeta vacía");
   cmd->add_option("FOLDER", *folder, "Carpeta (se crea si no existe)")->required();
-  cmd->callback([folder] { NewDatabase(*folder); });
+  cmd->callback([folder] { NewDatabase(travesa::base::Utf8Path(*folder)); });
 }};
 
 const travesa::cli::CommandRegistration kUpgradeFolder{[](CLI::App& app, travesa::cli::CommandResult&) {
   auto folder = std::make_shared<std::string>();
   auto* cmd = app.add_subcommand("upgrade-folder", "Actualiza las tablas de una carpeta al formato 1030.04");
   cmd->add_option("FOLDER", *folder, "Carpeta con las tablas")->required();
-  cmd->callback([folder] { UpgradeFolder(*folder); });
+  cmd->callback([folder] { UpgradeFolder(travesa::base::Utf8Path(*folder)); });
 }};
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "cli/terminal_ui.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <iostream>
+
+#include "platform/console.h"
 
 namespace travesa::cli {
 
@@ -57,7 +58,7 @@ std::optional<std::string> TerminalUi::ShowInputDialog(const std::string& captio
 }
 
 ProgressPrinter::ProgressPrinter(std::string label)
-    : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}
+    : label_(std::move(label)), enabled_(platform::IsConsole(stderr)) {}
 
 ProgressPrinter::~ProgressPrinter() { Finish(); }
 

@@ -2,16 +2,37 @@
 // running copy forward and ends.
 
 #include <QApplication>
+#include <cstring>
 #include <iostream>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
+#include "app/gui/spanish_texts.h"
 #include "app/gui/window_texts.h"
+#include "base/interrupt_cleanup.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Uso: travesa [ARCHIVO.yaq]\n"
+    "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
+    "  \"Importar de Quorel v2.0\".\n"
+    "  --help  muestra esta ayuda\n";
+
+bool AsksForHelp(int argc, char** argv) {
+  return argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace travesa;
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   std::unique_ptr<platform::MessageListener> listener;
   try {
     listener = platform::ClaimSingleInstance();
@@ -21,8 +42,11 @@ int main(int argc, char** argv) {
   }
   if (!listener) return 0;
 
+  // A kill or the end of the session takes a job's unfinished files with it.
+  base::InstallInterruptCleanup();
   QApplication application(argc, argv);
   QApplication::setApplicationName(gui::kWindowClassName);
+  gui::InstallQtSpanishTexts(application);
   targetdb::Importer importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file);

@@ -4,8 +4,11 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iostream>
 
 #include "app/db_file_names.h"
 #include "app/gui/message_boxes.h"
@@ -19,8 +22,6 @@ namespace {
 
 constexpr int kClientWidth = 534;
 constexpr int kClientHeight = 351;
-// A window shows so many lines of an import report; the command line shows all.
-constexpr std::size_t kReportLinesShown = 25;
 
 QLabel* StepNumber(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -33,11 +34,17 @@ QWidget* TabPage(const char* text, ListEdit* editor) {
   auto* layout = new QVBoxLayout(page);
   auto* label = new QLabel(text, page);
   label->setWordWrap(true);
-  label->setBuddy(editor);
+  // The line itself: a label's accelerator focuses only a widget that takes focus.
+  label->setBuddy(editor->line());
   layout->addWidget(label);
   layout->addWidget(editor);
   layout->addStretch();
   return page;
+}
+
+// The desktop theme's glyph, or the style's own where the theme has none.
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
 }
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
@@ -56,6 +63,7 @@ MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path progr
                       app::MessageButtons buttons) {
     return ShowMessageBox(this, kind, caption, text, buttons);
   };
+  report_presenter_ = [this](const std::vector<ImportedDatabase>& imported) { PresentReport(imported); };
   BuildControls();
 }
 
@@ -112,7 +120,7 @@ void MainWindow::BuildControls() {
   step_two->addWidget(output_prompt, 1);
   layout->addLayout(step_two);
   output_label_ = new QLabel(kOutputLabel, this);
-  output_label_->setBuddy(output_file_);
+  output_label_->setBuddy(output_file_->line());
   layout->addWidget(output_label_);
   layout->addWidget(output_file_);
 
@@ -121,9 +129,13 @@ void MainWindow::BuildControls() {
   auto* import_prompt = new QLabel(kImportPrompt, this);
   step_three->addWidget(import_prompt);
   step_three->addStretch();
-  import_button_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), kImportButton, this);
-  import_prompt->setBuddy(import_button_);
-  close_button_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), kCloseButton, this);
+  // The button carries the accelerator: a label sharing Alt+I with it would
+  // make Qt only focus the button.
+  import_prompt->setText(QString(kImportPrompt).remove('&'));
+  import_button_ =
+      new QPushButton(ThemeIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton), kImportButton, this);
+  close_button_ =
+      new QPushButton(ThemeIcon("window-close", QStyle::SP_DialogCloseButton), kCloseButton, this);
   step_three->addWidget(import_button_);
   step_three->addWidget(close_button_);
   layout->addLayout(step_three);
@@ -132,6 +144,24 @@ void MainWindow::BuildControls() {
   progress_bar_->setRange(0, 100);
   progress_bar_->setVisible(false);
   layout->addWidget(progress_bar_);
+
+  setWindowIcon(ThemeIcon("x-office-database", QStyle::SP_DriveHDIcon));
+  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_Y), legacy_tab_, legacy_file_);
+  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_M), mixit_tab_, mixit_folder_);
+  // Top to bottom: the tabs, the shown tab's editor and its button, the
+  // output editor and its button, then the two buttons.
+  QWidget* order[] = {tabs_,
+                      legacy_file_->line(),
+                      legacy_file_->button(),
+                      mixit_folder_->line(),
+                      mixit_folder_->button(),
+                      update_file_->line(),
+                      update_file_->button(),
+                      output_file_->line(),
+                      output_file_->button(),
+                      import_button_,
+                      close_button_};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(import_button_, &QPushButton::clicked, this, &MainWindow::RunJob);
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
@@ -162,10 +192,26 @@ void MainWindow::PrepareFirstShow() {
     output_file_->setFileName(
         ToQString(app::WithExtension(ToStdString(command_line_file_), driver_.OutputExtension())));
     tabs_->setCurrentWidget(legacy_tab_);
+    legacy_file_->line()->setFocus();
     // A scripted run imports the named file as if "&Importar" were pressed.
     if (UnattendedRun()) QMetaObject::invokeMethod(this, &MainWindow::RunJob, Qt::QueuedConnection);
+    return;
   }
-  update_file_->setFocus();
+  update_file_->line()->setFocus();
+}
+
+// The label of a tab's editor gives its accelerator while the tab shows;
+// this one, enabled only while the tab is hidden, switches to it first.
+// Only one of the two is ever live, so Qt never finds them ambiguous.
+void MainWindow::AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor) {
+  auto* shortcut = new QShortcut(keys, this);
+  connect(shortcut, &QShortcut::activated, this, [this, tab, editor] {
+    tabs_->setCurrentWidget(tab);
+    editor->line()->setFocus(Qt::ShortcutFocusReason);
+  });
+  auto follow = [this, shortcut, tab] { shortcut->setEnabled(tabs_->currentWidget() != tab); };
+  connect(tabs_, &QTabWidget::currentChanged, this, follow);
+  follow();
 }
 
 void MainWindow::DeriveOutputName() {
@@ -218,6 +264,7 @@ void MainWindow::RunJob() {
   SetControlsEnabled(false);
   app::JobRequest request = RequestFromEditors();
   const app::JobEnd end = driver_.Run(request);
+  ShowJobReport();
   output_file_->setFileName(ToQString(request.output_file));
   SetControlsEnabled(true);
   job_running_ = false;
@@ -278,7 +325,10 @@ void MainWindow::SetBusyCursor(bool busy) {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+void MainWindow::SetCaption(const std::string& caption) {
+  progress_bar_->setValue(0);  // each step's progress starts afresh
+  setWindowTitle(ToQString(caption));
+}
 
 void MainWindow::ShowProgressBar(bool visible) { progress_bar_->setVisible(visible); }
 
@@ -286,12 +336,26 @@ void MainWindow::SetProgress(int percent) { progress_bar_->setValue(percent); }
 
 void MainWindow::ShowImportReport(const std::filesystem::path& db_file,
                                   const targetdb::ImportReport& report) {
-  if (report.items.empty()) return;
-  const auto lines = targetdb::DescribeImportReport(report);
-  std::string text = db_file.filename().string() + ":";
-  for (std::size_t i = 0; i < lines.size() && i < kReportLinesShown; ++i) text += "\n" + lines[i];
-  if (lines.size() > kReportLinesShown) text += "\n...";
-  ShowMessage(app::MessageKind::Warning, "Advertencia", text, app::MessageButtons::Ok);
+  // Kept until the job ends: a batch gets one report.
+  imported_.push_back({db_file, report});
+}
+
+void MainWindow::ShowJobReport() {
+  std::vector<ImportedDatabase> imported = std::move(imported_);
+  imported_.clear();
+  const bool anything_left_out = std::any_of(
+      imported.begin(), imported.end(), [](const ImportedDatabase& db) { return !db.report.items.empty(); });
+  if (anything_left_out) report_presenter_(imported);
+}
+
+void MainWindow::PresentReport(const std::vector<ImportedDatabase>& imported) {
+  if (UnattendedRun()) {
+    std::cerr << ReportSummary(imported).toStdString() << '\n'
+              << ReportDetails(imported).toStdString() << '\n';
+    return;
+  }
+  ImportReportDialog dialog(imported, this);
+  dialog.exec();
 }
 
 }  // namespace travesa::gui

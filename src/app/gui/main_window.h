@@ -3,6 +3,7 @@
 // output editor, "&Importar" and "&Cerrar", the progress bar. It only shows
 // the jobs; their steps live in app::JobDriver.
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,10 +11,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/gui/file_name_edit.h"
 #include "app/gui/folder_edit.h"
 #include "app/gui/host_link.h"
+#include "app/gui/import_report_dialog.h"
 #include "app/job_driver.h"
 #include "app/job_ui.h"
 #include "platform/local_message.h"
@@ -36,6 +39,9 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   using MessagePresenter = std::function<app::DialogResult(
       app::MessageKind, const std::string&, const std::string&, app::MessageButtons)>;
   void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+  // The report at the end of an import job; tests replace it too.
+  using ReportPresenter = std::function<void(const std::vector<ImportedDatabase>&)>;
+  void setReportPresenter(ReportPresenter presenter) { report_presenter_ = std::move(presenter); }
 
   // The controls, for tests that drive the window.
   QTabWidget* tabs() const { return tabs_; }
@@ -84,17 +90,23 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
 
  private:
   void BuildControls();
+  void AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor);
   void PrepareFirstShow();
   void RunJob();
   void DeriveOutputName();
   void ApplyOutputFilter();
   app::JobRequest RequestFromEditors() const;
   void SetControlsEnabled(bool enabled);
+  // Shows what the job's imports left out, if anything, once.
+  void ShowJobReport();
+  void PresentReport(const std::vector<ImportedDatabase>& imported);
 
   app::JobDriver driver_;
   QString command_line_file_;
   HostLink host_;
   MessagePresenter presenter_;
+  ReportPresenter report_presenter_;
+  std::vector<ImportedDatabase> imported_;  // the current job's
   bool shown_ = false;
   bool job_running_ = false;
 

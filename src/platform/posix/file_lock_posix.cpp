@@ -36,6 +36,8 @@ bool StillNamed(int fd, const std::filesystem::path& path) {
 }  // namespace
 
 LockAttempt FileLock::TryTake(const std::filesystem::path& path, Creation creation) {
+  // A signal between making the file and registering it would leave it behind.
+  const base::InterruptsHeld held;
   LockAttempt attempt;
   const int fd = ::open(path.c_str(), OpenFlags(creation), 0600);
   if (fd < 0) {

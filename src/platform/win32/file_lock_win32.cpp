@@ -27,9 +27,10 @@ std::error_code LastError() {
 }
 
 // A reparse point (a link, a junction) at the name is opened as itself and
-// refused, never followed.
+// refused, never followed. Read access is enough for the lock, and leaves
+// the file's bytes free for others to write (a temporary file is locked so).
 HANDLE OpenLockFile(const std::filesystem::path& path, DWORD disposition) {
-  return ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+  return ::CreateFileW(path.c_str(), GENERIC_READ | DELETE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
@@ -59,6 +60,8 @@ bool StillNamed(HANDLE file, const std::filesystem::path& path) {
 }  // namespace
 
 LockAttempt FileLock::TryTake(const std::filesystem::path& path, Creation creation) {
+  // A signal between making the file and registering it would leave it behind.
+  const base::InterruptsHeld held;
   LockAttempt attempt;
   const HANDLE file = OpenLockFile(path, Disposition(creation));
   if (file == INVALID_HANDLE_VALUE) {
@@ -70,8 +73,12 @@ LockAttempt FileLock::TryTake(const std::filesystem::path& path, Creation creati
     attempt.error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return attempt;
   }
-  OVERLAPPED whole{};
-  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+  // Windows locks keep others from the bytes they cover: the lock is on one
+  // byte far past any file's end, so the file itself stays readable and writable.
+  OVERLAPPED far_byte{};
+  far_byte.Offset = MAXDWORD;
+  far_byte.OffsetHigh = 0x7FFFFFFF;
+  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_byte)) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     if (error != ERROR_LOCK_VIOLATION) attempt.error = std::error_code(static_cast<int>(error), std::system_category());

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,23 @@ class MainWindowTest : public ::testing::Test {
           messages_.push_back(text);
           return app::DialogResult::Ok;
         });
+    window->setReportPresenter(
+        [this](const std::vector<ImportedDatabase>& imported) { reports_.push_back(imported); });
     window->show();
+    QApplication::setActiveWindow(window.get());
     return window;
+  }
+
+  // The widgets Tab visits from `first`, in order, until it comes back.
+  static std::vector<QWidget*> TabWalk(QWidget* first) {
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (std::find(seen.begin(), seen.end(), QApplication::focusWidget()) != seen.end()) break;
+      seen.push_back(QApplication::focusWidget());
+    }
+    return seen;
   }
 
   QString Data(const std::string& name) const { return QString::fromStdString((data_ / name).string()); }
@@ -56,6 +73,7 @@ class MainWindowTest : public ::testing::Test {
   // A block name of this test only, so a host elsewhere is never found.
   std::string block_name_ = "TravesaGuiTest" + std::to_string(getpid());
   std::vector<std::string> messages_;
+  std::vector<std::vector<ImportedDatabase>> reports_;
 };
 
 TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
@@ -70,6 +88,9 @@ TEST_F(MainWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
   EXPECT_EQ(window->outputLabel()->text(), "&Ubicación de la base de datos a crear:");
   EXPECT_EQ(window->importButton()->text(), "&Importar");
   EXPECT_EQ(window->closeButton()->text(), "&Cerrar");
+  EXPECT_FALSE(window->importButton()->icon().isNull());
+  EXPECT_FALSE(window->closeButton()->icon().isNull());
+  EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(window->size(), QSize(534, 351));
   EXPECT_FALSE(window->progressBar()->isVisible());
   EXPECT_FALSE(window->StartedByHost());
@@ -90,6 +111,88 @@ TEST_F(MainWindowTest, ACommandLineFileSelectsTheLegacyTab) {
   EXPECT_EQ(window->legacyFileEdit()->fileName(), "/datos/Granja.yaq");
   EXPECT_EQ(window->legacyFileEdit()->selection(), QStringList({"/datos/Granja.yaq"}));
   EXPECT_EQ(window->outputFileEdit()->fileName(), "/datos/Granja.QRW");
+}
+
+TEST_F(MainWindowTest, ACommandLineFileGivesTheLegacyEditorTheFocus) {
+  auto window = Show("/datos/Granja.yaq");
+  EXPECT_EQ(QApplication::focusWidget(), window->legacyFileEdit()->line());
+}
+
+TEST_F(MainWindowTest, TabWalksTheWindowTopToBottom) {
+  auto window = Show("/datos/Granja.yaq");
+  EXPECT_EQ(TabWalk(window->tabs()->tabBar()),
+            (std::vector<QWidget*>{window->tabs()->tabBar(), window->legacyFileEdit()->line(),
+                                   window->legacyFileEdit()->button(), window->outputFileEdit()->line(),
+                                   window->outputFileEdit()->button(), window->importButton(),
+                                   window->closeButton()}));
+}
+
+// Alt+Y and Alt+M reach their editors from anywhere, switching to their tab
+// first and typing nothing into the field that had the focus.
+TEST_F(MainWindowTest, TabAcceleratorsSwitchToTheirTabAndFocusTheEditor) {
+  struct Case {
+    Qt::Key key;
+    int tab;
+  };
+  auto window = Show();
+  window->updateFileEdit()->setFileName("/q/Vieja.qrw");
+  const QWidget* editors[] = {window->legacyFileEdit()->line(), window->mixitFolderEdit()->line()};
+  for (const Case& c : {Case{Qt::Key_Y, 0}, Case{Qt::Key_M, 1}, Case{Qt::Key_Y, 0}}) {
+    window->tabs()->setCurrentWidget(window->updateTab());
+    window->updateFileEdit()->line()->setFocus();
+    QTest::keyClick(window->updateFileEdit()->line(), c.key, Qt::AltModifier);
+    EXPECT_EQ(window->tabs()->currentIndex(), c.tab);
+    EXPECT_EQ(QApplication::focusWidget(), editors[c.tab]);
+    EXPECT_EQ(window->updateFileEdit()->fileName(), "/q/Vieja.qrw");
+  }
+  // On its own tab the label's accelerator does the same; Alt+U reaches the
+  // output editor.
+  window->outputFileEdit()->line()->setFocus();
+  QTest::keyClick(window->outputFileEdit()->line(), Qt::Key_Y, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->legacyFileEdit()->line());
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->outputFileEdit()->line());
+  EXPECT_TRUE(window->legacyFileEdit()->fileName().isEmpty());
+}
+
+TEST_F(MainWindowTest, AltIRunsTheJob) {
+  test::WriteYaqFile(data_ / "Granja.yaq", "G");
+  auto window = Show(Data("Granja.yaq"));
+  QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_I, Qt::AltModifier);
+  QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+
+  EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
+  EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
+}
+
+TEST_F(MainWindowTest, ABatchShowsOneReportAtItsEnd) {
+  for (const char* tag : {"A", "B", "C"}) {
+    test::YaqFixture f;
+    f.nutrientes = {{"Precio", "$/t", 7}, {"Materia seca", "%", 9}};
+    f.insumos = {{"Ma\xEDz", 2, 40, {{9, 88.0}, {99, 1.0}}}};  // 99: no such nutrient
+    legacy::CategoriaItem cat;
+    cat.Codigo = 1;
+    cat.Nombre = "Vacas";
+    cat.PriceNutrient = 7;
+    cat.DryMatterNutrient = 9;
+    f.categorias = {cat};
+    f.default_categoria = 1;
+    test::WriteFile(data_ / (std::string(tag) + ".yaq"), test::WriteYaq(f).bytes());
+  }
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  window->legacyFileEdit()->setDialogRunner(Choose({Data("A.yaq"), Data("B.yaq"), Data("C.yaq")}));
+  window->legacyFileEdit()->openDialog();
+
+  window->importButton()->click();
+
+  ASSERT_EQ(reports_.size(), 1u);
+  ASSERT_EQ(reports_[0].size(), 3u);
+  EXPECT_EQ(reports_[0][0].db_file, data_ / "C.QRW");
+  EXPECT_EQ(ReportSummary(reports_[0]).count('\n'), 2);
+  EXPECT_THAT(messages_, ElementsAre(app::kImported));
 }
 
 TEST_F(MainWindowTest, F2AndTheButtonOpenTheListDialog) {
@@ -155,13 +258,15 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   auto window = Show(Data("Granja.yaq"));
   struct Seen {
     bool tabs, import, close, progress, closed;
+    int percent;
   };
   std::vector<Seen> during;
   QObject::connect(window.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
     if (title != app::kCaptionImporting) return;
     const bool closed = window->close();
     during.push_back({window->tabs()->isEnabled(), window->importButton()->isEnabled(),
-                      window->closeButton()->isEnabled(), window->progressBar()->isVisible(), closed});
+                      window->closeButton()->isEnabled(), window->progressBar()->isVisible(), closed,
+                      window->progressBar()->value()});
   });
   QSignalSpy finished(window.get(), &MainWindow::jobFinished);
 
@@ -173,6 +278,7 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   EXPECT_FALSE(during[0].close);
   EXPECT_TRUE(during[0].progress);
   EXPECT_FALSE(during[0].closed);
+  EXPECT_EQ(during[0].percent, 0);  // the step starts from 0
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
   EXPECT_THAT(messages_, ElementsAre(app::kImported));

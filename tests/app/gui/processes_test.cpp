@@ -39,6 +39,16 @@ class ProcessesTest : public ::testing::Test {
   test::ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
 };
 
+TEST_F(ProcessesTest, HelpPrintsTheUsageInsteadOfTakingItForAFile) {
+  QProcess help;
+  Start(help, "travesa", {"--help"});
+  ASSERT_TRUE(help.waitForFinished(kProgramMs));
+
+  EXPECT_EQ(help.exitCode(), 0);
+  EXPECT_TRUE(help.readAllStandardOutput().startsWith("Uso: travesa [ARCHIVO.yaq]"));
+  EXPECT_FALSE(fs::exists(home_.path() / "Plode"));
+}
+
 TEST_F(ProcessesTest, ASecondCopyAsksTheFirstToComeForwardAndEnds) {
   // This test process is the first copy.
   auto listener = platform::ClaimSingleInstance();

@@ -53,7 +53,7 @@ std::filesystem::path SessionSocketFolder() {
   return folder;
 }
 
-std::filesystem::path MainWindowSocket() { return SessionSocketFolder() / "Travesa para Quorel"; }
+std::filesystem::path MainWindowSocket() { return SessionSocketFolder() / kMainWindowClassName; }
 
 std::filesystem::path HostWindowSocket(std::uint32_t host_wnd) {
   return SessionSocketFolder() / ("travesa-host-" + std::to_string(host_wnd));

@@ -17,18 +17,7 @@
 
 namespace travesa::platform {
 
-// Codes carried in wParam.
-inline constexpr std::int32_t kImporterHostNotified = 4;  // to the host: the block is filled
-inline constexpr std::int32_t kImporterBringToFront = 5;  // from a second copy
-
 inline constexpr std::size_t kWindowMessageSize = 12;
-
-struct WindowMessage {
-  std::uint32_t message = WM_IMPORTER;
-  std::int32_t wparam = 0;
-  std::int32_t lparam = 0;
-  friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
-};
 
 std::array<unsigned char, kWindowMessageSize> EncodeWindowMessage(const WindowMessage& message);
 WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessageSize>& bytes);

@@ -1,0 +1,82 @@
+#include "app/job_outputs.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/db_file_names.h"
+#include "archive/archive.h"
+#include "archive/archive_reader.h"
+
+namespace travesa::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same file under both names: the names are compared by what they lead
+// to, so letter case, ".." and links do not hide it.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
+
+// A database file is one the archive reader opens, whatever its name.
+bool IsDatabaseFile(const std::string& name) {
+  try {
+    archive::ArchiveReader reader(name, {});
+    return true;
+  } catch (const archive::Error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::string& extension) {
+  switch (request.kind) {
+    case JobKind::ImportLegacy: {
+      const auto& selection = request.legacy_selection;
+      if (selection.size() <= 1) {
+        const std::string& source = selection.empty() ? request.legacy_file : selection.front();
+        // A pattern left from a batch names no file: the source's own name goes in its folder.
+        const std::string& output = request.output_file;
+        if (output.empty()) return {{source, WithExtension(source, extension)}};
+        return {{source, IsBatchPattern(output) ? BatchDbFile(output, source, extension) : output}};
+      }
+      // Without an output name, the files go to the folder of the legacy editor's file.
+      const std::string& folder_of = request.output_file.empty() ? request.legacy_file : request.output_file;
+      std::vector<JobOutput> outputs;
+      for (auto i = selection.size(); i-- > 0;)
+        outputs.push_back({selection[i], BatchDbFile(folder_of, selection[i], extension)});
+      return outputs;
+    }
+    case JobKind::ImportMixit:
+      return {{request.mixit_folder, request.output_file.empty()
+                                         ? WithExtension(request.mixit_folder, extension)
+                                         : request.output_file}};
+    case JobKind::UpdateDatabase:
+      return {{request.update_file, request.output_file.empty()
+                                        ? WithExtension(request.update_file, extension)
+                                        : request.output_file}};
+  }
+  return {};
+}
+
+std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs) {
+  using archive::messages::WithName;
+  for (const auto& output : outputs) {
+    std::error_code error;
+    const fs::file_status status = fs::status(output.db_file, error);
+    if (!fs::exists(status)) continue;
+    if (fs::is_directory(status)) return WithName(kOutputIsFolder, output.db_file);
+    // Updating a file in place: the update's open says what is wrong with it.
+    if (kind == JobKind::UpdateDatabase && SameFile(output.source, output.db_file)) continue;
+    // Every source of the job counts: a batch must not write over a file it
+    // has still to read.
+    for (const auto& other : outputs)
+      if (SameFile(other.source, output.db_file)) return WithName(kOutputIsSource, output.db_file);
+    if (!IsDatabaseFile(output.db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
+  }
+  return std::nullopt;
+}
+
+}  // namespace travesa::app

@@ -1,0 +1,35 @@
+#pragma once
+// The database files a job is to write, known before it starts, and the
+// outputs it refuses because writing them would destroy something: a
+// folder, the job's own source, a file that is no database file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/job_driver.h"
+
+namespace travesa::app {
+
+struct JobOutput {
+  std::string source;   // the legacy file, Mixit folder or database file read
+  std::string db_file;  // the database file written from it
+};
+
+// The request's outputs in the order the job writes them (a batch: the
+// last file of the selection first). The names are absolute; an empty
+// output name has been filled in.
+std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::string& extension);
+
+// Why the outputs must not be written, or nullopt. An update may write over
+// the file it reads: that is updating it in place.
+std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs);
+
+// The texts of the refusals; "%s" is the output's name.
+inline constexpr char kOutputIsFolder[] = "No se puede escribir la base de datos en %s: es una carpeta.";
+inline constexpr char kOutputIsSource[] =
+    "No se puede escribir la base de datos en %s: es el mismo archivo que se lee.";
+inline constexpr char kOutputIsNoDatabase[] =
+    "No se puede escribir la base de datos en %s: el archivo existe y no es un archivo de base de datos.";
+
+}  // namespace travesa::app

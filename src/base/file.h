@@ -1,0 +1,72 @@
+#pragma once
+// An open regular file with positioned reads and writes: the layers' one way
+// to a file's bytes, on POSIX systems and on Windows alike (full Unicode
+// names, see utf8_path.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace travesa::base {
+
+class File {
+ public:
+  enum class Mode {
+    kRead,       // an existing file, read only
+    kCreate,     // created or truncated, read and write; never through a link (POSIX)
+    kCreateNew,  // created only when nothing (not even a link) has the name; read and write
+  };
+
+  // nullptr when the file cannot be opened so, or is not a regular file
+  // (a folder or device is refused); `error` says why. A file another
+  // program holds without sharing gives std::errc::device_or_resource_busy.
+  static std::unique_ptr<File> Open(const std::filesystem::path& path, Mode mode, std::error_code& error);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to `size` bytes at `offset`: the count read (0 at the end of the
+  // file), or -1 on an error.
+  std::ptrdiff_t ReadSomeAt(std::int64_t offset, void* data, std::size_t size);
+  // False when fewer than `size` bytes could be read.
+  bool ReadExactAt(std::int64_t offset, void* data, std::size_t size);
+  // False when not every byte could be written (disk full, I/O error).
+  bool WriteAt(std::int64_t offset, const void* data, std::size_t size);
+  std::int64_t Size() const;
+  // Forces what was written to the disk.
+  bool Flush();
+  // The last-write time, in seconds since 1970 (UTC).
+  void SetLastWriteTime(std::int64_t unix_seconds);
+
+ private:
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_;  // a descriptor, or a Windows HANDLE
+};
+
+// What the archive records of a file: its size, whether it is read-only, and
+// its last-write time in seconds since 1970 (UTC).
+struct FileInfo {
+  std::int64_t size = 0;
+  bool read_only = false;
+  std::int64_t last_write = 0;
+};
+
+// nullopt when `path` is not an existing regular file.
+std::optional<FileInfo> ReadFileInfo(const std::filesystem::path& path);
+// Read-only removes every write permission; otherwise the owner may write.
+// A path that is not a regular file (or a link) is left alone.
+void SetReadOnly(const std::filesystem::path& path, bool read_only);
+
+// Moves `from` over `to`, replacing it in one step and forced to the disk
+// before returning: a crash leaves one or the other whole.
+std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Forces a file's bytes, or a folder's entries (the names made, renamed or
+// removed in it), to the disk. A file system (or system) that cannot sync a
+// folder is not an error; anything else that fails is returned.
+std::error_code SyncToDisk(const std::filesystem::path& path);
+
+}  // namespace travesa::base

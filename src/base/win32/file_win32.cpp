@@ -1,0 +1,163 @@
+#include <windows.h>
+
+#include "base/file.h"
+#include "base/win32_calls.h"
+
+namespace travesa::base {
+namespace {
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// 100-nanosecond ticks between 1601-01-01 and 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000LL;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+
+std::int64_t UnixSeconds(const FILETIME& time) {
+  const std::int64_t ticks =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+  return (ticks - kUnixEpochTicks) / kTicksPerSecond;
+}
+
+FILETIME FileTime(std::int64_t unix_seconds) {
+  const auto ticks = static_cast<std::uint64_t>(unix_seconds * kTicksPerSecond + kUnixEpochTicks);
+  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+OVERLAPPED At(std::int64_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return position;
+}
+
+bool IsFolder(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, std::error_code& error) {
+  const std::wstring name = Win32Name(path);
+  DWORD access = GENERIC_READ | GENERIC_WRITE;
+  // Others may read what we write; what we only read they may also change.
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_DELETE;
+  DWORD disposition = CREATE_ALWAYS;
+  switch (mode) {
+    case Mode::kRead:
+      access = GENERIC_READ;
+      share |= FILE_SHARE_WRITE;
+      disposition = OPEN_EXISTING;
+      break;
+    case Mode::kCreate:
+      break;
+    case Mode::kCreateNew:
+      disposition = CREATE_NEW;
+      break;
+  }
+  const HANDLE handle =
+      CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    error = code == ERROR_ACCESS_DENIED && IsFolder(name) ? std::make_error_code(std::errc::is_a_directory)
+                                                          : ErrorFromWin32(code);
+    return nullptr;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    error = std::make_error_code(std::errc::is_a_directory);
+    return nullptr;
+  }
+  error.clear();
+  return std::unique_ptr<File>(new File(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+File::~File() { CloseHandle(Native(handle_)); }
+
+std::ptrdiff_t File::ReadSomeAt(std::int64_t offset, void* data, std::size_t size) {
+  OVERLAPPED position = At(offset);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(Native(handle_), data, wanted, &got, &position)) {
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+  const auto* in = static_cast<const char*>(data);
+  while (size > 0) {
+    OVERLAPPED position = At(offset);
+    DWORD written = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!WriteFile(Native(handle_), in, wanted, &written, &position) || written == 0) return false;
+    in += written;
+    size -= written;
+    offset += written;
+  }
+  return true;
+}
+
+std::int64_t File::Size() const {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(Native(handle_), &size) ? size.QuadPart : 0;
+}
+
+bool File::Flush() { return FlushFileBuffers(Native(handle_)) != 0; }
+
+void File::SetLastWriteTime(std::int64_t unix_seconds) {
+  const FILETIME time = FileTime(unix_seconds);
+  SetFileTime(Native(handle_), nullptr, &time, &time);
+}
+
+std::optional<FileInfo> ReadFileInfo(const std::filesystem::path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Win32Name(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  const std::int64_t size =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  return FileInfo{size, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+                  UnixSeconds(data.ftLastWriteTime)};
+}
+
+void SetReadOnly(const std::filesystem::path& path, bool read_only) {
+  const std::wstring name = Win32Name(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  const DWORD wanted = read_only ? attributes | FILE_ATTRIBUTE_READONLY
+                                 : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  if (wanted != attributes) SetFileAttributesW(name.c_str(), wanted);
+}
+
+std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(Win32Name(from).c_str(), Win32Name(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return LastWin32Error();
+  }
+  return {};
+}
+
+std::error_code SyncToDisk(const std::filesystem::path& path) {
+  const std::wstring name = Win32Name(path);
+  const bool folder = IsFolder(name);
+  // A folder opens only with backup semantics; flushing it may be refused,
+  // which is no error: its entries are the file system's to keep.
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (folder) return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    return {static_cast<int>(error), std::system_category()};
+  }
+  const bool flushed = FlushFileBuffers(handle) != 0;
+  const DWORD error = flushed ? ERROR_SUCCESS : GetLastError();
+  CloseHandle(handle);
+  if (flushed || folder) return {};
+  return {static_cast<int>(error), std::system_category()};
+}
+
+}  // namespace travesa::base

@@ -1,0 +1,88 @@
+#include "workspace/pending_output.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "base/file.h"
+#include "workspace/errors.h"
+#include "workspace/packing.h"
+
+namespace travesa::workspace {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+// Creates `path` empty, failing when anything (a file, a link) has the name.
+bool CreateExclusively(const fs::path& path) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wx");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
+  std::random_device random;
+  for (int i = 0; i < kNameAttempts; ++i) {
+    char counter[16];
+    std::snprintf(counter, sizeof counter, ".%08x.tmp", static_cast<unsigned>(random()));
+    const fs::path candidate = db_file.parent_path() / ("~" + db_file.filename().string() + counter);
+    // A signal between making the file and registering it would leave it behind.
+    const base::InterruptsHeld held;
+    if (!CreateExclusively(candidate)) {
+      std::error_code error;
+      // Only a name already taken is worth another try.
+      if (!fs::exists(fs::symlink_status(candidate, error))) break;
+      continue;
+    }
+    path_ = candidate;
+    cleanup_ = std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile);
+    return;
+  }
+  throw DatabaseFileNotWritten(
+      archive::messages::WithName(archive::messages::kCannotCreateFile, db_file.string()));
+}
+
+PendingOutput::~PendingOutput() {
+  if (in_place_) return;
+  std::error_code ignored;
+  fs::remove(path_, ignored);
+}
+
+void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& callbacks) {
+  PackDatabaseFolder(folder, path_, callbacks);
+}
+
+void PendingOutput::Verify(const fs::path& folder) const {
+  try {
+    archive::DatabaseFile written(path_.string(), {});
+    written.Verify();
+    if (written.List().size() != PackableFileCount(folder))
+      throw archive::Damaged(
+          archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+  } catch (const archive::Error& error) {
+    throw DatabaseFileNotWritten(error.what());
+  }
+}
+
+void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
+  const base::InterruptsHeld held;
+  make_backup();
+  std::error_code error;
+  // A file the backup could not move away is not replaced without its backup.
+  if (fs::exists(fs::symlink_status(db_file_, error)))
+    throw DatabaseFileNotWritten(
+        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+  // Moved durably: the name is on the disk, with the backup's, before the job says it is done.
+  error = base::MoveFileOver(path_, db_file_);
+  if (error)
+    throw DatabaseFileNotWritten(
+        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+  in_place_ = true;
+}
+
+}  // namespace travesa::workspace

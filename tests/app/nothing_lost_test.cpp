@@ -1,0 +1,369 @@
+// A job that fails or is interrupted costs the user no file: the file under
+// the output name, its ".bkp" and the trash stay as they were, and no
+// pending file or working folder is left behind.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/job_driver.h"
+#include "app/job_outputs.h"
+#include "app/job_texts.h"
+#include "sample_sources.h"
+#include "scripted_job_ui.h"
+#include "targetdb/upgrade_steps.h"
+#include "testing/scratch_dir.h"
+#include "workspace/workspace.h"
+
+namespace travesa::app {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAreArray;
+
+constexpr char kOldBackup[] = "copia vieja";
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A program folder, a documents folder, a trash and a temporary folder,
+// all in one scratch folder.
+class NothingLost : public ::testing::Test {
+ protected:
+  NothingLost() {
+    for (const char* folder : {"prog", "docs", "tmp", "trash"}) fs::create_directories(dir_ / folder);
+  }
+
+  fs::path Doc(const std::string& name) const { return dir_ / "docs" / name; }
+
+  // The user's database file and its older backup, before the job.
+  void WriteUsersFiles() {
+    workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
+        .CreateDatabaseFile(Doc("Granja.qrw"));
+    original_ = test::ReadFile(Doc("Granja.qrw"));
+    test::WriteFile(Doc("Granja.bkp"), kOldBackup);
+  }
+
+  // The job left everything as it found it.
+  void ExpectUntouched(const std::vector<std::string>& sources) {
+    EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), original_);
+    EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOldBackup);
+    std::vector<std::string> expected = sources;
+    expected.insert(expected.end(), {"Granja.qrw", "Granja.bkp"});
+    EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(expected));  // no pending file
+    EXPECT_THAT(Names(dir_ / "trash"), IsEmpty());
+    EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+    EXPECT_THAT(Names(dir_ / "tmp"), IsEmpty());  // no inner archive
+  }
+
+  test::ScratchDir dir_;
+  std::string original_;
+};
+
+class DriverJobs : public NothingLost {
+ protected:
+  JobEnd RunImport(const std::string& source) {
+    JobRequest request;
+    request.kind = JobKind::ImportLegacy;
+    request.legacy_file = Doc(source).string();
+    request.output_file = Doc("Granja.qrw").string();
+    return driver_.Run(request);
+  }
+
+  test::ScriptedJobUi ui_;
+  targetdb::Importer importer_;
+  JobDriver driver_{importer_, ui_, dir_ / "prog", platform::UserLocale{}, [this](const fs::path& file) {
+                      fs::rename(file, dir_ / "trash" / file.filename());
+                      return true;
+                    }};
+};
+
+TEST_F(DriverJobs, AnImportThatFailsTwiceOverAnExistingFileLeavesItAndItsBackup) {
+  WriteUsersFiles();
+  test::WriteFile(Doc("cortado.yaq"), "QUOREL 2.0 but cut");
+
+  EXPECT_EQ(RunImport("cortado.yaq"), JobEnd::Failed);
+  ExpectUntouched({"cortado.yaq"});
+  EXPECT_EQ(RunImport("cortado.yaq"), JobEnd::Failed);
+  ExpectUntouched({"cortado.yaq"});
+  EXPECT_THAT(ui_.reported, IsEmpty());
+}
+
+TEST_F(DriverJobs, AnImportThatEndsWellKeepsTheUsersFileAsTheBackup) {
+  WriteUsersFiles();
+  test::WriteYaqFile(Doc("bueno.yaq"), "B");
+
+  EXPECT_EQ(RunImport("bueno.yaq"), JobEnd::Imported);
+
+  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), original_);
+  EXPECT_EQ(test::ReadFile(dir_ / "trash" / "Granja.bkp"), kOldBackup);
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"bueno.yaq", "Granja.qrw", "Granja.bkp"}));
+  EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+}
+
+// Outputs that would destroy something are refused before anything is
+// touched, with a message naming the output.
+struct RefusalCase {
+  const char* name;
+  JobKind kind;
+  const char* source;  // in the documents folder
+  const char* output;  // the same, as typed
+  const char* refusal;
+};
+
+class RefusedOutputs : public DriverJobs, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
+  const RefusalCase& c = GetParam();
+  test::WriteYaqFile(Doc("Tambo.yaq"), "T");
+  test::WriteMixitSample(Doc("MIXIT"));
+  fs::create_directories(Doc("carpeta"));
+  test::WriteFile(Doc("carpeta") / "carta.txt", "mia");
+  workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
+      .CreateDatabaseFile(Doc("Granja.qrw"));
+  fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"));
+  const std::vector<std::string> before = Names(dir_ / "docs");
+  const std::string yaq_bytes = test::ReadFile(Doc("Tambo.yaq"));
+  JobRequest request;
+  request.kind = c.kind;
+  request.legacy_file = request.mixit_folder = request.update_file = Doc(c.source).string();
+  request.output_file = (dir_ / "docs").string() + "/" + c.output;
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::InputRefused);
+
+  const std::string refusal(c.refusal);
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(refusal.substr(0, refusal.find("%s")) + request.output_file +
+                                              refusal.substr(refusal.find("%s") + 2)));
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(before));
+  EXPECT_EQ(test::ReadFile(Doc("Tambo.yaq")), yaq_bytes);
+  EXPECT_EQ(test::ReadFile(Doc("carpeta") / "carta.txt"), "mia");
+  EXPECT_THAT(Names(dir_ / "trash"), IsEmpty());
+  EXPECT_FALSE(fs::exists(dir_ / "prog" / "Plode"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RefusedOutputs,
+    ::testing::Values(
+        RefusalCase{"ImportIntoAFolder", JobKind::ImportLegacy, "Tambo.yaq", "carpeta", kOutputIsFolder},
+        RefusalCase{"MixitIntoAFolder", JobKind::ImportMixit, "MIXIT", "carpeta", kOutputIsFolder},
+        RefusalCase{"UpdateIntoAFolder", JobKind::UpdateDatabase, "Granja.qrw", "carpeta/", kOutputIsFolder},
+        RefusalCase{"ImportIntoItsSource", JobKind::ImportLegacy, "Tambo.yaq", "Tambo.yaq", kOutputIsSource},
+        RefusalCase{"ImportIntoItsSourceByAnotherPath", JobKind::ImportLegacy, "Tambo.yaq",
+                    "carpeta/../Tambo.yaq", kOutputIsSource},
+        RefusalCase{"ImportIntoALinkToItsSource", JobKind::ImportLegacy, "Tambo.yaq", "enlace.yaq",
+                    kOutputIsSource},
+        RefusalCase{"UpdateIntoALegacyFile", JobKind::UpdateDatabase, "Granja.qrw", "Tambo.yaq",
+                    kOutputIsNoDatabase},
+        RefusalCase{"ImportIntoAFileThatIsNoDatabase", JobKind::ImportMixit, "MIXIT", "carpeta/carta.txt",
+                    kOutputIsNoDatabase}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DriverJobs, ANameTypedAfterABatchGoesToTheNameMadeFromIt) {
+  test::WriteYaqFile(Doc("Tambo.yaq"), "T");
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = Doc("Tambo.yaq").string();
+  request.output_file = Doc("*.QRW").string();  // left by the batch before
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Imported);
+
+  EXPECT_EQ(request.output_file, Doc("Tambo.QRW").string());
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"Tambo.yaq", "Tambo.QRW"}));
+}
+
+TEST_F(DriverJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
+  test::WriteYaqFile(Doc("A.yaq"), "A");
+  test::WriteYaqFile(Doc("B.yaq"), "B");
+  JobRequest request;
+  request.kind = JobKind::ImportLegacy;
+  request.legacy_file = Doc("A.yaq").string();
+  request.legacy_selection = {Doc("A.yaq").string(), Doc("B.yaq").string()};
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Imported);
+
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"A.yaq", "B.yaq", "A.QRW", "B.QRW"}));
+}
+
+TEST_F(DriverJobs, AFolderWithoutMixitDataIsRefused) {
+  fs::create_directories(Doc("basura"));
+  test::WriteFile(Doc("basura") / "NUTRIENT.DAT", std::string(500, 'x'));
+  test::WriteFile(Doc("basura") / "FEED.DAT", std::string(600, 'y'));
+  JobRequest request;
+  request.kind = JobKind::ImportMixit;
+  request.mixit_folder = Doc("basura").string();
+
+  EXPECT_EQ(driver_.Run(request), JobEnd::Failed);
+
+  EXPECT_THAT(ui_.MessageTexts(),
+              ElementsAre("La carpeta " + Doc("basura").string() +
+                          " no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente."));
+  EXPECT_FALSE(fs::exists(Doc("basura.QRW")));
+}
+
+#ifndef _WIN32
+// travesa-cli on a big job, interrupted by a signal once `ready` sees the
+// job at the point it waits for.
+struct InterruptCase {
+  const char* name;
+  int signal;
+  bool update;  // an update of the user's file in place, else an import over it
+  // Whether the job reached the point to interrupt at; the test folder is passed.
+  std::function<bool(const fs::path&)> ready;
+  int later_ms = 0;  // how long after reaching it
+};
+
+// The job has taken its working folder.
+bool WorkingFolderMade(const fs::path& dir) { return !Names(dir / "prog" / "Plode").empty(); }
+
+// The working folder holds its tables.
+bool TablesInWorkingFolder(const fs::path& dir) {
+  for (const auto& folder : Names(dir / "prog" / "Plode"))
+    for (const auto& file : Names(dir / "prog" / "Plode" / folder))
+      if (file == "Val.DB" || file == "VAL.DB") return true;
+  return false;
+}
+
+// The archive writes its inner archive.
+bool InnerArchiveBegun(const fs::path& dir) { return !Names(dir / "tmp").empty(); }
+
+// The pending file beside the output has bytes.
+bool PendingFileBegun(const fs::path& dir) {
+  for (const auto& name : Names(dir / "docs")) {
+    std::error_code error;
+    if (name.rfind("~Granja.qrw.", 0) == 0 && fs::file_size(dir / "docs" / name, error) > 0) return true;
+  }
+  return false;
+}
+
+class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface<InterruptCase> {
+ protected:
+  static void SetUpTestSuite() {
+    // One big source and, from it, one big database for every case.
+    big_ = new test::ScratchDir;
+    test::WriteBigYaqFile(*big_ / "grande.yaq", 800);
+    const std::string command =
+        "TRAVESA_HOME=" + (*big_ / "prog").string() + " TMPDIR=" + big_->path().string() +
+        " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + (*big_ / "grande.yaq").string() + " -o " +
+        (*big_ / "grande.qrw").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    MakeOlderLayout(*big_ / "grande.qrw");
+  }
+
+  // The database file brought back to layout 1030.01, so an update has
+  // every step to run.
+  static void MakeOlderLayout(const fs::path& db_file) {
+    test::ScratchDir folder;
+    workspace::UnpackDatabaseFile(db_file, folder.path(), {});
+    const platform::UserLocale locale;
+    auto info = workspace::ReadDescriptorFile(folder.path(), locale);
+    info.Ver = targetdb::kVer1030_01;
+    workspace::WriteDescriptor(folder.path(), info, {}, locale);
+    for (const auto& name : Names(folder.path()))
+      if (name.rfind("NUTCLA", 0) == 0 || name.rfind("NutCla", 0) == 0) fs::remove(folder.path() / name);
+    fs::remove(db_file);
+    workspace::PackDatabaseFolder(folder.path(), db_file, {});
+  }
+  static void TearDownTestSuite() {
+    delete big_;
+    big_ = nullptr;
+  }
+
+  // Starts travesa-cli with the test folder as its home, trash and
+  // temporary folder; its output is dropped.
+  pid_t Start(const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("TRAVESA_HOME", (dir_ / "prog").c_str(), 1);
+      setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+      setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      std::vector<char*> argv;
+      std::string program = TRAVESA_BIN_DIR "/travesa-cli";
+      argv.push_back(program.data());
+      std::vector<std::string> copies = args;
+      for (auto& arg : copies) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    return child;
+  }
+
+  static inline test::ScratchDir* big_ = nullptr;
+};
+
+TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
+  const InterruptCase& c = GetParam();
+  test::WriteFile(Doc("Granja.bkp"), kOldBackup);
+  std::vector<std::string> sources;
+  pid_t child;
+  std::string original;
+  if (c.update) {
+    // An older layout, so the update has work to do.
+    fs::copy_file(*big_ / "grande.qrw", Doc("Granja.qrw"));
+    original = test::ReadFile(Doc("Granja.qrw"));
+    child = Start({"update", Doc("Granja.qrw").string()});
+  } else {
+    WriteUsersFiles();
+    original = original_;
+    fs::copy_file(*big_ / "grande.yaq", Doc("grande.yaq"));
+    sources = {"grande.yaq"};
+    child = Start({"import-yaq", Doc("grande.yaq").string(), "-o", Doc("Granja.qrw").string()});
+  }
+  ASSERT_GT(child, 0);
+
+  bool reached = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!reached && std::chrono::steady_clock::now() < give_up) {
+    reached = c.ready(dir_.path());
+    if (!reached) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the job ended before the point was reached";
+  }
+  ASSERT_TRUE(reached);
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.later_ms));
+  kill(child, c.signal);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+  EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), original);
+  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOldBackup);
+  sources.insert(sources.end(), {"Granja.qrw", "Granja.bkp"});
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(sources));
+  EXPECT_THAT(Names(dir_ / "data" / "Trash" / "files"), IsEmpty());
+  EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+  EXPECT_THAT(Names(dir_ / "tmp"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptedJobs,
+    ::testing::Values(InterruptCase{"ImportBuildingTables", SIGINT, false, WorkingFolderMade},
+                      InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 150},
+                      InterruptCase{"ImportPackingTables", SIGHUP, false, InnerArchiveBegun},
+                      InterruptCase{"ImportCompressing", SIGINT, false, PendingFileBegun},
+                      InterruptCase{"UpdateUnpacking", SIGTERM, true, InnerArchiveBegun},
+                      InterruptCase{"UpdateUpgrading", SIGHUP, true, TablesInWorkingFolder, 100},
+                      InterruptCase{"UpdateCompressing", SIGINT, true, PendingFileBegun}),
+    [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace travesa::app
