@@ -2,7 +2,6 @@
 // unpacking one stops before it writes more than a database can hold.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -147,6 +146,7 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+#ifndef _WIN32  // links need a privilege on Windows
 TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
   ScratchDir dir;
   MakeTwoTables(dir);
@@ -160,6 +160,7 @@ TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
   EXPECT_EQ(fs::status(dir / "elsewhere.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
   EXPECT_EQ(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db"));
 }
+#endif
 
 TEST(HostileDatabaseFile, TemporaryFilesOfGoneProcessesAreRemovedAndLiveOnesStay) {
   ScratchDir dir;
@@ -193,6 +194,7 @@ TEST(HostileDatabaseFile, MoreFilesThanADatabaseHoldsAreRefusedBeforeWriting) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+#ifndef _WIN32  // links need a privilege on Windows
 TEST(HostileDatabaseFile, PackingTakesNoFileThroughALink) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
@@ -206,6 +208,7 @@ TEST(HostileDatabaseFile, PackingTakesNoFileThroughALink) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "a.db");
 }
+#endif
 
 }  // namespace
 }  // namespace travesa::archive::test

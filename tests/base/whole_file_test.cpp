@@ -44,6 +44,7 @@ TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
   EXPECT_EQ(SyncToDisk(dir.path() / "nada"), std::errc::no_such_file_or_directory);
 }
 
+#ifndef _WIN32  // links need a privilege on Windows
 TEST(WholeFile, WritesThroughNoLink) {
   test::ScratchDir dir;
   ASSERT_FALSE(WriteFileDurably(dir.path() / "ajeno.txt", "mio").has_value());
@@ -53,6 +54,7 @@ TEST(WholeFile, WritesThroughNoLink) {
   EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
   EXPECT_EQ(ReadWholeFile(dir.path() / "ajeno.txt"), "mio");
 }
+#endif
 
 }  // namespace
 }  // namespace travesa::base

@@ -4,9 +4,11 @@
 // holds.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -38,6 +40,7 @@ TEST_F(JobsSideBySide, TwoJobsWithFilesOfOneNameTakeFoldersOfTheirOwn) {
   EXPECT_TRUE(fs::is_directory(b));
 }
 
+#ifndef _WIN32  // POSIX modes; on Windows an owner-only access list
 TEST_F(JobsSideBySide, AWorkingFolderIsClosedToOthers) {
   const fs::path folder = ws_.Folders().Allocate(Doc("Granja.qrw"));
   struct stat info {};
@@ -45,7 +48,9 @@ TEST_F(JobsSideBySide, AWorkingFolderIsClosedToOthers) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(info.st_uid, ::getuid());
 }
+#endif
 
+#ifndef _WIN32  // links need a privilege on Windows
 TEST_F(JobsSideBySide, ALinkPlantedAtAFolderNameIsPassedOverAndItsTargetLeftAlone) {
   fs::create_directories(dir_ / "victim");
   WriteFile(dir_ / "victim" / "carta.txt", "mia");
@@ -63,7 +68,9 @@ TEST_F(JobsSideBySide, ALinkPlantedAtAFolderNameIsPassedOverAndItsTargetLeftAlon
   EXPECT_EQ(fs::directory_iterator(dir_ / "victim")->path().filename(), "carta.txt");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Plode("Granja.000"))));
 }
+#endif
 
+#ifndef _WIN32  // a killed job is made with fork
 TEST_F(JobsSideBySide, FoldersOfJobsThatAreGoneAreRemovedAndThoseOfLiveJobsStay) {
   WorkFolders live(Prog(), {});
   const fs::path live_folder = live.Allocate(Doc("Vivo.qrw"));
@@ -91,6 +98,22 @@ TEST_F(JobsSideBySide, FoldersOfJobsThatAreGoneAreRemovedAndThoseOfLiveJobsStay)
   EXPECT_FALSE(fs::exists(Plode("Muerto.000.lck")));
   EXPECT_FALSE(fs::exists(Plode("Viejo.000")));
   EXPECT_EQ(ReadFile(live_folder / "Nut.DB"), "en uso");
+}
+#endif
+
+// What a killed job leaves, made by hand: its folder, and its lock file that
+// nothing holds any more.
+TEST_F(JobsSideBySide, AFolderWhoseLockIsFreeIsRemovedWithItsLockFile) {
+  fs::create_directories(Plode("Muerto.000"));
+  WriteFile(Plode("Muerto.000") / "Nut.DB", "abandonado");
+  WriteFile(Plode("Muerto.000.lck"), "");
+  WorkFolders live(Prog(), {});
+  const fs::path live_folder = live.Allocate(Doc("Vivo.qrw"));
+
+  WorkFolders later(Prog(), {});
+  EXPECT_FALSE(fs::exists(Plode("Muerto.000")));
+  EXPECT_FALSE(fs::exists(Plode("Muerto.000.lck")));
+  EXPECT_TRUE(fs::is_directory(live_folder));
 }
 
 TEST_F(JobsSideBySide, ASecondJobOnAHeldFileIsRefusedAtOnce) {
