@@ -1,8 +1,11 @@
-// Packs and unpacks a 64 MB folder of table-like data (compressible rows with
-// random blocks mixed in) as a database file, and runs a bare compress2 /
-// uncompress loop over the same bytes in 100000-byte blocks: the floor for
-// this format. Prints both times, their ratio, and the peak memory of the
-// archive work, which must not grow with the size of the files.
+// Packs and unpacks a folder of table-like data (compressible rows with
+// random blocks mixed in; 256 MB, or the megabytes given as the argument) as
+// a database file on ArchiveThreads() threads, and in each of the same runs
+// passes the same bytes through a bare compress2 / uncompress loop in
+// 100000-byte blocks on one core: the floor of a sequential writer. Prints
+// both times, their ratio against the goals for two cores, and the peak
+// memory growth of the archive work, which must not follow the size of the
+// files.
 
 #include <sys/resource.h>
 #include <zlib.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/block_pipeline.h"
 #include "base/whole_file.h"
 
 namespace {
@@ -26,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileCount = 16;
-constexpr std::size_t kFileSize = 4 * 1024 * 1024;  // 16 files: 64 MB
+constexpr std::size_t kDefaultMegabytes = 256;
 constexpr std::size_t kChunk = 100000;
 constexpr int kRuns = 3;
 
@@ -96,27 +100,49 @@ Timing Best(const Timing& a, const Timing& b) { return {std::min(a.wall, b.wall)
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : kDefaultMegabytes;
+  if (megabytes < kFileCount) {
+    std::fprintf(stderr, "usage: %s [megabytes, at least %zu]\n", argv[0], kFileCount);
+    return 2;
+  }
+  const std::size_t file_size = megabytes * 1024 * 1024 / kFileCount;
   const fs::path root = fs::temp_directory_path() / ("archive-bench-" + std::to_string(::getpid()));
   fs::create_directories(root / "tables");
   std::mt19937 random(42);
   for (std::size_t f = 0; f < kFileCount; ++f) {
     std::ofstream out(root / "tables" / ("table" + std::to_string(f) + ".db"), std::ios::binary);
-    for (std::size_t written = 0, i = 0; written < kFileSize; ++i) {
+    for (std::size_t written = 0, i = 0; written < file_size; ++i) {
       std::string chunk = MakeChunk(random, i + f);
-      chunk.resize(std::min(chunk.size(), kFileSize - written));
+      chunk.resize(std::min(chunk.size(), file_size - written));
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
       written += chunk.size();
     }
   }
+  // The floor: the same bytes through zlib alone, block by block, in memory.
+  // Its buffers are filled before the archive's memory is measured.
+  std::vector<std::string> blocks;
+  std::size_t total = 0;
+  for (std::size_t f = 0; f < kFileCount; ++f) {
+    const std::string bytes =
+        travesa::base::ReadWholeFile(root / "tables" / ("table" + std::to_string(f) + ".db")).value_or("");
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) blocks.push_back(bytes.substr(at, kChunk));
+    total += bytes.size();
+  }
+  std::vector<std::string> compressed(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    compressed[i].resize(compressBound(static_cast<uLong>(blocks[i].size())));
+  std::string inflated(kChunk, '\0');
   const long rss_before = PeakRssKb();
 
   const std::string file = (root / "bench.qrw").string();
   // Without a handler a failed file ends the benchmark with its error.
   const travesa::archive::RunCallbacks no_callbacks;
-  // Best of three runs: the machine is shared, so single runs are noisy.
+  // Best of three runs, each timing the archive and the floor one after the
+  // other: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
   Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
+  Timing floor_compress = kNone, floor_uncompress = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
     // Packing runs twice to 100 %: storing the files in the inner archive,
@@ -142,22 +168,7 @@ int main() {
                             unpacker->UnpackInto((root / "out").string());
                             unpacker.reset();
                           }));
-  }
-  const long rss_archive = PeakRssKb();
 
-  // The floor: the same bytes through zlib alone, block by block, in memory.
-  std::vector<std::string> blocks;
-  std::size_t total = 0;
-  for (std::size_t f = 0; f < kFileCount; ++f) {
-    const std::string bytes =
-        travesa::base::ReadWholeFile(root / "tables" / ("table" + std::to_string(f) + ".db")).value_or("");
-    for (std::size_t at = 0; at < bytes.size(); at += kChunk) blocks.push_back(bytes.substr(at, kChunk));
-    total += bytes.size();
-  }
-  std::vector<std::string> compressed(blocks.size());
-  Timing floor_compress = kNone, floor_uncompress = kNone;
-  std::string inflated(kChunk, '\0');
-  for (int run = 0; run < kRuns; ++run) {
     floor_compress = Best(floor_compress, Measure([&] {
                             for (std::size_t i = 0; i < blocks.size(); ++i) {
                               uLongf size = compressBound(static_cast<uLong>(blocks[i].size()));
@@ -177,6 +188,7 @@ int main() {
                }
              }));
   }
+  const long rss_archive = PeakRssKb();
 
   bool same = true;
   for (std::size_t f = 0; f < kFileCount; ++f) {
@@ -187,18 +199,23 @@ int main() {
   const auto packed_size = static_cast<double>(fs::file_size(file));
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,
               packed_size / 1048576.0, 100.0 * packed_size / static_cast<double>(total));
+  std::printf("threads: %u (TRAVESA_ARCHIVE_THREADS, else one per core)\n",
+              travesa::archive::ArchiveThreads());
+  // The goals hold for the wall-clock time on two cores; the processor time
+  // shows what the threads cost beyond the bare loop.
   const auto report = [](const char* name, const char* first, const Timing& a, const char* second,
                          const Timing& b, const char* floor_name, const Timing& floor, double goal) {
     const Timing total = a + b;
-    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.wall, first,
-                a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall);
-    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
-                total.cpu, first, a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu, goal);
+    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
+                total.wall, first, a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall,
+                goal);
+    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.cpu, first,
+                a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu);
   };
-  report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 1.25);
+  report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 0.6);
   report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress",
-         floor_uncompress, 1.5);
-  std::printf("peak memory growth while packing and unpacking: %.1f MB\n",
+         floor_uncompress, 1.0);
+  std::printf("peak memory growth while packing and unpacking: %.1f MB (goal < 16 MB at 256 MB)\n",
               (rss_archive - rss_before) / 1024.0);
   std::printf("round trip: %s\n", same ? "identical" : "DIFFERENT");
   std::error_code ignored;

@@ -1,23 +1,33 @@
-// Imports a generated legacy file of N ingredients with 200 values each into
-// a fresh database folder, and reports the time per 100,000 rows written.
-// Going from 1,000 to 10,000 ingredients should cost at most 12x the time.
+// Imports a generated legacy file of N ingredients with 200 values each as
+// the import job does: reading the file, building the tables in a fresh
+// database folder, and packing the folder into a database file. Prints each
+// share, the time per value beyond the fixed cost between 1,000 and 5,000
+// ingredients (goal: at most 2 µs), and the 5,000-ingredient import against
+// packing its finished tables alone (goal: at most 1.5 times). A 10,000-
+// ingredient import checks the scaling (at most 12 times the time of 1,000).
+// Best of three runs per size: the machine is shared.
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 
+#include "archive/archive.h"
 #include "legacy/legacy.h"
 #include "samples/yaq_writer.h"
-#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using travesa::test::ScratchDir;
 
 constexpr int kNutrients = 200;
+constexpr int kRuns = 3;
 
 std::string GeneratedYaq(int ingredients) {
   travesa::test::YaqFixture fixture;
@@ -42,81 +52,81 @@ std::string GeneratedYaq(int ingredients) {
   return travesa::test::WriteYaq(fixture).bytes();
 }
 
-void BM_ImportYaq(benchmark::State& state) {
-  const int ingredients = static_cast<int>(state.range(0));
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+struct Shares {
+  double read = 0, build = 0, pack = 0;
+  double Total() const { return read + build + pack; }
+};
+
+// One import of `source`; nullopt (with the reason printed) when it fails.
+std::optional<Shares> ImportOnce(const fs::path& source) {
+  Shares shares;
+  ScratchDir tables, packed;
+  try {
+    auto start = std::chrono::steady_clock::now();
+    const auto model = travesa::legacy::ReadYaqFile(source);
+    shares.read = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    travesa::targetdb::CreateTables(tables.path());
+    travesa::targetdb::Importer importer;
+    importer.Connection().Open(tables.path());
+    importer.Import(model, "14/12/2026");
+    importer.Connection().Close();  // the rows reach the files here
+    shares.build = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    travesa::archive::DatabaseFile::Pack(tables.path().string(), (packed / "db.qrw").string(), {});
+    shares.pack = Seconds(start);
+  } catch (const std::exception& e) {
+    std::printf("  failed: %s\n", e.what());
+    return std::nullopt;
+  }
+  return shares;
+}
+
+std::optional<Shares> BestImport(int ingredients) {
   ScratchDir source_dir;
   const auto source = source_dir / "bench.YAQ";
   travesa::test::WriteFile(source, GeneratedYaq(ingredients));
-
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ScratchDir folder;
-    travesa::targetdb::CreateTables(folder.path());
-    travesa::targetdb::Importer importer;
-    importer.Connection().Open(folder.path());
-    state.ResumeTiming();
-
-    travesa::targetdb::ImportReport report;
-    try {
-      report = importer.Import(travesa::legacy::ReadYaqFile(source), "14/12/2026");
-      importer.Connection().Close();  // the rows reach the files here
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-      break;
-    }
-
-    state.PauseTiming();
-    rows = 0;
-    for (const auto& count : report.rows_written) rows += count.rows;
-    state.ResumeTiming();
+  std::optional<Shares> best;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto shares = ImportOnce(source);
+    if (!shares) return std::nullopt;
+    if (!best || shares->Total() < best->Total()) best = shares;
   }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["s_per_100k_rows"] =
-      benchmark::Counter(static_cast<double>(rows) / 100000.0,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const double total = best->Total();
+  std::printf(
+      "%6d ingredients: %.3f s = read %.3f (%.0f%%) + build tables %.3f (%.0f%%) + pack %.3f (%.0f%%)\n",
+      ingredients, total, best->read, 100 * best->read / total, best->build, 100 * best->build / total,
+      best->pack, 100 * best->pack / total);
+  return best;
 }
-BENCHMARK(BM_ImportYaq)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseRealTime();
-
-// Remembers the time of each size so the scaling can be printed at the end.
-class ScalingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        seconds_[run.run_name.args] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintScaling() const {
-    const auto small = seconds_.find("1000");
-    const auto large = seconds_.find("10000");
-    if (small == seconds_.end() || large == seconds_.end()) {
-      std::printf("1,000 -> 10,000 ingredients: no figure, a size did not import\n");
-      return;
-    }
-    const double ratio = large->second / small->second;
-    std::printf("1,000 -> 10,000 ingredients: %.2fx the time for 10x the rows (limit 12x): %s\n", ratio,
-                ratio <= 12.0 ? "ok" : "TOO SLOW");
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  ScalingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintScaling();
-  benchmark::Shutdown();
+int main() {
+  std::map<int, Shares> imports;
+  for (const int ingredients : {1000, 5000, 10000}) {
+    if (const auto shares = BestImport(ingredients)) imports[ingredients] = *shares;
+  }
+  if (imports.contains(1000) && imports.contains(5000)) {
+    const double values = 4000.0 * kNutrients;
+    const double per_value = (imports[5000].Total() - imports[1000].Total()) / values;
+    std::printf("per value beyond the fixed cost (1,000 -> 5,000 ingredients): %.2f us (goal <= 2.00)\n",
+                per_value * 1e6);
+    std::printf("5,000 ingredients: import %.2fx packing its tables alone (goal <= 1.50)\n",
+                imports[5000].Total() / imports[5000].pack);
+  }
+  if (imports.contains(1000) && imports.contains(10000)) {
+    const double ratio = imports[10000].Total() / imports[1000].Total();
+    std::printf("1,000 -> 10,000 ingredients: %.2fx the time for 10x the rows (limit 12x): %s\n", ratio,
+                ratio <= 12.0 ? "ok" : "TOO SLOW");
+  } else {
+    std::printf("1,000 -> 10,000 ingredients: no figure, a size did not import\n");
+  }
   return 0;
 }

@@ -196,6 +196,20 @@ function(travesa_tests name)
     PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share")
 endfunction()
 
+# Runs the test program `name` (made by travesa_tests) once more with one
+# environment setting added, its tests named with `prefix`.
+function(travesa_tests_again name prefix setting)
+  if(WIN32)
+    add_test(NAME ${prefix}${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${prefix}${name} PROPERTIES ENVIRONMENT "${setting}")
+    return()
+  endif()
+  set(test_home ${CMAKE_BINARY_DIR}/test-home)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    TEST_PREFIX ${prefix}
+    PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share;${setting}")
+endfunction()
+
 # A libFuzzer target built from one source file in fuzz/.
 function(travesa_fuzzer name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "archive/block_pipeline.h"
 #include "archive/entry_ledger.h"
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
@@ -67,6 +68,28 @@ class DeclaredSizeSink : public ArchiveReader::BlockSink {
   std::string name_;
   std::int64_t remaining_;
 };
+
+// Reads a block's payload and checks its checksum before anything else is
+// done with it, then inflates a compressed payload into at most
+// `block_size` bytes.
+void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const FileStream& archive) {
+  if (!archive.ReadExactAt(block.input_position, block.input.data(), block.input_size)) {
+    throw Damaged(messages::kBadCrc);
+  }
+  if (BlockChecksum(block.input.data(), block.input_size) != block.header.Checksum) {
+    throw Damaged(messages::kBadCrc);
+  }
+  if (block.header.Length < 0) {
+    block.result = block.input.data();
+    block.result_size = block.input_size;
+    return;
+  }
+  const auto produced =
+      codec.Uncompress(block.input.data(), block.input_size, block.output.data(), block_size);
+  if (!produced) throw Error(messages::kCouldNotUncompressBlock);
+  block.result = block.output.data();
+  block.result_size = *produced;
+}
 
 }  // namespace
 
@@ -237,37 +260,46 @@ void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& ru
     return;
   }
   if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
-  const auto block_size = static_cast<std::size_t>(header_.BlockSize);
-  const std::size_t capacity = BlockBufferCapacity(header_.BlockSize);
-  if (input_buffer_.size() < capacity) input_buffer_.resize(capacity);
-  if (output_buffer_.size() < capacity) output_buffer_.resize(capacity);
+  BlockPipeline& pipeline = Pipeline();
   std::int64_t consumed = 0;
-  do {
+  const auto read_block = [&](Block& block) {
     if (entry.PartCompressedSize - consumed < static_cast<std::int64_t>(kBlockHeaderSize)) {
       throw Damaged(messages::kBadCrc);
     }
     std::array<std::uint8_t, kBlockHeaderSize> header_bytes{};
     ReadBytes(header_bytes.data(), header_bytes.size());
-    const BlockHeader block = BlockHeader::Decode(header_bytes);
-    const std::int64_t length = std::llabs(static_cast<std::int64_t>(block.Length));
-    if (length == 0 || static_cast<std::uint64_t>(length) > capacity ||
+    block.header = BlockHeader::Decode(header_bytes);
+    const std::int64_t length = std::llabs(static_cast<std::int64_t>(block.header.Length));
+    if (length == 0 || static_cast<std::uint64_t>(length) > pipeline.Capacity() ||
         consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > entry.PartCompressedSize) {
       throw Damaged(messages::kBadCrc);
     }
-    const auto payload_size = static_cast<std::size_t>(length);
-    ReadBytes(input_buffer_.data(), payload_size);
-    if (BlockChecksum(input_buffer_.data(), payload_size) != block.Checksum) throw Damaged(messages::kBadCrc);
-    if (block.Length > 0) {
-      const auto produced =
-          codec_.Uncompress(input_buffer_.data(), payload_size, output_buffer_.data(), block_size);
-      if (!produced) throw Error(messages::kCouldNotUncompressBlock);
-      sink.Write(output_buffer_.data(), *produced);
-    } else {
-      sink.Write(input_buffer_.data(), payload_size);
-    }
+    // The payload is read by the pool, which keeps this thread free for writing.
+    block.input_size = static_cast<std::size_t>(length);
+    block.input_position = stream_->Position();
+    stream_->Seek(block.input_position + length);
     consumed += static_cast<std::int64_t>(kBlockHeaderSize) + length;
-    run.Advance(static_cast<double>(kBlockHeaderSize + payload_size));
-  } while (consumed < entry.PartCompressedSize);
+    return consumed < entry.PartCompressedSize;
+  };
+  const auto write_block = [&](Block& block) {
+    sink.Write(block.result, block.result_size);
+    run.Advance(static_cast<double>(kBlockHeaderSize + block.input_size));
+  };
+  pipeline.Stream(read_block, write_block);
+}
+
+BlockPipeline& ArchiveReader::Pipeline() {
+  if (!pipeline_ || pipeline_block_size_ != header_.BlockSize) {
+    pipeline_.reset();
+    const auto block_size = static_cast<std::size_t>(header_.BlockSize);
+    pipeline_ =
+        std::make_unique<BlockPipeline>(ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
+                                        [block_size, &archive = *stream_](Block& block, BlockCodec& codec) {
+                                          DecodeBlock(block, codec, block_size, archive);
+                                        });
+    pipeline_block_size_ = header_.BlockSize;
+  }
+  return *pipeline_;
 }
 
 void ArchiveReader::ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink, Run& run) {

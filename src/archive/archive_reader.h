@@ -1,7 +1,8 @@
 #pragma once
 // Reads an archive file: lists its entries, checks every block, and writes
 // the stored files below a folder. Each listing, check or extraction reads
-// the header again and walks the entries in archive order.
+// the header again and walks the entries in archive order. Blocks are
+// checked and inflated on ArchiveThreads() threads, and written in order.
 
 #include <cstdint>
 #include <exception>
@@ -10,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/block_codec.h"
 #include "archive/expansion_bound.h"
 #include "archive/failed_file.h"
 #include "archive/format.h"
 
 namespace travesa::archive {
 
+class BlockPipeline;
 class FileStream;
 class Run;
 
@@ -69,6 +70,7 @@ class ArchiveReader {
   // ExtractData, failing the entry when its blocks deliver more or fewer
   // bytes than it declares; no byte past the declared size reaches `sink`.
   void ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink, Run& run);
+  BlockPipeline& Pipeline();
   // Goes past the data of the entry at `offset`, read again: after a
   // failure the stream may stand anywhere.
   void SkipFile(std::int32_t offset, Run& run);
@@ -80,9 +82,9 @@ class ArchiveReader {
   ExpansionBound bound_ = kFormatBound;
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;
-  BlockCodec codec_;
-  std::vector<std::uint8_t> input_buffer_;
-  std::vector<std::uint8_t> output_buffer_;
+  // Made at the first extraction, for the block size of the header.
+  std::unique_ptr<BlockPipeline> pipeline_;
+  std::int32_t pipeline_block_size_ = 0;
 };
 
 }  // namespace travesa::archive

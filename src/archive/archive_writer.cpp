@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "archive/block_pipeline.h"
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
 #include "archive/file_stream.h"
@@ -26,6 +27,24 @@ std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std
          blocks * static_cast<std::int64_t>(kBlockHeaderSize);
 }
 
+// Compresses a block when the archive allows it and zlib makes it shorter,
+// else stores it, and computes the checksum of what is stored.
+void EncodeBlock(Block& block, BlockCodec& codec, bool compress) {
+  const std::size_t n = block.input_size;
+  // In an uncompressed archive every block is stored, so zlib is not even asked.
+  std::size_t compressed_size = n;
+  if (compress) {
+    const auto size = codec.Compress(block.input.data(), n, block.output.data(), block.output.size());
+    if (!size) throw Error(messages::kCouldNotCompressBlock);
+    compressed_size = *size;
+  }
+  const bool stored = compressed_size >= n;
+  block.result = stored ? block.input.data() : block.output.data();
+  block.result_size = stored ? n : compressed_size;
+  block.header.Length = stored ? -static_cast<std::int32_t>(n) : static_cast<std::int32_t>(compressed_size);
+  block.header.Checksum = BlockChecksum(block.result, block.result_size);
+}
+
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks)
@@ -42,9 +61,10 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
-  const std::size_t capacity = BlockBufferCapacity(layout.block_size);
-  input_buffer_.resize(capacity);
-  output_buffer_.resize(capacity);
+  const bool compress = layout.compressed;
+  pipeline_ = std::make_unique<BlockPipeline>(
+      ArchiveThreads(), BlockBufferCapacity(layout.block_size),
+      [compress](Block& block, BlockCodec& codec) { EncodeBlock(block, codec, compress); });
 }
 
 ArchiveWriter::~ArchiveWriter() = default;
@@ -133,39 +153,28 @@ void ArchiveWriter::WriteFile(FileEntry& entry, FileStream& source, const std::s
 }
 
 void ArchiveWriter::CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run) {
-  const bool compress = (header_.ArchiveFlags & ArchiveFlag::kCompressed) != 0;
-  std::int64_t done = 0;
-  while (done < entry.Size) {
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - done));
-    if (!source.ReadExact(input_buffer_.data(), n)) {
+  std::int64_t read = 0;
+  const auto read_block = [&](Block& block) {
+    block.input_size = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - read));
+    if (!source.ReadExact(block.input.data(), block.input_size)) {
       throw Error(messages::WithName(messages::kFileReadError, path));
     }
-    // In an uncompressed archive every block is stored, so zlib is not even asked.
-    std::size_t compressed_size = n;
-    if (compress) {
-      const auto size =
-          codec_.Compress(input_buffer_.data(), n, output_buffer_.data(), output_buffer_.size());
-      if (!size) throw Error(messages::kCouldNotCompressBlock);
-      compressed_size = *size;
-    }
-    const bool stored = compressed_size >= n;
-    const std::uint8_t* payload = stored ? input_buffer_.data() : output_buffer_.data();
-    const std::size_t payload_size = stored ? n : compressed_size;
-
-    BlockHeader block;
-    block.Length = stored ? -static_cast<std::int32_t>(n) : static_cast<std::int32_t>(payload_size);
-    block.Checksum = BlockChecksum(payload, payload_size);
-    const auto header_bytes = block.Encode();
+    read += static_cast<std::int64_t>(block.input_size);
+    return read < entry.Size;
+  };
+  const auto write_block = [&](Block& block) {
+    const auto header_bytes = block.header.Encode();
     WriteBytes(header_bytes.data(), header_bytes.size());
-    WriteBytes(payload, payload_size);
+    WriteBytes(block.result, block.result_size);
 
-    const auto block_bytes = static_cast<std::int32_t>(kBlockHeaderSize + payload_size);
-    entry.PartSize += static_cast<std::int32_t>(n);
+    const auto n = static_cast<std::int32_t>(block.input_size);
+    const auto block_bytes = static_cast<std::int32_t>(kBlockHeaderSize + block.result_size);
+    entry.PartSize += n;
     entry.CompressedSize += block_bytes;
     entry.PartCompressedSize += block_bytes;
-    done += static_cast<std::int64_t>(n);
-    run.Advance(static_cast<double>(n));
-  }
+    run.Advance(n);
+  };
+  if (entry.Size > 0) pipeline_->Stream(read_block, write_block);
 }
 
 void ArchiveWriter::WriteHeader() {

@@ -2,19 +2,20 @@
 // Writes a new archive file: a header, then each added file as an entry
 // followed by its blocks. The header's totals change only once a file is
 // complete, so a file that fails part-way leaves a consistent archive.
+// Blocks are compressed on ArchiveThreads() threads; the bytes written are
+// the same for any number of them.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "archive/block_codec.h"
 #include "archive/failed_file.h"
 #include "archive/format.h"
 
 namespace travesa::archive {
 
+class BlockPipeline;
 class FileStream;
 class Run;
 
@@ -59,9 +60,7 @@ class ArchiveWriter {
   RunCallbacks callbacks_;
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;
-  BlockCodec codec_;
-  std::vector<std::uint8_t> input_buffer_;
-  std::vector<std::uint8_t> output_buffer_;
+  std::unique_ptr<BlockPipeline> pipeline_;
 };
 
 }  // namespace travesa::archive

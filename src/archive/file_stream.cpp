@@ -21,8 +21,13 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode,
 }
 
 bool FileStream::ReadExact(void* data, std::size_t size) {
-  if (!file_->ReadExactAt(position_, data, size)) return false;
+  if (!ReadExactAt(position_, data, size)) return false;
   position_ += static_cast<std::int64_t>(size);
+  return true;
+}
+
+bool FileStream::ReadExactAt(std::int64_t position, void* data, std::size_t size) const {
+  return file_->ReadExactAt(position, data, size);
   return true;
 }
 

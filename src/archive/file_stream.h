@@ -28,6 +28,9 @@ class FileStream {
 
   // False when fewer than `size` bytes could be read.
   bool ReadExact(void* data, std::size_t size);
+  // The same at `position`, leaving Position() alone; safe from several
+  // threads at once.
+  bool ReadExactAt(std::int64_t position, void* data, std::size_t size) const;
   // False when not every byte could be written (disk full, I/O error).
   bool Write(const void* data, std::size_t size);
   void Seek(std::int64_t position) { position_ = position; }

@@ -93,9 +93,21 @@ struct SourceModel {
   std::uint16_t DefaultCategory = 0;
 };
 
-// Position (from 0) of the first item whose Codigo equals `codigo`, or -1.
-int FindInsumo(const std::vector<InsumoItem>& insumos, std::uint16_t codigo);
-int FindNutriente(const std::vector<NutrienteItem>& nutrientes, std::uint16_t codigo);
+// Positions (from 0) of items by their Codigo, made once for the lookups
+// of an import, which ask for a nutrient with every value.
+class CodigoIndex {
+ public:
+  template <typename Item>
+  explicit CodigoIndex(const std::vector<Item>& items) : positions_(std::size_t{1} << 16, -1) {
+    // From the last item back, so that the first item of a code wins.
+    for (std::size_t i = items.size(); i-- > 0;) positions_[items[i].Codigo] = static_cast<int>(i);
+  }
+  // Position of the first item whose Codigo equals `codigo`, or -1.
+  int Find(std::uint16_t codigo) const { return positions_[codigo]; }
+
+ private:
+  std::vector<int> positions_;  // one per 16-bit code
+};
 
 // The category at DefaultCategory, or null when there is none there.
 const CategoriaItem* FindDefaultCategoria(const SourceModel& model);

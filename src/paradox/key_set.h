@@ -15,6 +15,10 @@ class KeySet {
   // `key_of(slot)` gives the key bytes of a row slot.
   template <typename KeyOf>
   bool Insert(std::uint32_t slot, KeyOf key_of);  // false when the key is already there
+  // For a key above every key in the set (a row appended in key order),
+  // which cannot repeat one: it is only noted, and hashed when a later call
+  // needs it, so that an import appending in key order probes nothing.
+  void InsertAboveAll(std::uint32_t slot) { pending_.push_back(slot); }
   template <typename KeyOf>
   void Erase(std::uint32_t slot, KeyOf key_of);
 
@@ -23,10 +27,13 @@ class KeySet {
   static std::uint64_t Hash(std::string_view key);
   template <typename KeyOf>
   void Grow(KeyOf key_of);
+  template <typename KeyOf>
+  void Settle(KeyOf key_of);
   std::size_t Home(std::string_view key) const { return Hash(key) & (slots_.size() - 1); }
 
   std::vector<std::uint32_t> slots_;  // open addressing, linear probing
   std::size_t size_ = 0;
+  std::vector<std::uint32_t> pending_;  // noted by InsertAboveAll, not hashed yet
 };
 
 inline std::uint64_t KeySet::Hash(std::string_view key) {
@@ -50,7 +57,20 @@ void KeySet::Grow(KeyOf key_of) {
 }
 
 template <typename KeyOf>
+void KeySet::Settle(KeyOf key_of) {
+  for (const std::uint32_t slot : pending_) {
+    if (2 * (size_ + 1) > slots_.size()) Grow(key_of);
+    std::size_t i = Home(key_of(slot));
+    while (slots_[i] != kEmpty) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+    ++size_;
+  }
+  pending_.clear();
+}
+
+template <typename KeyOf>
 bool KeySet::Insert(std::uint32_t slot, KeyOf key_of) {
+  Settle(key_of);
   if (2 * (size_ + 1) > slots_.size()) Grow(key_of);
   const std::string_view key = key_of(slot);
   std::size_t i = Home(key);
@@ -64,6 +84,7 @@ bool KeySet::Insert(std::uint32_t slot, KeyOf key_of) {
 
 template <typename KeyOf>
 void KeySet::Erase(std::uint32_t slot, KeyOf key_of) {
+  Settle(key_of);
   if (slots_.empty()) return;
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = Home(key_of(slot));

@@ -181,6 +181,7 @@ Row MemoryTable::Append(Row row) {
   const auto slot = static_cast<std::uint32_t>(count);
   state_.records.resize((count + 1) * state_.record_size);
   std::uint8_t* record = &state_.records[count * state_.record_size];
+  bool in_key_order = false;
   try {
     EncodeRow(row, nullptr, record);
     if (autoinc >= 0) {
@@ -190,7 +191,13 @@ Row MemoryTable::Append(Row row) {
         }
       }
     }
-    if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
+    // A row appended in key order, as an import appends, needs neither a
+    // probe for a repeated key nor a place in the next sort.
+    in_key_order = state_.key_field_count > 0 && state_.sorted == count &&
+                   (count == 0 || key_order_.Less(&state_.records[state_.order.back() * state_.record_size], record));
+    if (in_key_order) {
+      state_.keys.InsertAboveAll(slot);
+    } else if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
       throw KeyViolation("Violación de clave en la tabla \"" + state_.name + "\": ya existe una fila con esa clave primaria.");
     }
   } catch (...) {
@@ -198,7 +205,7 @@ Row MemoryTable::Append(Row row) {
     throw;
   }
   state_.order.push_back(slot);
-  if (state_.key_field_count == 0) state_.sorted = state_.order.size();
+  if (state_.key_field_count == 0 || in_key_order) state_.sorted = state_.order.size();
   if (autoinc >= 0) ++state_.auto_increment;
   state_.kept.index_orders.clear();  // the engine's index orders hold for the rows as read
   state_.dirty = true;

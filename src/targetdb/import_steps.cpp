@@ -52,8 +52,9 @@ struct ImportSteps::CategoryTables {
 // One restriction list in "LR.db"; returns the code the engine gave it.
 std::int64_t ImportSteps::AppendList(TableWriter& lr, const CategoryNutrients& nutrients,
                                      const legacy::ListaRestrItem& list, std::int64_t category_code) {
-  return CodeOf(lr.Append({Value{}, Text(list.Nombre), Int(category_code), Int(nutrients.dry_matter),
-                           Int(nutrients.price), Value{0.0}, Int(0), Int(0), Int(0), Int(0)}));
+  return CodeOf(
+      lr.AppendAndReadBack({Value{}, Text(list.Nombre), Int(category_code), Int(nutrients.dry_matter),
+                            Int(nutrients.price), Value{0.0}, Int(0), Int(0), Int(0), Int(0)}));
 }
 
 const legacy::CategoriaItem& ImportSteps::DefaultCategory() const {
@@ -64,11 +65,11 @@ const legacy::CategoriaItem& ImportSteps::DefaultCategory() const {
 }
 
 std::int64_t ImportSteps::NutrientCode(std::uint16_t source_code) const {
-  return legacy::FindNutriente(model_.Nutrientes, source_code) + 1;
+  return nutrient_positions_.Find(source_code) + 1;
 }
 
 std::int64_t ImportSteps::IngredientCode(std::uint16_t source_code) const {
-  return legacy::FindInsumo(model_.Insumos, source_code) + 1;
+  return ingredient_positions_.Find(source_code) + 1;
 }
 
 void ImportSteps::ImportNutrients() {
@@ -80,8 +81,8 @@ void ImportSteps::ImportNutrients() {
     const std::int64_t tipo = nutrient.Codigo == defaults.PriceNutrient       ? kTipoPrecio
                               : nutrient.Codigo == defaults.DryMatterNutrient ? kTipoMateriaSeca
                                                                               : kTipoNutriente;
-    const Row stored =
-        nut.Append({Value{}, Text(nutrient.Nombre), Text(nutrient.Unidad), Int(0), Int(tipo), Int(position)});
+    const Row stored = nut.AppendAndReadBack(
+        {Value{}, Text(nutrient.Nombre), Text(nutrient.Unidad), Int(0), Int(tipo), Int(position)});
     CheckCodeIsPosition(nut, stored, position);
     AfterItem();
   }
@@ -94,7 +95,7 @@ void ImportSteps::ImportIngredients() {
   for (const legacy::InsumoItem& ingredient : model_.Insumos) {
     ++position;
     // The writer cuts the text to the column's two characters: -12 becomes "-1".
-    const Row stored = ins.Append(
+    const Row stored = ins.AppendAndReadBack(
         {Value{}, Text(ingredient.Nombre), Text(std::to_string(int{ingredient.Redondeo})), Int(0)});
     CheckCodeIsPosition(ins, stored, position);
     for (const legacy::ValueItem& value : ingredient.Valores) {
@@ -114,9 +115,9 @@ void ImportSteps::ImportCategories() {
     ++position;
     const CategoryNutrients nutrients{NutrientCode(category.PriceNutrient),
                                       NutrientCode(category.DryMatterNutrient)};
-    const Row stored =
-        tables.cat.Append({Value{}, Text(category.Nombre), Int(nutrients.dry_matter), Int(nutrients.price),
-                           Value{0.0}, Int(category.Base), Int(category.Base), Int(0), Int(0)});
+    const Row stored = tables.cat.AppendAndReadBack(
+        {Value{}, Text(category.Nombre), Int(nutrients.dry_matter), Int(nutrients.price), Value{0.0},
+         Int(category.Base), Int(category.Base), Int(0), Int(0)});
     CheckCodeIsPosition(tables.cat, stored, position);
     ImportMixes(tables, category, position);
     ImportIngredientLists(tables, category, nutrients, position);
@@ -130,7 +131,7 @@ void ImportSteps::ImportMixes(CategoryTables& tables, const legacy::CategoriaIte
                               std::int64_t category_code) {
   for (const legacy::MezclaItem& mix : category.Mezclas) {
     const std::int64_t mix_code =
-        CodeOf(tables.mm.Append({Value{}, Text(mix.Nombre), Int(category_code), Int(0)}));
+        CodeOf(tables.mm.AppendAndReadBack({Value{}, Text(mix.Nombre), Int(category_code), Int(0)}));
     for (const legacy::ValueItem& value : mix.Valores) {
       const std::int64_t ingredient = IngredientCode(value.Codigo);
       if (ingredient == 0) {

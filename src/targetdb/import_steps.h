@@ -20,7 +20,12 @@ class ImportSteps {
   // category (with its tables) is written; may be empty.
   ImportSteps(paradox::Database& db, const legacy::SourceModel& model, ImportReport& report,
               std::function<void()> after_item = {})
-      : db_(db), model_(model), report_(report), after_item_(std::move(after_item)) {}
+      : db_(db),
+        model_(model),
+        report_(report),
+        after_item_(std::move(after_item)),
+        nutrient_positions_(model.Nutrientes),
+        ingredient_positions_(model.Insumos) {}
 
   // The model's default category. Raises ImportError when the model has no
   // category or none at its default: without the default category no
@@ -72,6 +77,8 @@ class ImportSteps {
   const legacy::SourceModel& model_;
   ImportReport& report_;
   std::function<void()> after_item_;
+  legacy::CodigoIndex nutrient_positions_;
+  legacy::CodigoIndex ingredient_positions_;
 };
 
 }  // namespace travesa::targetdb

@@ -30,7 +30,7 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
   counter_ = CounterFor(report, table_->Name());
 }
 
-paradox::Row TableWriter::Append(const paradox::Row& values) {
+paradox::Row TableWriter::Post(const paradox::Row& values) {
   const auto& fields = table_->Fields();
   paradox::Row row(fields.size());
   for (std::size_t i = 0; i < positions_.size() && i < values.size(); ++i) {
@@ -42,8 +42,13 @@ paradox::Row TableWriter::Append(const paradox::Row& values) {
       text->resize(width);
     }
   }
-  const paradox::Row stored = table_->Append(std::move(row));
+  paradox::Row stored = table_->Append(std::move(row));
   ++report_->rows_written[counter_].rows;
+  return stored;
+}
+
+paradox::Row TableWriter::AppendAndReadBack(const paradox::Row& values) {
+  const paradox::Row stored = Post(values);
   paradox::Row projected;
   projected.reserve(positions_.size());
   for (const std::size_t column : positions_) projected.push_back(stored[column]);

@@ -19,14 +19,18 @@ class TableWriter {
   TableWriter(paradox::Database& db, const std::string& table, std::vector<std::string> columns,
               ImportReport& report);
 
-  // Posts one row; `values` follow the listed columns. Returns the row as
-  // stored, projected onto the listed columns (so an autoincrement code
-  // given by the engine can be read back).
-  paradox::Row Append(const paradox::Row& values);
+  // Posts one row; `values` follow the listed columns.
+  void Append(const paradox::Row& values) { Post(values); }
+  // The same, returning the row as stored, projected onto the listed
+  // columns (so an autoincrement code given by the engine can be read back).
+  paradox::Row AppendAndReadBack(const paradox::Row& values);
 
   const std::string& TableName() const { return table_->Name(); }
 
  private:
+  // Posts the row and returns it as the table stored it, whole.
+  paradox::Row Post(const paradox::Row& values);
+
   paradox::Table* table_;
   std::vector<std::size_t> positions_;  // table column of each listed column
   ImportReport* report_;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/file.h"
+#include "base/utf8_path.h"
 #include "workspace/errors.h"
 #include "workspace/packing.h"
 
@@ -17,10 +18,8 @@ constexpr int kNameAttempts = 100;
 
 // Creates `path` empty, failing when anything (a file, a link) has the name.
 bool CreateExclusively(const fs::path& path) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wx");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  std::error_code error;
+  return base::File::Open(path, base::File::Mode::kCreateNew, error) != nullptr;
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
   for (int i = 0; i < kNameAttempts; ++i) {
     char counter[16];
     std::snprintf(counter, sizeof counter, ".%08x.tmp", static_cast<unsigned>(random()));
-    const fs::path candidate = db_file.parent_path() / ("~" + db_file.filename().string() + counter);
+    const fs::path candidate = db_file.parent_path() / base::Utf8Path("~" + base::PathUtf8(db_file.filename()) + counter);
     // A signal between making the file and registering it would leave it behind.
     const base::InterruptsHeld held;
     if (!CreateExclusively(candidate)) {
@@ -44,7 +43,7 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
     return;
   }
   throw DatabaseFileNotWritten(
-      archive::messages::WithName(archive::messages::kCannotCreateFile, db_file.string()));
+      archive::messages::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)));
 }
 
 PendingOutput::~PendingOutput() {
@@ -59,11 +58,11 @@ void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& ca
 
 void PendingOutput::Verify(const fs::path& folder) const {
   try {
-    archive::DatabaseFile written(path_.string(), {});
+    archive::DatabaseFile written(base::PathUtf8(path_), {});
     written.Verify();
     if (written.List().size() != PackableFileCount(folder))
       throw archive::Damaged(
-          archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+          archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   } catch (const archive::Error& error) {
     throw DatabaseFileNotWritten(error.what());
   }
@@ -76,12 +75,12 @@ void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
   // A file the backup could not move away is not replaced without its backup.
   if (fs::exists(fs::symlink_status(db_file_, error)))
     throw DatabaseFileNotWritten(
-        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+        archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   // Moved durably: the name is on the disk, with the backup's, before the job says it is done.
   error = base::MoveFileOver(path_, db_file_);
   if (error)
     throw DatabaseFileNotWritten(
-        archive::messages::WithName(archive::messages::kFileWriteError, db_file_.string()));
+        archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   in_place_ = true;
 }
 

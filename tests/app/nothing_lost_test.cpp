@@ -138,7 +138,9 @@ TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   test::WriteFile(Doc("carpeta") / "carta.txt", "mia");
   workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
       .CreateDatabaseFile(Doc("Granja.qrw"));
-  fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"));
+  std::error_code link_error;
+  fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"), link_error);
+  if (link_error && std::string(c.output) == "enlace.yaq") GTEST_SKIP() << "no links on this system";
   const std::vector<std::string> before = Names(dir_ / "docs");
   const std::string yaq_bytes = test::ReadFile(Doc("Tambo.yaq"));
   JobRequest request;

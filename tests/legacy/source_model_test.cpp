@@ -5,21 +5,23 @@
 namespace travesa::legacy {
 namespace {
 
-TEST(SourceModel, LookupsGiveThePositionOfTheFirstMatchingCode) {
-  EXPECT_EQ(FindInsumo({}, 0), -1);
-  EXPECT_EQ(FindNutriente({}, 0), -1);
+TEST(SourceModel, CodigoIndexGivesThePositionOfTheFirstMatchingCode) {
+  EXPECT_EQ(CodigoIndex(std::vector<InsumoItem>{}).Find(0), -1);
+  EXPECT_EQ(CodigoIndex(std::vector<NutrienteItem>{}).Find(0), -1);
 
-  const std::vector<InsumoItem> insumos = {{"A", 0, 5, {}}, {"B", 0, 0, {}}, {"C", 0, 5, {}},
-                                           {"D", 0, 65535, {}}};
-  EXPECT_EQ(FindInsumo(insumos, 5), 0);
-  EXPECT_EQ(FindInsumo(insumos, 0), 1);
-  EXPECT_EQ(FindInsumo(insumos, 65535), 3);
-  EXPECT_EQ(FindInsumo(insumos, 6), -1);
+  const std::vector<InsumoItem> insumos = {
+      {"A", 0, 5, {}}, {"B", 0, 0, {}}, {"C", 0, 5, {}}, {"D", 0, 65535, {}}};
+  const CodigoIndex insumo_positions(insumos);
+  EXPECT_EQ(insumo_positions.Find(5), 0);
+  EXPECT_EQ(insumo_positions.Find(0), 1);
+  EXPECT_EQ(insumo_positions.Find(65535), 3);
+  EXPECT_EQ(insumo_positions.Find(6), -1);
 
   const std::vector<NutrienteItem> nutrientes = {{"P", "%", 9}, {"Q", "%", 0}, {"R", "%", 9}};
-  EXPECT_EQ(FindNutriente(nutrientes, 9), 0);
-  EXPECT_EQ(FindNutriente(nutrientes, 0), 1);
-  EXPECT_EQ(FindNutriente(nutrientes, 1), -1);
+  const CodigoIndex nutriente_positions(nutrientes);
+  EXPECT_EQ(nutriente_positions.Find(9), 0);
+  EXPECT_EQ(nutriente_positions.Find(0), 1);
+  EXPECT_EQ(nutriente_positions.Find(1), -1);
 }
 
 TEST(SourceModel, DefaultCategoriaIsTheOneAtItsPosition) {

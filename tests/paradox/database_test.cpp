@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
@@ -76,6 +77,36 @@ TEST_F(DatabaseTest, RepeatedKeyIsRefusedAndChangesNothing) {
   ASSERT_EQ(rrn.RecordCount(), 2u);
   EXPECT_EQ(rrn.Record(0), (Row{I(1), I(2), 0.5, {}}));
   EXPECT_EQ(rrn.Record(1), (Row{I(1), I(3), 0.5, {}}));
+}
+
+// Rows appended in key order skip the repeated-key probe; mixed with rows
+// out of order, reads and edits, every repeated key is still refused and
+// the rows come out in key order.
+TEST_F(DatabaseTest, RepeatedKeysAreRefusedWhetherAppendedInKeyOrderOrNot) {
+  Table& rrn = CreateRrn();
+  std::set<std::pair<std::int64_t, std::int64_t>> expected;
+  std::mt19937 random(7);
+  std::int64_t next_in_order = 0;
+  for (int step = 0; step < 400; ++step) {
+    // Mostly the next key in order, sometimes a key from anywhere (often a repeat).
+    const bool in_order = random() % 3 != 0;
+    const std::int64_t lr = in_order ? 1 + next_in_order / 5 : 1 + static_cast<std::int64_t>(random() % 60);
+    const std::int64_t code = in_order ? next_in_order % 5 : static_cast<std::int64_t>(random() % 5);
+    if (in_order) ++next_in_order;
+    const bool is_new = expected.insert({lr, code}).second;
+    if (is_new) {
+      EXPECT_NO_THROW(rrn.Append({I(lr), I(code), 1.0, {}})) << lr << "/" << code;
+    } else {
+      EXPECT_THROW(rrn.Append({I(lr), I(code), 1.0, {}}), KeyViolation) << lr << "/" << code;
+    }
+    if (step % 50 == 49) rrn.Record(0);  // a read puts the rows in key order again
+  }
+  // Editing a row onto the largest key present is refused too.
+  const auto largest = *expected.rbegin();
+  EXPECT_THROW(rrn.Post(0, {I(largest.first), I(largest.second), 2.0, {}}), KeyViolation);
+  ASSERT_EQ(rrn.RecordCount(), expected.size());
+  std::size_t i = 0;
+  for (const auto& [lr, code] : expected) EXPECT_EQ(rrn.Record(i++), (Row{I(lr), I(code), 1.0, {}}));
 }
 
 TEST_F(DatabaseTest, RequiredColumnWithoutValueIsRefused) {

@@ -1,0 +1,156 @@
+#include "archive/block_pipeline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace travesa::archive {
+
+namespace {
+
+// Blocks in flight per thread: one being worked on, one waiting for it.
+constexpr std::size_t kBlocksPerThread = 2;
+
+}  // namespace
+
+BlockPipeline::BlockPipeline(unsigned threads, std::size_t capacity, Work work)
+    : capacity_(capacity), work_(std::move(work)) {
+  threads = std::clamp(threads, 1u, kMaxArchiveThreads);
+  slots_.resize(threads == 1 ? 1 : threads * kBlocksPerThread);
+  for (Slot& slot : slots_) {
+    slot.block.input.resize(capacity);
+    slot.block.output.resize(capacity);
+  }
+  own_codec_ = std::make_unique<BlockCodec>();
+  if (threads == 1) return;
+  // The codecs are made here, where running out of memory can still be
+  // reported; a system that refuses more threads gets the work done with
+  // those it gave, or on this thread.
+  workers_.reserve(threads);
+  try {
+    for (unsigned i = 0; i < threads; ++i) {
+      auto codec = std::make_unique<BlockCodec>();
+      workers_.emplace_back([this, codec = std::move(codec)] { WorkerLoop(*codec); });
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for.
+  } catch (...) {
+    StopWorkers();
+    throw;
+  }
+}
+
+BlockPipeline::~BlockPipeline() { StopWorkers(); }
+
+void BlockPipeline::StopWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void BlockPipeline::Stream(const std::function<bool(Block&)>& read,
+                           const std::function<void(Block&)>& write) {
+  // Whatever ends the stream, no block is left in the pool's hands.
+  struct DrainOnExit {
+    BlockPipeline& pipeline;
+    ~DrainOnExit() { pipeline.Drain(); }
+  } drain_on_exit{*this};
+
+  bool reading = true;
+  while (reading || in_flight_ > 0) {
+    if (reading && in_flight_ < slots_.size()) {
+      Slot& slot = slots_[(oldest_ + in_flight_) % slots_.size()];
+      Block& block = slot.block;
+      block.error = nullptr;
+      block.result = nullptr;
+      block.result_size = 0;
+      try {
+        reading = read(block);
+      } catch (...) {
+        block.error = std::current_exception();
+        reading = false;
+      }
+      ++in_flight_;
+      Submit(slot);
+      continue;
+    }
+    Slot& slot = WaitOldest();
+    oldest_ = (oldest_ + 1) % slots_.size();
+    --in_flight_;
+    if (slot.block.error) std::rethrow_exception(slot.block.error);
+    write(slot.block);
+  }
+}
+
+void BlockPipeline::WorkOn(Block& block, BlockCodec& codec) const {
+  if (block.error) return;  // failed while being read
+  try {
+    work_(block, codec);
+  } catch (...) {
+    block.error = std::current_exception();
+  }
+}
+
+void BlockPipeline::Submit(Slot& slot) {
+  if (workers_.empty()) {
+    WorkOn(slot.block, *own_codec_);
+    slot.done = true;
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    slot.done = false;
+    queue_.push_back(&slot);
+  }
+  work_ready_.notify_one();
+}
+
+BlockPipeline::Slot& BlockPipeline::WaitOldest() {
+  Slot& slot = slots_[oldest_];
+  std::unique_lock lock(mutex_);
+  work_done_.wait(lock, [&] { return slot.done; });
+  return slot;
+}
+
+void BlockPipeline::Drain() {
+  std::unique_lock lock(mutex_);
+  queue_.clear();
+  work_done_.wait(lock, [&] { return working_ == 0; });
+  oldest_ = 0;
+  in_flight_ = 0;
+}
+
+void BlockPipeline::WorkerLoop(BlockCodec& codec) {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    Slot& slot = *queue_.front();
+    queue_.pop_front();
+    ++working_;
+    lock.unlock();
+    WorkOn(slot.block, codec);
+    lock.lock();
+    --working_;
+    slot.done = true;
+    work_done_.notify_all();
+  }
+}
+
+unsigned ArchiveThreads() {
+  if (const char* setting = std::getenv("TRAVESA_ARCHIVE_THREADS")) {
+    unsigned threads = 0;
+    const char* end = setting + std::strlen(setting);
+    const auto [stop, error] = std::from_chars(setting, end, threads);
+    if (error == std::errc() && stop == end && threads > 0) return std::min(threads, kMaxArchiveThreads);
+  }
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
+}
+
+}  // namespace travesa::archive

@@ -1,0 +1,106 @@
+#pragma once
+// Runs the blocks of one file through a small pool of threads, in the way
+// a parallel gzip does: the calling thread reads blocks and writes them out
+// in their order, while the pool compresses or inflates them and computes
+// their checksums. Every block is a zlib stream of its own, so the bytes
+// written are the same whatever the number of threads. Memory stays at two
+// blocks in flight per thread, whatever the size of the file.
+//
+// With one thread no thread is started: each block is read, worked and
+// written before the next is read, as a plain loop would do it.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "archive/block_codec.h"
+#include "archive/format.h"
+
+namespace travesa::archive {
+
+// One block on its way: the bytes read, the bytes to write, and what went
+// wrong with it, thrown only when its turn to be written comes.
+struct Block {
+  std::vector<std::uint8_t> input;
+  std::size_t input_size = 0;
+  // Where the input lies in its file, for work that reads it itself.
+  std::int64_t input_position = 0;
+  std::vector<std::uint8_t> output;
+  // The block's length field and checksum as stored in the archive.
+  BlockHeader header;
+  // The bytes the work produced: into `output`, or `input` itself when the
+  // block passes unchanged.
+  const std::uint8_t* result = nullptr;
+  std::size_t result_size = 0;
+  std::exception_ptr error;
+};
+
+class BlockPipeline {
+ public:
+  // The work done on each block, off the calling thread unless `threads` is
+  // 1; it throws for a block that fails. Each thread has a codec of its own.
+  using Work = std::function<void(Block& block, BlockCodec& codec)>;
+  // `capacity`: bytes of each block buffer.
+  BlockPipeline(unsigned threads, std::size_t capacity, Work work);
+  // Waits for the blocks still being worked on.
+  ~BlockPipeline();
+  BlockPipeline(const BlockPipeline&) = delete;
+  BlockPipeline& operator=(const BlockPipeline&) = delete;
+
+  std::size_t Capacity() const { return capacity_; }
+
+  // Fills blocks with `read` until it returns false (it filled the last one)
+  // or throws, and hands each block, once worked, to `write` in the order
+  // read. A block's error, whether from `read` or the work, is thrown on
+  // the calling thread once the blocks before it are written; the blocks
+  // read ahead of it are dropped. `read` and `write` run on the calling
+  // thread only.
+  void Stream(const std::function<bool(Block&)>& read, const std::function<void(Block&)>& write);
+
+ private:
+  struct Slot {
+    Block block;
+    bool done = false;
+  };
+
+  void WorkOn(Block& block, BlockCodec& codec) const;
+  void Submit(Slot& slot);
+  Slot& WaitOldest();
+  // Drops the queued blocks and waits for those being worked on.
+  void Drain();
+  void WorkerLoop(BlockCodec& codec);
+  void StopWorkers();
+
+  std::size_t capacity_;
+  Work work_;
+  std::vector<Slot> slots_;
+  // Ring of the slots in flight, oldest first.
+  std::size_t oldest_ = 0;
+  std::size_t in_flight_ = 0;
+  // The codec of the calling thread, which works the blocks itself when
+  // the pool has no thread.
+  std::unique_ptr<BlockCodec> own_codec_;
+
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable work_done_;
+  std::deque<Slot*> queue_;
+  std::size_t working_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Threads for packing and unpacking: TRAVESA_ARCHIVE_THREADS when it holds a
+// positive number, else one per core; never more than kMaxArchiveThreads.
+// 1 runs every block on the calling thread.
+inline constexpr unsigned kMaxArchiveThreads = 16;
+unsigned ArchiveThreads();
+
+}  // namespace travesa::archive

@@ -1,0 +1,175 @@
+// Packing and unpacking on several threads give what one thread gives: the
+// same archive bytes, the same progress reports, the same files, and the
+// same partial file when a block is damaged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/archive_reader.h"
+#include "archive/archive_writer.h"
+#include "archive_fixture.h"
+#include "testing/scoped_env.h"
+
+namespace travesa::archive::test {
+namespace {
+
+namespace fs = std::filesystem;
+using travesa::test::ReadFile;
+using travesa::test::ScopedEnv;
+using travesa::test::ScratchDir;
+using travesa::test::WriteFile;
+
+constexpr const char* kThreadSetting = "TRAVESA_ARCHIVE_THREADS";
+// Above the cores of most test machines, so blocks finish out of order.
+constexpr const char* kManyThreads = "4";
+
+struct FolderShape {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+// Compressed and stored blocks alternate within one file.
+FolderShape MixedBlocks() {
+  return {"MixedBlocks",
+          {{"Nut.DB", TableLikeBytes(250000) + RandomBytes(250000, 7) + TableLikeBytes(123457) +
+                          RandomBytes(100000, 8) + TableLikeBytes(90000)}}};
+}
+
+std::vector<FolderShape> Shapes() {
+  std::vector<std::pair<std::string, std::string>> small_files;
+  for (int i = 0; i < 30; ++i) {
+    small_files.emplace_back("t" + std::to_string(i) + ".db",
+                             TableLikeBytes(static_cast<std::size_t>(i) * 997));
+  }
+  return {
+      {"EmptyFolder", {}},
+      {"EmptyFile", {{"DB.def", ""}}},
+      {"ExactlyOneBlock", {{"Ins.DB", TableLikeBytes(100000)}}},
+      {"OneBlockAndOneByte", {{"Ins.DB", TableLikeBytes(100001)}}},
+      MixedBlocks(),
+      {"ManySmallFiles", small_files},
+  };
+}
+
+struct PackCase {
+  FolderShape shape;
+  bool compressed;
+};
+
+std::vector<PackCase> PackCases() {
+  std::vector<PackCase> cases;
+  for (const FolderShape& shape : Shapes()) {
+    cases.push_back({shape, true});
+    cases.push_back({shape, false});
+  }
+  return cases;
+}
+
+// The archive's identity is the time it was made; everything else must match.
+std::string WithoutArchiveId(std::string bytes) {
+  bytes.replace(8, 4, 4, '\0');
+  return bytes;
+}
+
+struct Packed {
+  std::string bytes;
+  std::vector<int> progress;
+};
+
+Packed PackWith(const char* threads, const fs::path& folder, const fs::path& file, bool compressed) {
+  const ScopedEnv setting(kThreadSetting, threads);
+  Packed packed;
+  {
+    ArchiveWriter writer(file.string(), {100000, compressed, /*solid=*/false},
+                         {[&](int percent) { packed.progress.push_back(percent); }, {}, {}});
+    EXPECT_TRUE(writer.AddFolder(folder.string()));
+  }
+  packed.bytes = WithoutArchiveId(ReadFile(file));
+  return packed;
+}
+
+class PackOnThreads : public testing::TestWithParam<PackCase> {};
+
+TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  for (const auto& [name, bytes] : GetParam().shape.files) WriteFile(dir / "in" / name, bytes);
+
+  const Packed one = PackWith("1", dir / "in", dir / "one.arc", GetParam().compressed);
+  const Packed many = PackWith(kManyThreads, dir / "in", dir / "many.arc", GetParam().compressed);
+  EXPECT_EQ(one.bytes, many.bytes);
+  EXPECT_EQ(one.progress, many.progress);
+  EXPECT_EQ(ReadRawEntries(many.bytes).size(), GetParam().shape.files.size());
+
+  const ScopedEnv setting(kThreadSetting, kManyThreads);
+  ArchiveReader((dir / "many.arc").string(), {}).ExtractAll((dir / "out").string());
+  for (const auto& [name, bytes] : GetParam().shape.files)
+    EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PackOnThreads, testing::ValuesIn(PackCases()),
+                         [](const testing::TestParamInfo<PackCase>& info) {
+                           return info.param.shape.name + (info.param.compressed ? "Compressed" : "Stored");
+                         });
+
+class UnpackOnThreads : public testing::TestWithParam<const char*> {};
+
+TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  const FolderShape shape = MixedBlocks();
+  for (const auto& [name, bytes] : shape.files) WriteFile(dir / "in" / name, bytes);
+  WriteFile(dir / "in" / "DB.def", "[General]\r\n");
+  ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+
+  const auto unpack = [&](const char* threads, const fs::path& folder) {
+    const ScopedEnv setting(kThreadSetting, threads);
+    std::vector<int> progress;
+    DatabaseFile database((dir / "db.qrw").string(),
+                          {[&](int percent) { progress.push_back(percent); }, {}, {}});
+    database.UnpackInto(folder.string());
+    return progress;
+  };
+  EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack("1", dir / "one"));
+  for (const auto& [name, bytes] : shape.files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+  EXPECT_EQ(ReadFile(dir / "out" / "DB.def"), "[General]\r\n");
+}
+
+// A damaged block is found in its turn: the blocks before it are written,
+// none after it, and the files after the damaged one are still extracted.
+TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  const std::string table = TableLikeBytes(650000);
+  WriteFile(dir / "in" / "a.db", table);
+  WriteFile(dir / "in" / "b.db", RandomBytes(1000, 3));
+  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  std::string bytes = ReadFile(dir / "plain.arc");
+  const auto entries = ReadRawEntries(bytes);
+  const auto damaged = std::find_if(entries.begin(), entries.end(),
+                                    [](const RawEntry& raw) { return raw.entry.Name == "a.db"; });
+  ASSERT_NE(damaged, entries.end());
+  ASSERT_EQ(damaged->blocks.size(), 7u);
+  bytes[static_cast<std::size_t>(damaged->blocks[3].payload_offset) + 9] ^= 0x04;
+  WriteFile(dir / "plain.arc", bytes);
+
+  const ScopedEnv setting(kThreadSetting, GetParam());
+  ScriptedQuestion question({FailedFileDecision::kContinue});
+  ArchiveReader((dir / "plain.arc").string(), question.Callbacks()).ExtractAll((dir / "out").string());
+  ASSERT_EQ(question.asked().size(), 1u);
+  EXPECT_EQ(question.asked()[0].file, "a.db");
+  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), table.substr(0, 300000));
+  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), RandomBytes(1000, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, UnpackOnThreads, testing::Values("1", "2", "4"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string("Threads") + info.param;
+                         });
+
+}  // namespace
+}  // namespace travesa::archive::test
