@@ -12,6 +12,7 @@
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
+#include "targetdb/table_check.h"
 #include "targetdb/upgrade_steps.h"
 
 namespace travesa::app {
@@ -184,11 +185,13 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
 }
 
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
+  const fs::path db_path = base::Utf8Path(db_file);
+  workspace::JobFileLocks locks;
+  locks.Take(db_path);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
   // The new database is built in its working folder; the file of that name
   // changes only when the imported database is saved.
-  const fs::path db_path = base::Utf8Path(db_file);
   database_ = workspace_->CreateDatabase(db_path, &ImportConnection());
   targetdb::ImportReport report;
   {
@@ -234,11 +237,16 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
 }
 
 void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string& output_file) {
+  workspace::JobFileLocks locks;
+  locks.Take(base::Utf8Path(db_file));
+  locks.Take(base::Utf8Path(output_file));
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   Open(base::Utf8Path(db_file), workspace::VersionTest::kOff);
   ProgressBarShown progress_bar(ui_);
   ui_.SetCaption(kCaptionChecking);
   const fs::path folder = database_->WorkFolder();
+  // A damaged table stops the job before anything is written.
+  targetdb::ReadEveryTable(folder);
   if (targetdb::EveryStepApplied(folder)) {
     result_code_ = kResultUpToDate;
     CloseDatabase();

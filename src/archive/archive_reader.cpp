@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "archive/block_pipeline.h"
+#include "archive/entry_ledger.h"
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
 #include "archive/file_stream.h"
@@ -44,6 +45,28 @@ class FileSink : public ArchiveReader::BlockSink {
 class DiscardSink : public ArchiveReader::BlockSink {
  public:
   void Write(const std::uint8_t*, std::size_t) override {}
+};
+
+// Passes on at most the entry's declared size.
+class DeclaredSizeSink : public ArchiveReader::BlockSink {
+ public:
+  DeclaredSizeSink(ArchiveReader::BlockSink& next, const FileEntry& entry)
+      : next_(next), name_(entry.Name), remaining_(entry.Size) {}
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    if (static_cast<std::int64_t>(size) > remaining_) Mismatch();
+    remaining_ -= static_cast<std::int64_t>(size);
+    next_.Write(data, size);
+  }
+  void RequireComplete() const {
+    if (remaining_ != 0) Mismatch();
+  }
+
+ private:
+  [[noreturn]] void Mismatch() const { throw Damaged(messages::WithName(messages::kSizeMismatch, name_)); }
+
+  ArchiveReader::BlockSink& next_;
+  std::string name_;
+  std::int64_t remaining_;
 };
 
 // Reads a block's payload and checks its checksum before anything else is
@@ -92,6 +115,7 @@ std::vector<FileEntry> ArchiveReader::List() {
 
 void ArchiveReader::ExtractAll(const std::string& folder) {
   if (folder.empty()) throw Error(messages::kNeedExtractPath);
+  AdmitAllEntries();
   Run run(callbacks_);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ForEachEntry([&](FileEntry& entry) {
@@ -105,6 +129,7 @@ void ArchiveReader::ExtractAll(const std::string& folder) {
 }
 
 void ArchiveReader::VerifyAll() {
+  AdmitAllEntries();
   Run run(callbacks_);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ForEachEntry([&](FileEntry& entry) { VerifyFile(entry, run); });
@@ -117,9 +142,15 @@ void ArchiveReader::ExtractFirst(const std::string& destination) {
   FileEntry entry;
   ReadFileEntry(entry);
   CheckEntryBounds(entry, position);
+  EntryLedger(bound_).Admit(entry);
   Run run(callbacks_, /*halved=*/true);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ExtractFile(entry, destination, run);
+}
+
+void ArchiveReader::AdmitAllEntries() {
+  // Walking the entries alone admits them all: a refusal comes before any byte is written.
+  List();
 }
 
 void ArchiveReader::ReadHeader() {
@@ -167,11 +198,13 @@ void ArchiveReader::ReadBytes(void* data, std::size_t size) {
 void ArchiveReader::ForEachEntry(const std::function<void(FileEntry&)>& visit) {
   stream_->Seek(0);
   ReadHeader();
+  EntryLedger ledger(bound_);
   while (stream_->Position() < header_.EndOffset) {
     const std::int64_t position = stream_->Position();
     FileEntry entry;
     ReadFileEntry(entry);
     CheckEntryBounds(entry, position);
+    ledger.Admit(entry);
     visit(entry);
   }
 }
@@ -193,7 +226,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
       MakeWritable(destination);
       auto file = CreateFile(destination);
       FileSink sink(*file, messages::WithName(messages::kFileWriteError, destination));
-      ExtractData(entry, sink, run);
+      ExtractDeclaredSize(entry, sink, run);
       ApplyFileDate(file->File(), entry.Date);
       file.reset();
       ApplyFileAttr(destination, entry.Attr);
@@ -207,7 +240,7 @@ void ArchiveReader::VerifyFile(const FileEntry& entry, Run& run) {
   const double done_before = run.Done();
   try {
     DiscardSink sink;
-    ExtractData(entry, sink, run);
+    ExtractDeclaredSize(entry, sink, run);
   } catch (const std::exception& error) {
     GiveUpFile(error, entry, done_before, run);
   }
@@ -267,6 +300,12 @@ BlockPipeline& ArchiveReader::Pipeline() {
     pipeline_block_size_ = header_.BlockSize;
   }
   return *pipeline_;
+}
+
+void ArchiveReader::ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink, Run& run) {
+  DeclaredSizeSink checked(sink, entry);
+  ExtractData(entry, checked, run);
+  checked.RequireComplete();
 }
 
 void ArchiveReader::SkipFile(std::int32_t offset, Run& run) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/expansion_bound.h"
 #include "archive/failed_file.h"
 #include "archive/format.h"
 
@@ -32,6 +33,11 @@ class ArchiveReader {
   const ArchiveHeader& Header() const { return header_; }
   // True when the header counts no file.
   bool IsEmpty() const;
+  // What the entries may declare and deliver from now on; the format's own
+  // limits until set. Every walk refuses an archive whose entries pass it or
+  // repeat a name, and an entry whose blocks deliver other than its declared
+  // size fails.
+  void SetExpansionBound(ExpansionBound bound) { bound_ = bound; }
 
   // The entries in archive order.
   std::vector<FileEntry> List();
@@ -47,6 +53,7 @@ class ArchiveReader {
 
  private:
   void ReadHeader();
+  void AdmitAllEntries();
   void ReadFileEntry(FileEntry& entry);
   // Reads exactly `size` bytes; a short read means damage.
   void ReadBytes(void* data, std::size_t size);
@@ -60,6 +67,9 @@ class ArchiveReader {
   // partial progress is taken back and its data skipped.
   void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run);
   void ExtractData(const FileEntry& entry, BlockSink& sink, Run& run);
+  // ExtractData, failing the entry when its blocks deliver more or fewer
+  // bytes than it declares; no byte past the declared size reaches `sink`.
+  void ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink, Run& run);
   BlockPipeline& Pipeline();
   // Goes past the data of the entry at `offset`, read again: after a
   // failure the stream may stand anywhere.
@@ -69,6 +79,7 @@ class ArchiveReader {
 
   std::string file_;
   RunCallbacks callbacks_;
+  ExpansionBound bound_ = kFormatBound;
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;
   // Made at the first extraction, for the block size of the header.

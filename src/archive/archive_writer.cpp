@@ -77,14 +77,15 @@ bool ArchiveWriter::AddFolder(const std::string& folder) {
   const fs::path folder_path = travesa::base::Utf8Path(base);
   if (!fs::is_directory(folder_path, error)) return false;
 
-  // Only regular files: a pipe or device would block or never end. Files in
+  // Only regular files: a pipe or device would block or never end, and a
+  // link would bring another file in under the link's name. Files in
   // subfolders are stored under their path below the folder, so a database
   // that came with them keeps them; links to folders are not followed.
   std::vector<std::string> names;
   std::int64_t total = 0;
   for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder_path, error)) {
     std::error_code status_error;
-    if (!item.is_regular_file(status_error)) continue;
+    if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
     names.push_back(travesa::base::PathUtf8(item.path().lexically_relative(folder_path).generic_string<char8_t>()));
     total += static_cast<std::int64_t>(item.file_size(status_error));
   }

@@ -8,6 +8,7 @@
 #include "archive/errors.h"
 #include "archive/messages.h"
 #include "archive/temp_file.h"
+#include "base/file.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -40,6 +41,9 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
     outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));
+    outer.reset();
+    // The file is on the disk before anyone is told it was written.
+    if (base::SyncToDisk(base::Utf8Path(file))) throw Error(messages::WithName(messages::kFileWriteError, file));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.
@@ -57,6 +61,7 @@ DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
   outer_header_ = outer->Header();
   if ((outer_header_.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
     files_ = std::move(outer);
+    files_->SetExpansionBound(kDatabaseFolderBound);
     return;
   }
   inner_file_ = std::make_unique<TempFile>();
@@ -67,6 +72,7 @@ DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
   }
   outer.reset();
   files_ = std::make_unique<ArchiveReader>(inner_file_->Path(), callbacks_);
+  files_->SetExpansionBound(kDatabaseFolderBound);
 }
 
 DatabaseFile::~DatabaseFile() = default;

@@ -35,13 +35,17 @@ class DatabaseFile {
   DatabaseFile(const DatabaseFile&) = delete;
   DatabaseFile& operator=(const DatabaseFile&) = delete;
 
-  // True when the file holds no file.
+  // True when the file holds no file. Opening never writes to `file`.
   bool IsEmpty() const;
-  // Writes every file below `folder`, which is created when missing.
+  // Writes every file below `folder`, which is created when missing. The
+  // files may together expand to kDatabaseFolderBound; one that repeats a
+  // name or passes the bound refuses the whole file (Error) before anything
+  // is written.
   void UnpackInto(const std::string& folder);
   // The files in archive order.
   std::vector<FileEntry> List();
-  // Reads every block of every file and checks its checksum.
+  // Reads every block of every file and checks its checksum and that the
+  // blocks make the file's declared size.
   void Verify();
 
   // The header of the database file itself.

@@ -15,7 +15,7 @@ namespace travesa::archive {
 class FileStream {
  public:
   enum class Mode {
-    Create,  // create or truncate, read and write
+    Create,  // create or truncate, read and write; never through a link
     Read     // existing file, read only
   };
 
@@ -47,7 +47,8 @@ class FileStream {
 // Creates the folders above `path`; failures surface when the file is
 // created. Throws Error for a bare name, which has no folder to go in.
 void CreateParentFolders(const std::string& path);
-// Creates or truncates `path` for reading and writing; throws Error.
+// Creates or truncates `path` for reading and writing, never through a
+// link; throws Error.
 std::unique_ptr<FileStream> CreateFile(const std::string& path);
 // Opens an existing `path` to read; throws Error.
 std::unique_ptr<FileStream> OpenFile(const std::string& path);

@@ -28,6 +28,18 @@ inline constexpr char kFileInUse[] = "El archivo %s está siendo usado por otro 
 // A name that Windows-1252 cannot hold, or that would not come back as the same file.
 inline constexpr char kNameNotStorable[] = "El nombre del archivo no puede guardarse en el archivo: %s";
 
+// Refusals of archives no sound writer makes; "%s" is an entry's name, or
+// the archive's for kHoldsNoFile.
+inline constexpr char kHoldsNoFile[] = "El archivo %s no contiene ningún archivo";
+inline constexpr char kRepeatedName[] = "El nombre %s se repite dentro del archivo";
+inline constexpr char kSizeMismatch[] = "El archivo %s no tiene el tamaño que declara";
+inline constexpr char kEntryTooLarge[] =
+    "El archivo %s declara un tamaño mayor que el de cualquier archivo de una base de datos";
+inline constexpr char kTooManyEntries[] =
+    "El archivo contiene más archivos de los que puede tener una base de datos";
+inline constexpr char kContentTooLarge[] =
+    "El contenido del archivo supera el tamaño máximo de una base de datos; se detuvo antes de %s";
+
 // `pattern` with its "%s" replaced by `name`.
 std::string WithName(std::string_view pattern, std::string_view name);
 

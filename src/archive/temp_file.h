@@ -2,12 +2,14 @@
 // A file of its own in the temporary folder ($TMPDIR, else /tmp; on
 // Windows the user's temporary folder) for the inner archive of a database
 // file, removed when the object goes (or when an interrupting signal ends
-// the process).
+// the process). The file is held through the operating system's lock on it,
+// so one left by a killed process (its lock free) is removed by the next
+// one made.
 
 #include <memory>
 #include <string>
 
-#include "base/interrupt_cleanup.h"
+#include "platform/file_lock.h"
 
 namespace travesa::archive {
 
@@ -15,7 +17,8 @@ class TempFile {
  public:
   // Reserves a new "~Archiv-<hex>.tmp" by creating it empty and exclusively,
   // so that no other user of the shared folder can plant a file or link
-  // under that name. Throws Error when no free name is found.
+  // under that name; first removes the ones whose process is gone. Throws
+  // Error when no free name is found.
   TempFile();
   ~TempFile();
   TempFile(const TempFile&) = delete;
@@ -25,7 +28,7 @@ class TempFile {
 
  private:
   std::string path_;
-  std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
+  std::unique_ptr<platform::FileLock> held_;
 };
 
 }  // namespace travesa::archive

@@ -16,7 +16,7 @@ class File {
  public:
   enum class Mode {
     kRead,       // an existing file, read only
-    kCreate,     // created or truncated, read and write
+    kCreate,     // created or truncated, read and write; never through a link (POSIX)
     kCreateNew,  // created only when nothing (not even a link) has the name; read and write
   };
 
@@ -63,5 +63,10 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only);
 // Moves `from` over `to`, replacing it in one step and forced to the disk
 // before returning: a crash leaves one or the other whole.
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Forces a file's bytes, or a folder's entries (the names made, renamed or
+// removed in it), to the disk. A file system (or system) that cannot sync a
+// folder is not an error; anything else that fails is returned.
+std::error_code SyncToDisk(const std::filesystem::path& path);
 
 }  // namespace travesa::base

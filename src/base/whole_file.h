@@ -36,8 +36,8 @@ struct WriteFailure {
   std::error_code error;
 };
 
-// Creates or truncates `path`, writes `bytes` and forces them to the disk
-// before returning. Callers that replace a file write a new name first and
+// Creates or truncates `path` (never through a link at that name), writes
+// `bytes` and forces them to the disk before returning. Callers that replace a file write a new name first and
 // rename it over the old one, so that a crash leaves one or the other whole.
 std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, const std::string& bytes);
 

@@ -15,6 +15,8 @@
 //   - the user's number and date conventions as a plain value
 //     (user_locale.h);
 //   - the command line's console (console.h);
+//   - exclusive locks on lock files that end with their holder (file_lock.h),
+//     and folders closed to other users (private_folder.h);
 //   - its errors (errors.h);
 //   - in desktop/, a library of its own for the programs: the desktop trash
 //     and reading the user's conventions (through Qt on Linux, the Win32
@@ -22,6 +24,8 @@
 
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
+#include "platform/private_folder.h"
 #include "platform/program_folder.h"
 #include "platform/share_block.h"
 #include "platform/user_locale.h"

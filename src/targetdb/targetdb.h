@@ -19,4 +19,5 @@
 #include "targetdb/import_report.h"
 #include "targetdb/importer.h"
 #include "targetdb/schema.h"
+#include "targetdb/table_check.h"
 #include "targetdb/upgrade_steps.h"

@@ -24,6 +24,8 @@ class DatabaseFileNotWritten : public Error {
 inline constexpr char kNoSuchFile[] = "No existe el archivo ";  // + the file's name
 inline constexpr char kVersionNotRecognised[] = "El archivo QRW es de una versión no reconocida.";
 inline constexpr char kNotAuthorised[] = "No tiene autorización para acceder al archivo QRW.";
+// Another job holds a database file this one reads or writes.
+inline constexpr char kFileInUse[] = "el archivo está siendo usado por otro proceso";
 // What the archive reader found in a database file that exists; "%s" is its name.
 inline constexpr char kEmptyFile[] = "El archivo %s está vacío";
 inline constexpr char kNotADatabaseFile[] = "El archivo %s no es un archivo de base de datos";

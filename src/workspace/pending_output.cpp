@@ -76,7 +76,8 @@ void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
   if (fs::exists(fs::symlink_status(db_file_, error)))
     throw DatabaseFileNotWritten(
         archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
-  fs::rename(path_, db_file_, error);
+  // Moved durably: the name is on the disk, with the backup's, before the job says it is done.
+  error = base::MoveFileOver(path_, db_file_);
   if (error)
     throw DatabaseFileNotWritten(
         archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));

@@ -1,34 +1,15 @@
 #include "workspace/work_folders.h"
 
-#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "archive/messages.h"
 #include "base/ascii.h"
-#include "workspace/descriptor.h"
-#include "workspace/errors.h"
+#include "workspace/work_folder_claim.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
-
-// The longest name a folder may have on the file systems the program runs on.
-constexpr std::size_t kMaxNameLength = 255;
-
-// "Granja.qrw" and n = 10 give "Granja.00a".
-fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
-  char counter[16];
-  std::snprintf(counter, sizeof counter, ".%03x", n);
-  fs::path name = db_file.stem();
-  return name += counter;
-}
-
-bool HoldsDescriptor(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_regular_file(DescriptorPath(folder), error);
-}
 
 // The files directly in folder (links count as files; subfolders do not).
 std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -53,30 +34,20 @@ WorkFolders::WorkFolders(const fs::path& program_folder, std::function<void()> l
       let_window_repaint_(std::move(let_window_repaint)) {
   std::error_code error;
   fs::create_directories(private_dir_, error);
+  RemoveStaleWorkFolders(root_);
 }
 
 WorkFolders::~WorkFolders() { DeleteTempTables(); }
 
 fs::path WorkFolders::Allocate(const fs::path& db_file) {
-  std::error_code error;
-  fs::path folder;
-  // A leftover folder without a descriptor is reused; one with a descriptor
-  // may belong to an open database.
-  for (unsigned n = 0;; ++n) {
-    folder = root_ / WorkFolderName(db_file, n);
-    if (!fs::is_directory(folder, error) || !HoldsDescriptor(folder)) break;
-  }
   // A signal between making the folder and registering it would leave it behind.
   const base::InterruptsHeld held;
-  if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
-  if (!fs::is_directory(folder, error)) {
-    if (error == std::errc::filename_too_long || folder.filename().string().size() > kMaxNameLength)
-      throw Error(archive::messages::WithName(kNameTooLong, db_file.string()));
-    throw Error(archive::messages::WithName(kNoWorkFolder, folder.string()) + error.message());
-  }
-  allocated_[folder] =
-      std::make_unique<base::CleanedOnInterrupt>(folder, base::CleanedOnInterrupt::Kind::kFolder);
-  return folder;
+  ClaimedWorkFolder claimed = ClaimWorkFolder(root_, db_file);
+  Claim& claim = allocated_[claimed.folder];
+  claim.lock = std::move(claimed.lock);
+  claim.cleanup =
+      std::make_unique<base::CleanedOnInterrupt>(claimed.folder, base::CleanedOnInterrupt::Kind::kFolder);
+  return claimed.folder;
 }
 
 void WorkFolders::Remove(const fs::path& folder) {

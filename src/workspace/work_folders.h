@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/interrupt_cleanup.h"
+#include "platform/file_lock.h"
 
 namespace travesa::workspace {
 
@@ -16,16 +17,17 @@ class WorkFolders {
   // program_folder: where "Plode" (working folders) and "Temp" (the engine's
   // private folder, created here) live; see platform::ProgramFolder().
   // let_window_repaint runs between the files of a long removal; may be empty.
+  // Working folders left by jobs that are gone are removed here.
   WorkFolders(const std::filesystem::path& program_folder, std::function<void()> let_window_repaint);
   // Deletes the engine's temporary tables. Never throws.
   ~WorkFolders();
   WorkFolders(const WorkFolders&) = delete;
   WorkFolders& operator=(const WorkFolders&) = delete;
 
-  // The first working folder for db_file below "Plode" that does not exist or
-  // holds no "DB.def" (Granja.qrw gives Granja.000, Granja.001, ...),
-  // created if missing. Until it is removed, an interrupting signal removes
-  // it too. Throws Error when it cannot be made (a name too long for it).
+  // A fresh working folder for db_file below "Plode", this job's alone until
+  // it is removed or this object goes (see ClaimWorkFolder); until it is
+  // removed, an interrupting signal removes it too. Throws Error when it
+  // cannot be made (a name too long for it).
   std::filesystem::path Allocate(const std::filesystem::path& db_file);
 
   // Removes a working folder (one directly below "Plode") whole, with any
@@ -45,8 +47,13 @@ class WorkFolders {
   std::filesystem::path private_dir_;
   std::function<void()> let_window_repaint_;
   bool last_remove_ok_ = false;
-  // The folders handed out and not yet removed.
-  std::map<std::filesystem::path, std::unique_ptr<base::CleanedOnInterrupt>> allocated_;
+  // A folder handed out and not yet removed: its lock, and its removal on
+  // an interrupting signal.
+  struct Claim {
+    std::unique_ptr<platform::FileLock> lock;
+    std::unique_ptr<base::CleanedOnInterrupt> cleanup;
+  };
+  std::map<std::filesystem::path, Claim> allocated_;
 };
 
 }  // namespace travesa::workspace

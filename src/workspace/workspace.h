@@ -7,6 +7,9 @@
 //   - OpenDatabase: the open file, its folder, descriptor and tables; saved
 //     back with one ".bkp" of the previous file, its folder removed on close;
 //   - the descriptor "DB.def" read and written (descriptor.h);
+//   - the locks a job holds on its database files (job_file_locks.h), and
+//     working folders taken exclusively, closed to others and cleared away
+//     once their job is gone (work_folder_claim.h);
 //   - typed errors in the system's words (errors.h), never shown here: the
 //     job driver decides what the user sees;
 //   - the handlers the caller gives for progress, failed files, the
@@ -23,6 +26,7 @@
 #include "workspace/descriptor.h"
 #include "workspace/errors.h"
 #include "workspace/job_context.h"
+#include "workspace/job_file_locks.h"
 #include "workspace/notices.h"
 #include "workspace/open_database.h"
 #include "workspace/owner_settings.h"

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sample_sources.h"
 #include "testing/scratch_dir.h"
+#include "workspace/job_file_locks.h"
 
 namespace travesa::app {
 namespace {
@@ -133,6 +135,116 @@ TEST_F(CliCommandsTest, UpgradeFolderRunsEveryStepAndStopsAtOneThatFails) {
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_NE(failed.out.find("MMI"), std::string::npos) << failed.out;
   EXPECT_EQ(failed.out.find("Tablas actualizadas"), std::string::npos) << failed.out;
+}
+
+TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIsEmpty) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  std::string bytes = test::ReadFile(data_ / "A.QRW");
+  constexpr std::size_t kFileCountOffset = 49;  // the header's count of files
+  bytes.replace(kFileCountOffset, 4, std::string(4, '\0'));
+  test::WriteFile(data_ / "A.QRW", bytes);
+
+  for (const std::string command : {"verify", "list", "show", "unpack", "update"}) {
+    SCOPED_TRACE(command);
+    const std::string folder = command == "unpack" ? " " + Data("out") : "";
+    const Outcome run = Cli(command + " " + Data("A.QRW") + folder);
+    EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), bytes);
+    EXPECT_FALSE(fs::exists(data_ / "A.QRW.bkp"));
+    if (command == "list") continue;  // it lists no file
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_EQ(run.out.find("correct"), std::string::npos) << run.out;
+  }
+  const Outcome verified = Cli("verify " + Data("A.QRW"));
+  EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos) << verified.out;
+}
+
+TEST_F(CliCommandsTest, UpdateOfADamagedTableStopsNamingItAndLeavesTheFileAsItWas) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  ASSERT_EQ(Cli("unpack " + Data("A.QRW") + " " + Data("tablas")).exit_code, 0);
+  // A table whose header no sound writer makes.
+  const fs::path table = data_ / "tablas" / "Ins.DB";
+  std::string bytes = test::ReadFile(table);
+  bytes.replace(0x20, 0x20, std::string(0x20, '\xff'));
+  test::WriteFile(table, bytes);
+  fs::remove(data_ / "A.QRW");
+  ASSERT_EQ(Cli("pack " + Data("tablas") + " " + Data("A.QRW")).exit_code, 0);
+  const std::string packed = test::ReadFile(data_ / "A.QRW");
+
+  const Outcome update = Cli("update " + Data("A.QRW"));
+  EXPECT_EQ(update.exit_code, 1) << update.out;
+  EXPECT_NE(update.out.find("Ins.DB"), std::string::npos) << update.out;
+  EXPECT_EQ(update.out.find("correctamente"), std::string::npos) << update.out;
+  EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), packed);
+}
+
+TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWas) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+  const std::string before = test::ReadFile(data_ / "A.QRW");
+  const auto backup_now = [&] {
+    return fs::exists(data_ / "A.bkp") ? test::ReadFile(data_ / "A.bkp") : std::string("(no backup)");
+  };
+  const std::string backup = backup_now();
+  {
+    workspace::JobFileLocks other_job;
+    other_job.Take(data_ / "A.QRW");
+    for (const std::string& command : {"update " + Data("A.QRW"), "import-yaq " + Data("A.yaq")}) {
+      const Outcome refused = Cli(command);
+      EXPECT_EQ(refused.exit_code, 1) << refused.out;
+      EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos) << refused.out;
+      EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), before);
+      EXPECT_EQ(backup_now(), backup);
+    }
+  }
+  EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);
+}
+
+// Seen from outside the program: strace names each synced file by its path.
+TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  const std::string trace = (home_ / "syncs.txt").string();
+  const std::string command = "TRAVESA_HOME=" + home_.path().string() + " strace -f -y -qq -e trace=fsync -o " +
+                              trace + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + Data("A.yaq") +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string syncs = test::ReadFile(trace);
+  // The file is written under a pending name beside its own and moved into place.
+  const std::size_t file_synced = syncs.find("<" + Data("~A.QRW."));
+  EXPECT_NE(file_synced, std::string::npos) << syncs;
+  EXPECT_NE(syncs.find("<" + data_.path().string() + ">", file_synced), std::string::npos) << syncs;
+}
+
+TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabase) {
+  constexpr int kJobs = 6;
+  std::string jobs;
+  for (int i = 0; i < kJobs; ++i) {
+    const std::string folder = Data("f" + std::to_string(i));
+    fs::create_directory(folder);
+    test::WriteYaqFile(folder + "/granja.yaq", "A");
+    jobs += "TRAVESA_HOME=" + home_.path().string() + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + folder +
+            "/granja.yaq >" + folder + "/out.txt 2>&1 & pids=\"$pids $!\"; ";
+  }
+  // Every job's exit code counts: the shell's is 1 when one of them failed.
+  const std::string command = "pids=; " + jobs + "failed=0; for p in $pids; do wait $p || failed=1; done; exit $failed";
+  EXPECT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
+
+  // "N archivos, M bytes;": how many files the database holds and their size.
+  const auto totals = [](const std::string& listing) {
+    const std::size_t line = listing.rfind('\n', listing.rfind(" archivos"));
+    return listing.substr(line + 1, listing.find(';', line) - line - 1);
+  };
+  const Outcome reference = Cli("list " + Data("f0") + "/granja.QRW");
+  ASSERT_EQ(reference.exit_code, 0) << reference.out;
+  for (int i = 0; i < kJobs; ++i) {
+    const std::string folder = Data("f" + std::to_string(i));
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(Cli("verify " + folder + "/granja.QRW").exit_code, 0) << test::ReadFile(folder + "/out.txt");
+    const Outcome listed = Cli("list " + folder + "/granja.QRW");
+    EXPECT_EQ(totals(listed.out), totals(reference.out));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::base {
@@ -34,6 +35,26 @@ TEST(WholeFile, ReportsWhatFailed) {
   EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
   EXPECT_EQ(failure->error, std::errc::no_such_file_or_directory);
 }
+
+TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
+  test::ScratchDir dir;
+  ASSERT_FALSE(WriteFileDurably(dir.path() / "datos.bin", "x").has_value());
+  EXPECT_FALSE(SyncToDisk(dir.path() / "datos.bin"));
+  EXPECT_FALSE(SyncToDisk(dir.path()));
+  EXPECT_EQ(SyncToDisk(dir.path() / "nada"), std::errc::no_such_file_or_directory);
+}
+
+#ifndef _WIN32  // links need a privilege on Windows
+TEST(WholeFile, WritesThroughNoLink) {
+  test::ScratchDir dir;
+  ASSERT_FALSE(WriteFileDurably(dir.path() / "ajeno.txt", "mio").has_value());
+  std::filesystem::create_symlink(dir.path() / "ajeno.txt", dir.path() / "enlace");
+  const auto failure = WriteFileDurably(dir.path() / "enlace", "pisado");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
+  EXPECT_EQ(ReadWholeFile(dir.path() / "ajeno.txt"), "mio");
+}
+#endif
 
 }  // namespace
 }  // namespace travesa::base

@@ -239,16 +239,14 @@ TEST_F(Workspace, ADatabaseWithEntriesInSubfoldersKeepsThemAllAndLeavesNoFolder)
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "prog" / "Plode"), fs::directory_iterator()), 0);
 }
 
-TEST_F(Workspace, WorkingFoldersAreNumberedAndReusedWithoutADescriptor) {
+TEST_F(Workspace, WorkingFoldersAreNumberedAndNeverHandedOutTwice) {
   const fs::path file = Doc("Granja.qrw");
-  for (int n = 0; n < 10; ++n) {
-    const fs::path folder = ws_.Folders().Allocate(file);
-    WriteFile(folder / "DB.def", "");
-  }
+  for (int n = 0; n < 10; ++n) ws_.Folders().Allocate(file);
   EXPECT_TRUE(fs::is_directory(Plode("Granja.009")));
-  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));  // no descriptor yet: taken again
+  // Without a descriptor yet, a folder is still taken.
   EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00a"));
-  fs::remove(Plode("Granja.000") / "DB.def");
+  EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.00b"));
+  ws_.Folders().Remove(Plode("Granja.000"));
   EXPECT_EQ(ws_.Folders().Allocate(file), Plode("Granja.000"));
 }
 

@@ -76,13 +76,21 @@ int Pack(const ArchiveCommandOptions& options) {
   });
 }
 
+// A database file without files has nothing to unpack or check; it is said
+// so instead of passing for sound.
+void RequireFiles(const DatabaseFile& database, const std::string& file) {
+  if (database.IsEmpty())
+    throw std::runtime_error(travesa::archive::messages::WithName(travesa::archive::messages::kHoldsNoFile, file));
+}
+
 int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const std::string file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Desempacando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));
-    if (!database.IsEmpty()) database.UnpackInto(Absolute(options.second));
+    RequireFiles(database, file);
+    database.UnpackInto(Absolute(options.second));
   });
 }
 
@@ -120,6 +128,7 @@ int Verify(const ArchiveCommandOptions& options) {
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Verificando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
+    RequireFiles(database, file);
     database.Verify();
     progress.Finish();
     if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << file << '\n';

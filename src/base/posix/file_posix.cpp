@@ -17,7 +17,8 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
       flags |= O_RDONLY;
       break;
     case Mode::kCreate:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      // A link at the name would send the bytes to another file.
+      flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
       break;
     case Mode::kCreateNew:
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
@@ -101,6 +102,19 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
     ::fsync(fd);
     ::close(fd);
   }
+  return {};
+}
+
+std::error_code SyncToDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {errno, std::generic_category()};
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int error = result == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  if (error != 0) return {error, std::generic_category()};
   return {};
 }
 

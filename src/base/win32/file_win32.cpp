@@ -139,4 +139,25 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
   return {};
 }
 
+std::error_code SyncToDisk(const std::filesystem::path& path) {
+  const std::wstring name = Win32Name(path);
+  const bool folder = IsFolder(name);
+  // A folder opens only with backup semantics; flushing it may be refused,
+  // which is no error: its entries are the file system's to keep.
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (folder) return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    return {static_cast<int>(error), std::system_category()};
+  }
+  const bool flushed = FlushFileBuffers(handle) != 0;
+  const DWORD error = flushed ? ERROR_SUCCESS : GetLastError();
+  CloseHandle(handle);
+  if (flushed || folder) return {};
+  return {static_cast<int>(error), std::system_category()};
+}
+
 }  // namespace travesa::base

@@ -1,0 +1,54 @@
+#include "targetdb/table_check.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/ascii.h"
+#include "paradox/paradox.h"
+#include "targetdb/errors.h"
+
+namespace travesa::targetdb {
+namespace fs = std::filesystem;
+namespace {
+
+std::vector<std::string> TableFileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(error) && base::AsciiUppered(entry.path().extension().string()) == ".DB")
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The engine's messages name the table as a rule; one that does not is
+// said of the table.
+std::string DamagedMessage(const std::string& table, const std::exception& error) {
+  const std::string said = error.what();
+  if (said.find(table) != std::string::npos) return said;
+  std::string message = kDamagedTable;
+  message.replace(message.find("%s"), 2, table);
+  return message + said;
+}
+
+}  // namespace
+
+void ReadEveryTable(const fs::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder, /*read_only=*/true);
+  for (const std::string& name : TableFileNames(folder)) {
+    try {
+      paradox::Table& table = tables.OpenTable(name);
+      for (std::size_t i = 0; i < table.RecordCount(); ++i) table.Record(i);
+      table.Close();
+    } catch (const paradox::Error& error) {
+      throw Error(DamagedMessage(name, error));
+    }
+  }
+}
+
+}  // namespace travesa::targetdb
