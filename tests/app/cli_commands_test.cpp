@@ -206,7 +206,9 @@ TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds)
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   test::WriteYaqFile(Data("A.yaq"), "A");
   const std::string trace = (home_ / "syncs.txt").string();
-  const std::string command = "TRAVESA_HOME=" + home_.path().string() + " strace -f -y -qq -e trace=fsync -o " +
+  // The sanitizer build's leak checker cannot run under a tracer.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 TRAVESA_HOME=" + home_.path().string() +
+                              " strace -f -y -qq -e trace=fsync -o " +
                               trace + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + Data("A.yaq") +
                               " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
