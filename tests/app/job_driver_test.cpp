@@ -160,13 +160,7 @@ TEST_F(JobDriverTest, ASourceTooBigForTheTablesFailsAtOnceNamingIt) {
       item.Valores.push_back({static_cast<std::uint16_t>(v + 1), 1.0});
     f.insumos.push_back(std::move(item));
   }
-  legacy::CategoriaItem cat;
-  cat.Codigo = 1;
-  cat.Nombre = "General";
-  cat.PriceNutrient = 1;
-  cat.DryMatterNutrient = 2;
-  f.categorias = {cat};
-  f.default_categoria = 1;
+  test::SetGeneralCategory(f);
   test::WriteFile(Data("Grande.yaq"), test::WriteYaq(f).bytes());
   JobRequest request = Legacy({Data("Grande.yaq")});
 

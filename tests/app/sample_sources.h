@@ -28,6 +28,18 @@ inline void WriteYaqFile(const std::filesystem::path& path, const std::string& t
   WriteFile(path, WriteYaq(f).bytes());
 }
 
+// One default category "General" whose price and dry-matter nutrients are
+// the codes 1 and 2.
+inline void SetGeneralCategory(YaqFixture& f) {
+  legacy::CategoriaItem cat;
+  cat.Codigo = 1;
+  cat.Nombre = "General";
+  cat.PriceNutrient = 1;
+  cat.DryMatterNutrient = 2;
+  f.categorias = {cat};
+  f.default_categoria = 1;
+}
+
 // A legacy file big enough that importing it takes a while: `ingredients`
 // items with a value for each of 200 nutrients.
 inline void WriteBigYaqFile(const std::filesystem::path& path, int ingredients) {
@@ -41,13 +53,7 @@ inline void WriteBigYaqFile(const std::filesystem::path& path, int ingredients) 
       item.Valores.push_back({static_cast<std::uint16_t>(n), 1.0 * (n % 97) + i % 13});
     f.insumos.push_back(std::move(item));
   }
-  legacy::CategoriaItem cat;
-  cat.Codigo = 1;
-  cat.Nombre = "General";
-  cat.PriceNutrient = 1;
-  cat.DryMatterNutrient = 2;
-  f.categorias = {cat};
-  f.default_categoria = 1;
+  SetGeneralCategory(f);
   WriteFile(path, WriteYaq(f).bytes());
 }
 
