@@ -16,10 +16,11 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
-// Creates `path` empty, failing when anything (a file, a link) has the name.
+// Creates `path` empty, failing when anything (a file, a link) has the name;
+// it becomes the user's database file, so it gets the usual permissions.
 bool CreateExclusively(const fs::path& path) {
   std::error_code error;
-  return base::File::Open(path, base::File::Mode::kCreateNew, error) != nullptr;
+  return base::File::Open(path, base::File::Mode::kCreateNewDocument, error) != nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       permissions = 0600;
       break;
+    case Mode::kCreateNewDocument:
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
   }
   const int fd = ::open(path.c_str(), flags, permissions);
   if (fd < 0) {

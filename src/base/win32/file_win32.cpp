@@ -52,6 +52,7 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
     case Mode::kCreate:
       break;
     case Mode::kCreateNew:
+    case Mode::kCreateNewDocument:
       disposition = CREATE_NEW;
       break;
   }
