@@ -18,6 +18,7 @@
 #include "archive/block_codec.h"
 #include "base/little_endian.h"
 #include "base/temp_folder.h"
+#include "database_file_exercise.h"
 
 namespace {
 
@@ -72,15 +73,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void RequireOnlyExpectedFiles(const Scratch& scratch) {
-  for (const auto& item : fs::recursive_directory_iterator(scratch.root)) {
-    const fs::path& path = item.path();
-    const bool expected = path == scratch.inner || path == scratch.outer || path == scratch.extract ||
-                          path.string().starts_with(scratch.extract.string() + "/");
-    if (!expected) std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,27 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   RepairChecksums(bytes);
   WriteBytes(scratch.inner, bytes);
-  const travesa::archive::RunCallbacks go_on{{},
-                                             [](const std::exception&, const FileEntry&) {
-                                               return travesa::archive::FailedFileDecision::kContinue;
-                                             },
-                                             {}};
-  try {
-    fs::path opened = scratch.inner;
-    if (as_database) {
+  fs::path opened = scratch.inner;
+  if (as_database) {
+    try {
       travesa::archive::ArchiveWriter outer(scratch.outer.string(), {100000, true, true}, {});
       outer.AddFile(scratch.inner.string(), "~Archiv-1.tmp");
       opened = scratch.outer;
+    } catch (const std::exception&) {
+      return 0;  // our own writer refusing the bytes is not what this target looks for
     }
-    travesa::archive::DatabaseFile database(opened.string(), go_on);
-    database.List();
-    database.Verify();
-    fs::create_directories(scratch.extract);
-    database.UnpackInto(scratch.extract.string());
-  } catch (const std::exception&) {
   }
-  RequireOnlyExpectedFiles(scratch);
-  std::error_code ignored;
-  fs::remove_all(scratch.extract, ignored);
+  fuzz::ExerciseDatabaseFile(opened, scratch.root, scratch.extract, {scratch.inner, scratch.outer});
   return 0;
 }
