@@ -66,10 +66,16 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only);
 // Moves `from` over `to`, replacing it in one step and forced to the disk
 // before returning: a crash leaves one or the other whole.
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// The same replacement in one step, left to the system's cache: for scratch
+// files, and for folders synced as a whole afterwards.
+std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Forces a file's bytes, or a folder's entries (the names made, renamed or
 // removed in it), to the disk. A file system (or system) that cannot sync a
 // folder is not an error; anything else that fails is returned.
 std::error_code SyncToDisk(const std::filesystem::path& path);
+// Forces every regular file directly in `folder` (links are not followed),
+// then the folder's entries, to the disk; the first failure is returned.
+std::error_code SyncFolderFiles(const std::filesystem::path& folder);
 
 }  // namespace travesa::base

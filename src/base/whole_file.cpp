@@ -36,11 +36,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, Read
   return bytes;
 }
 
-std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, const std::string& bytes) {
+std::optional<WriteFailure> WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::error_code error;
   const std::unique_ptr<File> handle = File::Open(path, File::Mode::kCreate, error);
   if (!handle) return WriteFailure{WriteFailure::Step::kCreate, error};
-  if (!handle->WriteAt(0, bytes.data(), bytes.size()) || !handle->Flush()) {
+  if (!handle->WriteAt(0, bytes.data(), bytes.size())) {
     return WriteFailure{WriteFailure::Step::kWrite, std::make_error_code(std::errc::io_error)};
   }
   return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // Whole files in memory: the readers parse from memory, and small files
-// (tables, descriptors) are written in one go and forced to the disk.
+// (tables, descriptors) are written in one go.
 
 #include <cstddef>
 #include <filesystem>
@@ -28,17 +28,19 @@ struct ReadFailure {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, ReadFailure& failure,
                                          std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
-// Why WriteFileDurably failed: the file could not be created, or its bytes
-// could not be written and flushed.
+// Why WriteWholeFile failed: the file could not be created, or its bytes
+// could not be written.
 struct WriteFailure {
   enum class Step { kCreate, kWrite };
   Step step;
   std::error_code error;
 };
 
-// Creates or truncates `path` (never through a link at that name), writes
-// `bytes` and forces them to the disk before returning. Callers that replace a file write a new name first and
-// rename it over the old one, so that a crash leaves one or the other whole.
-std::optional<WriteFailure> WriteFileDurably(const std::filesystem::path& path, const std::string& bytes);
+// Creates or truncates `path` (never through a link at that name) and writes
+// `bytes`, leaving them to the system's cache: the files of a working folder
+// are scratch, and a folder the user keeps is forced to the disk as a whole
+// once its work is done (SyncFolderFiles). Callers that replace a file write
+// a new name first and rename it over the old one.
+std::optional<WriteFailure> WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace travesa::base

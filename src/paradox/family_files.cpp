@@ -25,8 +25,8 @@ bool IsFamilyExtension(const std::string& lower_ext) {
          IsIndexExtension(lower_ext);
 }
 
-void WriteDurably(const fs::path& path, const std::string& bytes) {
-  const auto failure = base::WriteFileDurably(path, bytes);
+void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
+  const auto failure = base::WriteWholeFile(path, bytes);
   if (!failure) return;
   const char* step = failure->step == base::WriteFailure::Step::kCreate ? "No se pudo crear \"" : "No se pudo escribir \"";
   throw Error(step + path.string() + "\": " + failure->error.message() + ".");
@@ -79,7 +79,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   try {
     for (const auto& f : files) {
       written.push_back(folder / (f.name + ".tmp~"));
-      WriteDurably(written.back(), f.bytes);
+      WriteFamilyFile(written.back(), f.bytes);
     }
   } catch (...) {
     std::error_code ignored;
@@ -87,7 +87,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::error_code ec = base::MoveFileOver(written[i], folder / files[i].name);
+    const std::error_code ec = base::ReplaceFile(written[i], folder / files[i].name);
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
   }
   // A file just written is kept under any spelling: on a folder that ignores

@@ -36,10 +36,11 @@ std::string ReadTableFile(const std::filesystem::path& path);
 // naming it and `table` when it cannot be read.
 std::string ReadFamilyFile(const std::filesystem::path& path, const std::string& table);
 
-// Writes the files beside each other atomically: each goes to a temporary
-// name in the folder first and is forced to the disk, then renamed over the
-// old one; family files of `file_name` that are no longer part of the table
-// are removed.
+// Writes the files beside each other: each goes to a temporary name in the
+// folder first, then is renamed over the old one; family files of
+// `file_name` that are no longer part of the table are removed. Nothing is
+// forced to the disk here: whoever keeps the folder syncs it when its work
+// is done (base::SyncFolderFiles).
 void WriteFamily(const std::filesystem::path& folder, const std::string& file_name,
                  const std::vector<FamilyFile>& files);
 

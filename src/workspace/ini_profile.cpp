@@ -108,7 +108,7 @@ void IniProfile::WriteBool(const char* section, const char* key, bool value) {
 void IniProfile::Save() const {
   std::string text;
   if (entries_->ini.Save(text, false) < 0) ThrowFileError(path_, EIO);
-  if (const auto failure = base::WriteFileDurably(path_, WithCrLf(text))) ThrowFileError(path_, failure->error.value());
+  if (const auto failure = base::WriteWholeFile(path_, WithCrLf(text))) ThrowFileError(path_, failure->error.value());
 }
 
 }  // namespace travesa::workspace

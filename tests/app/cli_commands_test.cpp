@@ -159,6 +159,30 @@ TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIs
   EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos) << verified.out;
 }
 
+// A database file is unpacked as its blocks are inflated; damage in its last
+// block is met after the first files were written, and the user's folder is
+// still left as it was, an older file of the same name included.
+TEST_F(CliCommandsTest, UnpackingAFileDamagedAtItsEndLeavesTheFolderAsItWas) {
+  std::string rows;
+  for (int i = 0; rows.size() < 600000; ++i) rows += "Insumo " + std::to_string(i * 7919 % 100003) + ";";
+  fs::create_directory(data_ / "tablas");
+  test::WriteFile(data_ / "tablas" / "a.db", rows.substr(0, 300000));
+  test::WriteFile(data_ / "tablas" / "b.db", rows.substr(300000));
+  ASSERT_EQ(Cli("pack " + Data("tablas") + " " + Data("A.QRW")).exit_code, 0);
+  std::string bytes = test::ReadFile(data_ / "A.QRW");
+  bytes[bytes.size() - 20] = static_cast<char>(bytes[bytes.size() - 20] ^ 0x08);  // in the last block
+  test::WriteFile(data_ / "A.QRW", bytes);
+  fs::create_directory(data_ / "out");
+  test::WriteFile(data_ / "out" / "a.db", "la de antes");
+
+  const Outcome unpack = Cli("unpack " + Data("A.QRW") + " " + Data("out") + " --on-error continue");
+
+  EXPECT_EQ(unpack.exit_code, 1) << unpack.out;
+  EXPECT_NE(unpack.out.find("CRC incorrecto"), std::string::npos) << unpack.out;
+  EXPECT_EQ(test::ReadFile(data_ / "out" / "a.db"), "la de antes");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data_ / "out"), fs::directory_iterator()), 1);
+}
+
 TEST_F(CliCommandsTest, UpdateOfADamagedTableStopsNamingItAndLeavesTheFileAsItWas) {
   test::WriteYaqFile(Data("A.yaq"), "A");
   ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
@@ -202,21 +226,38 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
 }
 
 // Seen from outside the program: strace names each synced file by its path.
-TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-  test::WriteYaqFile(Data("A.yaq"), "A");
-  const std::string trace = (home_ / "syncs.txt").string();
+// Empty when the command failed.
+std::string SyncsOf(const test::ScratchDir& home, const std::string& args, const std::string& trace) {
   // The sanitizer build's leak checker cannot run under a tracer.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 TRAVESA_HOME=" + home_.path().string() +
-                              " strace -f -y -qq -e trace=fsync -o " +
-                              trace + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + Data("A.yaq") +
-                              " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string syncs = test::ReadFile(trace);
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 TRAVESA_HOME=" + home.path().string() +
+                              " strace -f -y -qq -e trace=fsync -o " + trace + " " TRAVESA_BIN_DIR
+                              "/travesa-cli " + args + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  return test::ReadFile(trace);
+}
+
+bool StraceInstalled() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+TEST_F(CliCommandsTest, TheDatabaseFileAndItsFolderAreOnTheDiskBeforeTheJobEnds) {
+  if (!StraceInstalled()) GTEST_SKIP() << "strace is not installed";
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  const std::string syncs = SyncsOf(home_, "import-yaq " + Data("A.yaq"), (home_ / "syncs.txt").string());
+  ASSERT_FALSE(syncs.empty());
   // The file is written under a pending name beside its own and moved into place.
   const std::size_t file_synced = syncs.find("<" + Data("~A.QRW."));
   EXPECT_NE(file_synced, std::string::npos) << syncs;
   EXPECT_NE(syncs.find("<" + data_.path().string() + ">", file_synced), std::string::npos) << syncs;
+  // The working folder below the program's folder is scratch: only the file the user keeps is synced.
+  EXPECT_EQ(syncs.find("<" + home_.path().string()), std::string::npos) << syncs;
+}
+
+TEST_F(CliCommandsTest, ACommandOnAFolderOfTablesTheUserKeepsSyncsItBeforeItEnds) {
+  if (!StraceInstalled()) GTEST_SKIP() << "strace is not installed";
+  const std::string syncs = SyncsOf(home_, "new-db " + Data("tablas"), (home_ / "syncs.txt").string());
+  ASSERT_FALSE(syncs.empty());
+  const std::size_t table_synced = syncs.find("<" + Data("tablas/Ins.DB") + ">");
+  EXPECT_NE(table_synced, std::string::npos) << syncs;
+  EXPECT_NE(syncs.find("<" + Data("tablas") + ">", table_synced), std::string::npos) << syncs;
 }
 
 TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabase) {

@@ -8,12 +8,12 @@
 namespace travesa::base {
 namespace {
 
-TEST(WholeFile, WritesDurablyAndReadsBackWholeOrCut) {
+TEST(WholeFile, WritesAndReadsBackWholeOrCut) {
   test::ScratchDir dir;
   const auto file = dir.path() / "datos.bin";
   std::string bytes(200000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
-  ASSERT_FALSE(WriteFileDurably(file, bytes).has_value());
+  ASSERT_FALSE(WriteWholeFile(file, bytes).has_value());
   EXPECT_EQ(ReadWholeFile(file), bytes);
   EXPECT_EQ(ReadWholeFile(file, 10), bytes.substr(0, 10));
 }
@@ -30,7 +30,7 @@ TEST(WholeFile, ReportsWhatFailed) {
   EXPECT_FALSE(ReadWholeFile(dir.path(), folder).has_value());
   EXPECT_EQ(folder.step, ReadFailure::Step::kRead);
   EXPECT_EQ(folder.error, std::errc::is_a_directory);
-  const auto failure = WriteFileDurably(dir.path() / "no" / "existe.bin", "x");
+  const auto failure = WriteWholeFile(dir.path() / "no" / "existe.bin", "x");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
   EXPECT_EQ(failure->error, std::errc::no_such_file_or_directory);
@@ -38,7 +38,7 @@ TEST(WholeFile, ReportsWhatFailed) {
 
 TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
   test::ScratchDir dir;
-  ASSERT_FALSE(WriteFileDurably(dir.path() / "datos.bin", "x").has_value());
+  ASSERT_FALSE(WriteWholeFile(dir.path() / "datos.bin", "x").has_value());
   EXPECT_FALSE(SyncToDisk(dir.path() / "datos.bin"));
   EXPECT_FALSE(SyncToDisk(dir.path()));
   EXPECT_EQ(SyncToDisk(dir.path() / "nada"), std::errc::no_such_file_or_directory);
@@ -47,9 +47,9 @@ TEST(WholeFile, SyncsAFileAndAFolderAndSaysWhyNot) {
 #ifndef _WIN32  // links need a privilege on Windows
 TEST(WholeFile, WritesThroughNoLink) {
   test::ScratchDir dir;
-  ASSERT_FALSE(WriteFileDurably(dir.path() / "ajeno.txt", "mio").has_value());
+  ASSERT_FALSE(WriteWholeFile(dir.path() / "ajeno.txt", "mio").has_value());
   std::filesystem::create_symlink(dir.path() / "ajeno.txt", dir.path() / "enlace");
-  const auto failure = WriteFileDurably(dir.path() / "enlace", "pisado");
+  const auto failure = WriteWholeFile(dir.path() / "enlace", "pisado");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->step, WriteFailure::Step::kCreate);
   EXPECT_EQ(ReadWholeFile(dir.path() / "ajeno.txt"), "mio");

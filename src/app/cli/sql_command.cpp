@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/synced_folder.h"
 #include "paradox/paradox.h"
 
 namespace {
@@ -40,6 +41,7 @@ int RunSql(const SqlOptions& options) {
   const fs::path folder(options.folder);
   if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder.string());
   const travesa::paradox::SqlChange change = travesa::paradox::ExecSQL(folder, options.statement);
+  travesa::cli::SyncFolder(folder);
   std::cout << "Tabla " << TextToUtf8(change.table, 1252) << ": ";
   if (!change.added_index.empty()) {
     std::cout << "índice agregado " << TextToUtf8(change.added_index, 1252) << '\n';

@@ -9,6 +9,7 @@
 
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
+#include "cli/synced_folder.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 
@@ -25,12 +26,14 @@ void NewDatabase(const fs::path& folder) {
   // Creation replaces tables of the same name, so never run it over a folder in use.
   if (!fs::is_empty(folder)) throw std::runtime_error("La carpeta no está vacía: " + travesa::base::PathUtf8(folder));
   travesa::targetdb::CreateTables(folder);
+  travesa::cli::SyncFolder(folder);
   std::cout << "Tablas creadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
   travesa::targetdb::ApplyEveryStep(folder);
+  travesa::cli::SyncFolder(folder);
   std::cout << "Tablas actualizadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
 

@@ -140,6 +140,13 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
   return {};
 }
 
+std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(Win32Name(from).c_str(), Win32Name(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return LastWin32Error();
+  }
+  return {};
+}
+
 std::error_code SyncToDisk(const std::filesystem::path& path) {
   const std::wstring name = Win32Name(path);
   const bool folder = IsFolder(name);
