@@ -165,7 +165,13 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
   }
 }
 
-Row MemoryTable::Append(Row row) {
+void MemoryTable::Append(Row row) { AppendRecord(row); }
+
+Row MemoryTable::AppendAndRead(Row row) {
+  return DecodeRecord(&state_.records[AppendRecord(row) * state_.record_size]);
+}
+
+std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   CheckWritable();
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
@@ -209,7 +215,7 @@ Row MemoryTable::Append(Row row) {
   if (autoinc >= 0) ++state_.auto_increment;
   state_.kept.index_orders.clear();  // the engine's index orders hold for the rows as read
   state_.dirty = true;
-  return DecodeRecord(record);
+  return slot;
 }
 
 void MemoryTable::Post(std::size_t i, Row row) {

@@ -30,7 +30,8 @@ class MemoryTable : public Table {
   std::size_t RecordCount() const override { return state_.order.size(); }
   Row Record(std::size_t i) const override;
 
-  Row Append(Row row) override;
+  void Append(Row row) override;
+  Row AppendAndRead(Row row) override;
   void Post(std::size_t i, Row row) override;
 
   void AddFields(const std::vector<FieldDef>& fields) override;
@@ -69,6 +70,8 @@ class MemoryTable : public Table {
   };
 
   void SetLayout(State& state) const;
+  // Appends the row's record and returns its slot.
+  std::uint32_t AppendRecord(const Row& row);
   void SortPending() const;
   std::string_view KeyOf(std::uint32_t slot) const;
   // Writes the row's record (record_size bytes) to `out`; an edit passes the

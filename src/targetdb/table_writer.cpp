@@ -30,7 +30,7 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
   counter_ = CounterFor(report, table_->Name());
 }
 
-paradox::Row TableWriter::Post(const paradox::Row& values) {
+paradox::Row TableWriter::WholeRow(const paradox::Row& values) const {
   const auto& fields = table_->Fields();
   paradox::Row row(fields.size());
   for (std::size_t i = 0; i < positions_.size() && i < values.size(); ++i) {
@@ -42,13 +42,17 @@ paradox::Row TableWriter::Post(const paradox::Row& values) {
       text->resize(width);
     }
   }
-  paradox::Row stored = table_->Append(std::move(row));
+  return row;
+}
+
+void TableWriter::Append(const paradox::Row& values) {
+  table_->Append(WholeRow(values));
   ++report_->rows_written[counter_].rows;
-  return stored;
 }
 
 paradox::Row TableWriter::AppendAndReadBack(const paradox::Row& values) {
-  const paradox::Row stored = Post(values);
+  const paradox::Row stored = table_->AppendAndRead(WholeRow(values));
+  ++report_->rows_written[counter_].rows;
   paradox::Row projected;
   projected.reserve(positions_.size());
   for (const std::size_t column : positions_) projected.push_back(stored[column]);

@@ -20,7 +20,7 @@ class TableWriter {
               ImportReport& report);
 
   // Posts one row; `values` follow the listed columns.
-  void Append(const paradox::Row& values) { Post(values); }
+  void Append(const paradox::Row& values);
   // The same, returning the row as stored, projected onto the listed
   // columns (so an autoincrement code given by the engine can be read back).
   paradox::Row AppendAndReadBack(const paradox::Row& values);
@@ -28,8 +28,8 @@ class TableWriter {
   const std::string& TableName() const { return table_->Name(); }
 
  private:
-  // Posts the row and returns it as the table stored it, whole.
-  paradox::Row Post(const paradox::Row& values);
+  // The whole row of the table for `values`, texts cut to their columns.
+  paradox::Row WholeRow(const paradox::Row& values) const;
 
   paradox::Table* table_;
   std::vector<std::size_t> positions_;  // table column of each listed column

@@ -78,7 +78,7 @@ class EngineMadeUpdate : public ::testing::Test {
                      {{"", {"LR", "CNI"}, true, true}});
       db.OpenTable("RIn").Append({std::int64_t{7}, std::int64_t{3}, 0.5, 2.5});
       paradox::Table& lr = db.OpenTable("LR");
-      row_of_lr_ = lr.Append(paradox::Row(lr.Fields().size()));
+      row_of_lr_ = lr.AppendAndRead(paradox::Row(lr.Fields().size()));
       row_of_lr_[static_cast<std::size_t>(lr.FieldIndex("Nombre"))] = std::string("Ma\xEDz");
       lr.Post(0, row_of_lr_);
       db.Close();

@@ -53,10 +53,10 @@ class DatabaseTest : public ::testing::Test {
 
 TEST_F(DatabaseTest, AutoIncrementCountsFromOneAcrossReopening) {
   Table& ins = CreateIns();
-  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(ins.Append({{}, S("x"), {}})[0], I(i));
+  for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(ins.AppendAndRead({{}, S("x"), {}})[0], I(i));
   ins.Close();
   Table& again = db.OpenTable("INS.db");
-  EXPECT_EQ(again.Append({{}, S("y"), {}})[0], I(4));
+  EXPECT_EQ(again.AppendAndRead({{}, S("y"), {}})[0], I(4));
   EXPECT_THROW(again.Append({I(9), S("given"), {}}), Error);
   EXPECT_EQ(again.RecordCount(), 4u);
   db.Close();
@@ -136,7 +136,7 @@ TEST_F(DatabaseTest, ValuesThatDoNotFitAreRefused) {
   };
   for (const auto& row : bad) EXPECT_THROW(ins.Append(row), Error);
   EXPECT_EQ(ins.RecordCount(), 0u);
-  EXPECT_EQ(ins.Append({{}, S("ok"), {}})[0], I(1));  // refused rows used no number
+  EXPECT_EQ(ins.AppendAndRead({{}, S("ok"), {}})[0], I(1));  // refused rows used no number
 }
 
 TEST_F(DatabaseTest, EditsStayInPlaceOrMoveWithTheirKey) {
@@ -231,7 +231,7 @@ TEST_F(DatabaseTest, RollbackReturnsToTheSnapshotAndCommitWrites) {
   db.Rollback();
   ASSERT_EQ(ins.RecordCount(), 1u);
   EXPECT_EQ(ins.Record(0), (Row{I(1), S("kept"), {}}));
-  EXPECT_EQ(ins.Append({{}, S("next"), {}})[0], I(2));
+  EXPECT_EQ(ins.AppendAndRead({{}, S("next"), {}})[0], I(2));
 
   db.StartTransaction();
   ins.Append({{}, S("third"), {}});

@@ -67,7 +67,7 @@ TEST(Table, EveryTypeRoundTripsThroughUsAndPxlib) {
     Table& t = db.OpenTable("Every");
     std::int64_t code = 0;
     for (Row row : posted) {
-      Row stored = t.Append(row);
+      Row stored = t.AppendAndRead(row);
       row[1] = ++code;
       EXPECT_EQ(stored, row);
     }
@@ -86,7 +86,7 @@ TEST(Table, EveryTypeRoundTripsThroughUsAndPxlib) {
   EXPECT_EQ(t.Name(), "Every.DB");
   ASSERT_EQ(t.RecordCount(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(t.Record(i), expected[i]);
-  EXPECT_EQ(t.Append({std::int64_t{7}, {}, {}, {}, {}, {}, {}, {}, {}})[1], Value{std::int64_t{5}});
+  EXPECT_EQ(t.AppendAndRead({std::int64_t{7}, {}, {}, {}, {}, {}, {}, {}, {}})[1], Value{std::int64_t{5}});
 }
 
 }  // namespace
