@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "archive/archive_source.h"
 #include "archive/block_pipeline.h"
 #include "archive/entry_ledger.h"
+#include "archive/entry_stream.h"
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
-#include "archive/file_stream.h"
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
@@ -72,10 +74,8 @@ class DeclaredSizeSink : public ArchiveReader::BlockSink {
 // Reads a block's payload and checks its checksum before anything else is
 // done with it, then inflates a compressed payload into at most
 // `block_size` bytes.
-void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const FileStream& archive) {
-  if (!archive.ReadExactAt(block.input_position, block.input.data(), block.input_size)) {
-    throw Damaged(messages::kBadCrc);
-  }
+void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const ArchiveSource& archive) {
+  if (!archive.LoadPayload(block)) throw Damaged(messages::kBadCrc);
   if (BlockChecksum(block.input.data(), block.input_size) != block.header.Checksum) {
     throw Damaged(messages::kBadCrc);
   }
@@ -94,7 +94,11 @@ void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const 
 }  // namespace
 
 ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)), stream_(OpenFile(file)) {
+    : ArchiveReader(std::make_unique<FileSource>(OpenFile(file)), file, std::move(callbacks)) {}
+
+ArchiveReader::ArchiveReader(std::unique_ptr<ArchiveSource> source, const std::string& name,
+                             RunCallbacks callbacks)
+    : name_(name), callbacks_(std::move(callbacks)), source_(std::move(source)) {
   ReadHeader();
 }
 
@@ -107,7 +111,7 @@ bool ArchiveReader::IsEmpty() const {
 std::vector<FileEntry> ArchiveReader::List() {
   std::vector<FileEntry> entries;
   ForEachEntry([&](FileEntry& entry) {
-    stream_->Seek(stream_->Position() + entry.PartCompressedSize);
+    source_->Seek(source_->Position() + entry.PartCompressedSize);
     entries.push_back(std::move(entry));
   });
   return entries;
@@ -115,57 +119,77 @@ std::vector<FileEntry> ArchiveReader::List() {
 
 void ArchiveReader::ExtractAll(const std::string& folder) {
   if (folder.empty()) throw Error(messages::kNeedExtractPath);
+  ExtractAll([&](const FileEntry& entry) -> std::optional<std::string> {
+    const auto destination = SafeDestination(base::Utf8Path(folder), entry.Name);
+    if (!destination) return std::nullopt;
+    return base::PathUtf8(*destination);
+  });
+}
+
+void ArchiveReader::ExtractAll(const Placement& place) {
   AdmitAllEntries();
   Run run(callbacks_);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
   ForEachEntry([&](FileEntry& entry) {
-    const auto destination = SafeDestination(base::Utf8Path(folder), entry.Name);
+    std::optional<std::string> destination;
+    try {
+      destination = place(entry);
+    } catch (const std::exception& error) {
+      GiveUpFile(error, entry, run.Done(), run);
+      return;
+    }
     if (destination) {
-      ExtractFile(entry, base::PathUtf8(*destination), run);
+      ExtractFile(entry, *destination, run);
     } else {
-      SkipData(entry, run);  // the stream stands just after the entry
+      SkipData(entry, run);  // the source stands just after the entry
     }
   });
 }
 
-void ArchiveReader::VerifyAll() {
+std::vector<FileEntry> ArchiveReader::VerifyAll() {
   AdmitAllEntries();
   Run run(callbacks_);
   run.SetTotal(header_.ArchiveInfo.CompressedSize);
-  ForEachEntry([&](FileEntry& entry) { VerifyFile(entry, run); });
+  std::vector<FileEntry> checked;
+  ForEachEntry([&](FileEntry& entry) {
+    VerifyFile(entry, run);
+    checked.push_back(std::move(entry));
+  });
+  return checked;
 }
 
-void ArchiveReader::ExtractFirst(const std::string& destination) {
+std::unique_ptr<ArchiveSource> ArchiveReader::OpenFirstEntry() {
   // The first entry follows the header; one that says otherwise is damage.
   const auto position = static_cast<std::int64_t>(header_.EncodedSize());
-  stream_->Seek(position);
+  source_->Seek(position);
   FileEntry entry;
   ReadFileEntry(entry);
   CheckEntryBounds(entry, position);
   EntryLedger(bound_).Admit(entry);
-  Run run(callbacks_, /*halved=*/true);
-  run.SetTotal(header_.ArchiveInfo.CompressedSize);
-  ExtractFile(entry, destination, run);
+  if (entry.Size > 0 && (entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
+  BlockPipeline& pipeline = Pipeline();
+  return std::make_unique<EntryStream>(pipeline, BlockReader(entry), entry);
 }
 
 void ArchiveReader::AdmitAllEntries() {
-  // Walking the entries alone admits them all: a refusal comes before any byte is written.
-  List();
+  // Walking the entries alone admits them all: a refusal comes before any
+  // byte is written. A stream is walked once, admitting as it goes.
+  if (source_->Rewinds()) List();
 }
 
 void ArchiveReader::ReadHeader() {
   header_ = ArchiveHeader{};
   std::array<std::uint8_t, kHeaderFixedSize> fixed{};
-  if (!stream_->ReadExact(fixed.data(), 4) || base::GetI32LE(fixed.data()) != kSignature) {
-    throw Error(messages::WithName(messages::kBadSignature, file_));
+  if (!source_->ReadExact(fixed.data(), 4) || base::GetI32LE(fixed.data()) != kSignature) {
+    throw Error(messages::WithName(messages::kBadSignature, name_));
   }
   ReadBytes(fixed.data() + 4, fixed.size() - 4);
   std::int32_t comment_length = 0;
   ArchiveHeader read = ArchiveHeader::DecodeFixed(fixed, comment_length);
   if (read.Version > kFormatVersion) throw Error(messages::kUnknownVersion);
 
-  const std::int64_t file_size = stream_->Size();
-  if (comment_length < 0 || comment_length > file_size - stream_->Position())
+  const std::int64_t file_size = source_->Size();
+  if (comment_length < 0 || comment_length > file_size - source_->Position())
     throw Damaged(messages::kBadCrc);
   read.Comment.resize(static_cast<std::size_t>(comment_length));
   ReadBytes(read.Comment.data(), read.Comment.size());
@@ -182,7 +206,7 @@ void ArchiveReader::ReadFileEntry(FileEntry& entry) {
   std::array<std::uint8_t, 4> length_bytes{};
   ReadBytes(length_bytes.data(), length_bytes.size());
   const std::int32_t name_length = base::GetI32LE(length_bytes.data());
-  if (name_length < 0 || name_length > stream_->Size() - stream_->Position())
+  if (name_length < 0 || name_length > source_->Size() - source_->Position())
     throw Damaged(messages::kBadCrc);
   entry.Name.resize(static_cast<std::size_t>(name_length));
   ReadBytes(entry.Name.data(), entry.Name.size());
@@ -192,28 +216,33 @@ void ArchiveReader::ReadFileEntry(FileEntry& entry) {
 }
 
 void ArchiveReader::ReadBytes(void* data, std::size_t size) {
-  if (!stream_->ReadExact(data, size)) throw Damaged(messages::kBadCrc);
+  if (!source_->ReadExact(data, size)) throw Damaged(messages::kBadCrc);
 }
 
 void ArchiveReader::ForEachEntry(const std::function<void(FileEntry&)>& visit) {
-  stream_->Seek(0);
-  ReadHeader();
+  if (source_->Rewinds()) {
+    source_->Seek(0);
+    ReadHeader();
+  } else if (source_->Position() != static_cast<std::int64_t>(header_.EncodedSize())) {
+    throw std::logic_error("a stream is walked once");
+  }
   EntryLedger ledger(bound_);
-  while (stream_->Position() < header_.EndOffset) {
-    const std::int64_t position = stream_->Position();
+  while (source_->Position() < header_.EndOffset) {
+    const std::int64_t position = source_->Position();
     FileEntry entry;
     ReadFileEntry(entry);
     CheckEntryBounds(entry, position);
     ledger.Admit(entry);
     visit(entry);
   }
+  source_->Finish();
 }
 
 // An entry that a sound writer cannot have produced would make skipping and
 // reading go astray, so the whole archive is reported as damaged.
 void ArchiveReader::CheckEntryBounds(const FileEntry& entry, std::int64_t position) const {
   if (entry.Offset != position || entry.Size < 0 || entry.PartCompressedSize < 0 ||
-      entry.PartCompressedSize > header_.EndOffset - stream_->Position()) {
+      entry.PartCompressedSize > header_.EndOffset - source_->Position()) {
     throw Damaged(messages::kBadCrc);
   }
 }
@@ -248,44 +277,41 @@ void ArchiveReader::VerifyFile(const FileEntry& entry, Run& run) {
 
 void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before,
                                Run& run) {
+  if (source_->Failed()) throw;
   run.Decide(error, entry);
   run.RestoreDone(done_before);
-  SkipFile(entry.Offset, run);
+  SkipData(entry, run);
 }
 
-void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& run) {
-  const std::int64_t data_start = stream_->Position();
-  if (entry.Size == 0) {
-    stream_->Seek(data_start + entry.PartCompressedSize);
-    return;
-  }
-  if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
-  BlockPipeline& pipeline = Pipeline();
-  std::int64_t consumed = 0;
-  const auto read_block = [&](Block& block) {
-    if (entry.PartCompressedSize - consumed < static_cast<std::int64_t>(kBlockHeaderSize)) {
-      throw Damaged(messages::kBadCrc);
-    }
+std::function<bool(Block&)> ArchiveReader::BlockReader(const FileEntry& entry) {
+  const BlockPipeline& pipeline = Pipeline();
+  return [this, &pipeline, data_size = entry.PartCompressedSize, consumed = std::int64_t{0}](Block& block) mutable {
+    if (data_size - consumed < static_cast<std::int64_t>(kBlockHeaderSize)) throw Damaged(messages::kBadCrc);
     std::array<std::uint8_t, kBlockHeaderSize> header_bytes{};
     ReadBytes(header_bytes.data(), header_bytes.size());
     block.header = BlockHeader::Decode(header_bytes);
     const std::int64_t length = std::llabs(static_cast<std::int64_t>(block.header.Length));
     if (length == 0 || static_cast<std::uint64_t>(length) > pipeline.Capacity() ||
-        consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > entry.PartCompressedSize) {
+        consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > data_size) {
       throw Damaged(messages::kBadCrc);
     }
-    // The payload is read by the pool, which keeps this thread free for writing.
-    block.input_size = static_cast<std::size_t>(length);
-    block.input_position = stream_->Position();
-    stream_->Seek(block.input_position + length);
+    source_->TakePayload(block, static_cast<std::size_t>(length));
     consumed += static_cast<std::int64_t>(kBlockHeaderSize) + length;
-    return consumed < entry.PartCompressedSize;
+    return consumed < data_size;
   };
+}
+
+void ArchiveReader::ExtractData(const FileEntry& entry, BlockSink& sink, Run& run) {
+  if (entry.Size == 0) {
+    source_->Seek(source_->Position() + entry.PartCompressedSize);
+    return;
+  }
+  if ((entry.Flags & EntryFlag::kCrypted) != 0) throw Error(messages::kBadKey);
   const auto write_block = [&](Block& block) {
     sink.Write(block.result, block.result_size);
     run.Advance(static_cast<double>(kBlockHeaderSize + block.input_size));
   };
-  pipeline.Stream(read_block, write_block);
+  Pipeline().Stream(BlockReader(entry), write_block);
 }
 
 BlockPipeline& ArchiveReader::Pipeline() {
@@ -294,7 +320,7 @@ BlockPipeline& ArchiveReader::Pipeline() {
     const auto block_size = static_cast<std::size_t>(header_.BlockSize);
     pipeline_ =
         std::make_unique<BlockPipeline>(ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
-                                        [block_size, &archive = *stream_](Block& block, BlockCodec& codec) {
+                                        [block_size, &archive = *source_](Block& block, BlockCodec& codec) {
                                           DecodeBlock(block, codec, block_size, archive);
                                         });
     pipeline_block_size_ = header_.BlockSize;
@@ -308,16 +334,8 @@ void ArchiveReader::ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink,
   checked.RequireComplete();
 }
 
-void ArchiveReader::SkipFile(std::int32_t offset, Run& run) {
-  stream_->Seek(offset);
-  FileEntry entry;
-  ReadFileEntry(entry);
-  CheckEntryBounds(entry, offset);
-  SkipData(entry, run);
-}
-
 void ArchiveReader::SkipData(const FileEntry& entry, Run& run) {
-  stream_->Seek(stream_->Position() + entry.PartCompressedSize);
+  source_->Seek(entry.Offset + static_cast<std::int64_t>(entry.EncodedSize()) + entry.PartCompressedSize);
   run.Advance(entry.PartCompressedSize);
 }
 

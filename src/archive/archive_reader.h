@@ -1,13 +1,16 @@
 #pragma once
-// Reads an archive file: lists its entries, checks every block, and writes
-// the stored files below a folder. Each listing, check or extraction reads
-// the header again and walks the entries in archive order. Blocks are
-// checked and inflated on ArchiveThreads() threads, and written in order.
+// Reads an archive: lists its entries, checks every block, and writes the
+// stored files below a folder. Each listing, check or extraction walks the
+// entries in archive order; a file is read again from its header each
+// time, a stream (the inner archive of a database file, see EntryStream)
+// only once. Blocks are checked and inflated on ArchiveThreads() threads,
+// and written in order.
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,9 @@
 
 namespace travesa::archive {
 
+class ArchiveSource;
+struct Block;
 class BlockPipeline;
-class FileStream;
 class Run;
 
 class ArchiveReader {
@@ -26,6 +30,8 @@ class ArchiveReader {
   // Opens `file` and reads its header. Throws Error (a file that cannot be
   // opened, a wrong signature, an unknown version) or Damaged.
   ArchiveReader(const std::string& file, RunCallbacks callbacks);
+  // Reads the archive held by `source`, `name` standing for it in messages.
+  ArchiveReader(std::unique_ptr<ArchiveSource> source, const std::string& name, RunCallbacks callbacks);
   ~ArchiveReader();
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -36,18 +42,27 @@ class ArchiveReader {
   // What the entries may declare and deliver from now on; the format's own
   // limits until set. Every walk refuses an archive whose entries pass it or
   // repeat a name, and an entry whose blocks deliver other than its declared
-  // size fails.
+  // size fails. A file is refused before any byte is written; a stream as
+  // far as it has got.
   void SetExpansionBound(ExpansionBound bound) { bound_ = bound; }
+
+  // Where an entry's bytes are written (a file's name); nullopt skips it.
+  using Placement = std::function<std::optional<std::string>(const FileEntry& entry)>;
 
   // The entries in archive order.
   std::vector<FileEntry> List();
   // Writes every entry below `folder` (see SafeDestination); an entry whose
   // name would leave the folder is skipped.
   void ExtractAll(const std::string& folder);
-  // Reads every block of every entry and checks its checksum; writes nothing.
-  void VerifyAll();
-  // Writes the first entry to `destination`, reporting 0 to 50 %.
-  void ExtractFirst(const std::string& destination);
+  // Writes every entry where `place` says.
+  void ExtractAll(const Placement& place);
+  // Reads every block of every entry and checks its checksum; writes
+  // nothing. Returns the entries checked.
+  std::vector<FileEntry> VerifyAll();
+  // The bytes of the first entry (the inner archive of a database file),
+  // read as they are inflated. The reader must outlive the stream, and
+  // reads nothing else meanwhile.
+  std::unique_ptr<ArchiveSource> OpenFirstEntry();
 
   class BlockSink;
 
@@ -57,30 +72,31 @@ class ArchiveReader {
   void ReadFileEntry(FileEntry& entry);
   // Reads exactly `size` bytes; a short read means damage.
   void ReadBytes(void* data, std::size_t size);
-  // Reads the header again and hands each entry, checked against the
-  // archive's bounds, to `visit`, which leaves the stream past its data.
+  // Reads the header again (a file) and hands each entry, checked against
+  // the archive's bounds, to `visit`, which leaves the source past its data.
   void ForEachEntry(const std::function<void(FileEntry&)>& visit);
   void CheckEntryBounds(const FileEntry& entry, std::int64_t position) const;
   void ExtractFile(const FileEntry& entry, const std::string& destination, Run& run);
   void VerifyFile(const FileEntry& entry, Run& run);
   // The failed file goes to the run's decision (which may stop it); its
-  // partial progress is taken back and its data skipped.
+  // partial progress is taken back and its data skipped. A failure of the
+  // source itself is the archive's, not the file's: it goes on up.
   void GiveUpFile(const std::exception& error, const FileEntry& entry, double done_before, Run& run);
+  // Fills the blocks of `entry`, whose data starts at the source's
+  // position, one by one.
+  std::function<bool(Block&)> BlockReader(const FileEntry& entry);
   void ExtractData(const FileEntry& entry, BlockSink& sink, Run& run);
   // ExtractData, failing the entry when its blocks deliver more or fewer
   // bytes than it declares; no byte past the declared size reaches `sink`.
   void ExtractDeclaredSize(const FileEntry& entry, BlockSink& sink, Run& run);
   BlockPipeline& Pipeline();
-  // Goes past the data of the entry at `offset`, read again: after a
-  // failure the stream may stand anywhere.
-  void SkipFile(std::int32_t offset, Run& run);
-  // Goes past the data of the entry just read.
+  // Goes past the data of `entry`, wherever the source stands within it.
   void SkipData(const FileEntry& entry, Run& run);
 
-  std::string file_;
+  std::string name_;
   RunCallbacks callbacks_;
   ExpansionBound bound_ = kFormatBound;
-  std::unique_ptr<FileStream> stream_;
+  std::unique_ptr<ArchiveSource> source_;
   ArchiveHeader header_;
   // Made at the first extraction, for the block size of the header.
   std::unique_ptr<BlockPipeline> pipeline_;

@@ -62,30 +62,45 @@ void BlockPipeline::Stream(const std::function<bool(Block&)>& read,
     ~DrainOnExit() { pipeline.Drain(); }
   } drain_on_exit{*this};
 
-  bool reading = true;
-  while (reading || in_flight_ > 0) {
-    if (reading && in_flight_ < slots_.size()) {
-      Slot& slot = slots_[(oldest_ + in_flight_) % slots_.size()];
-      Block& block = slot.block;
-      block.error = nullptr;
-      block.result = nullptr;
-      block.result_size = 0;
-      try {
-        reading = read(block);
-      } catch (...) {
-        block.error = std::current_exception();
-        reading = false;
-      }
-      ++in_flight_;
-      Submit(slot);
-      continue;
+  Start(read);
+  while (Block* block = Next()) write(*block);
+}
+
+void BlockPipeline::Start(std::function<bool(Block&)> read) {
+  read_ = std::move(read);
+  reading_ = true;
+}
+
+void BlockPipeline::ReadAhead() {
+  while (reading_ && in_flight_ < slots_.size()) {
+    Slot& slot = slots_[(oldest_ + in_flight_) % slots_.size()];
+    Block& block = slot.block;
+    block.error = nullptr;
+    block.result = nullptr;
+    block.result_size = 0;
+    try {
+      reading_ = read_(block);
+    } catch (...) {
+      block.error = std::current_exception();
+      reading_ = false;
     }
-    Slot& slot = WaitOldest();
+    ++in_flight_;
+    Submit(slot);
+  }
+}
+
+Block* BlockPipeline::Next() {
+  if (holding_) {
+    holding_ = false;
     oldest_ = (oldest_ + 1) % slots_.size();
     --in_flight_;
-    if (slot.block.error) std::rethrow_exception(slot.block.error);
-    write(slot.block);
   }
+  ReadAhead();
+  if (in_flight_ == 0) return nullptr;
+  Slot& slot = WaitOldest();
+  holding_ = true;
+  if (slot.block.error) std::rethrow_exception(slot.block.error);
+  return &slot.block;
 }
 
 void BlockPipeline::WorkOn(Block& block, BlockCodec& codec) const {
@@ -124,6 +139,9 @@ void BlockPipeline::Drain() {
   work_done_.wait(lock, [&] { return working_ == 0; });
   oldest_ = 0;
   in_flight_ = 0;
+  reading_ = false;
+  holding_ = false;
+  read_ = nullptr;
 }
 
 void BlockPipeline::WorkerLoop(BlockCodec& codec) {

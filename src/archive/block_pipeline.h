@@ -64,11 +64,24 @@ class BlockPipeline {
   // thread only.
   void Stream(const std::function<bool(Block&)>& read, const std::function<void(Block&)>& write);
 
+  // The same, for a caller that takes the blocks when it needs them: Start
+  // begins reading with `read`; each Next returns the next block in the
+  // order read, once worked (nullptr after the last), and keeps it valid
+  // until the next call. A block's error is thrown by the Next that reaches
+  // it. Finish drops the blocks still in flight; it must come before the
+  // pipeline goes or starts again.
+  void Start(std::function<bool(Block&)> read);
+  Block* Next();
+  void Finish() { Drain(); }
+
  private:
   struct Slot {
     Block block;
     bool done = false;
   };
+
+  // Reads into the free slots while `read_` has blocks.
+  void ReadAhead();
 
   void WorkOn(Block& block, BlockCodec& codec) const;
   void Submit(Slot& slot);
@@ -84,6 +97,10 @@ class BlockPipeline {
   // Ring of the slots in flight, oldest first.
   std::size_t oldest_ = 0;
   std::size_t in_flight_ = 0;
+  std::function<bool(Block&)> read_;
+  bool reading_ = false;
+  // The oldest slot was handed out by Next and is still the caller's.
+  bool holding_ = false;
   // The codec of the calling thread, which works the blocks itself when
   // the pool has no thread.
   std::unique_ptr<BlockCodec> own_codec_;

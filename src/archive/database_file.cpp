@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "archive/archive_reader.h"
+#include "archive/archive_source.h"
 #include "archive/archive_writer.h"
 #include "archive/errors.h"
 #include "archive/messages.h"
+#include "archive/staged_folder.h"
 #include "archive/temp_file.h"
 #include "base/file.h"
 #include "base/utf8_path.h"
@@ -22,8 +24,9 @@ constexpr ArchiveLayout kOuterLayout{kBlockSize, /*compressed=*/true, /*solid=*/
 // The inner archive is stored as it is: the outer one compresses it whole.
 constexpr ArchiveLayout kInnerLayout{kBlockSize, /*compressed=*/false, /*solid=*/false};
 
-void RequireName(const std::string& file) {
+const std::string& RequireName(const std::string& file) {
   if (file.empty()) throw Error(messages::kFileNameNeeded);
+  return file;
 }
 
 }  // namespace
@@ -55,36 +58,57 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
 }
 
 DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
-    : callbacks_(std::move(callbacks)) {
-  RequireName(file);
-  auto outer = std::make_unique<ArchiveReader>(file, callbacks_);
-  outer_header_ = outer->Header();
-  if ((outer_header_.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
-    files_ = std::move(outer);
-    files_->SetExpansionBound(kDatabaseFolderBound);
+    : file_(RequireName(file)), callbacks_(std::move(callbacks)), outer_(std::make_unique<ArchiveReader>(file, callbacks_)) {
+  outer_header_ = outer_->Header();
+  solid_ = (outer_header_.ArchiveFlags & ArchiveFlag::kSolid) != 0;
+  if (!solid_) {
+    outer_->SetExpansionBound(kDatabaseFolderBound);
+    inner_header_ = outer_header_;
     return;
   }
-  inner_file_ = std::make_unique<TempFile>();
-  if (outer_header_.SegmentInfo.FileCount > 0) {
-    outer->ExtractFirst(inner_file_->Path());
-  } else {
-    ArchiveWriter empty(inner_file_->Path(), kInnerLayout, {});
+  if (Files() != nullptr) {
+    inner_header_ = inner_->Header();
+    inner_fresh_ = true;  // the first walk takes it as it is
   }
-  outer.reset();
-  files_ = std::make_unique<ArchiveReader>(inner_file_->Path(), callbacks_);
-  files_->SetExpansionBound(kDatabaseFolderBound);
 }
 
 DatabaseFile::~DatabaseFile() = default;
 
-bool DatabaseFile::IsEmpty() const { return files_->IsEmpty(); }
+ArchiveReader* DatabaseFile::Files() {
+  if (!solid_) return outer_.get();
+  if (outer_header_.SegmentInfo.FileCount <= 0) return nullptr;
+  if (inner_fresh_) {
+    inner_fresh_ = false;
+    return inner_.get();
+  }
+  // The stream of a walk is done with before the next one starts.
+  inner_.reset();
+  inner_ = std::make_unique<ArchiveReader>(outer_->OpenFirstEntry(), file_, callbacks_);
+  inner_->SetExpansionBound(kDatabaseFolderBound);
+  return inner_.get();
+}
 
-void DatabaseFile::UnpackInto(const std::string& folder) { files_->ExtractAll(folder); }
+bool DatabaseFile::IsEmpty() const {
+  return inner_header_.ArchiveInfo.FileCount + inner_header_.SegmentInfo.FileCount == 0;
+}
 
-std::vector<FileEntry> DatabaseFile::List() { return files_->List(); }
+void DatabaseFile::UnpackInto(const std::string& folder) {
+  if (folder.empty()) throw Error(messages::kNeedExtractPath);
+  ArchiveReader* files = Files();
+  if (files == nullptr) return;
+  StagedFolder staged(folder);
+  files->ExtractAll([&](const FileEntry& entry) { return staged.Place(entry.Name); });
+  staged.Commit();
+}
 
-void DatabaseFile::Verify() { files_->VerifyAll(); }
+std::vector<FileEntry> DatabaseFile::List() {
+  ArchiveReader* files = Files();
+  return files == nullptr ? std::vector<FileEntry>{} : files->List();
+}
 
-const ArchiveHeader& DatabaseFile::InnerHeader() const { return files_->Header(); }
+std::vector<FileEntry> DatabaseFile::Verify() {
+  ArchiveReader* files = Files();
+  return files == nullptr ? std::vector<FileEntry>{} : files->VerifyAll();
+}
 
 }  // namespace travesa::archive

@@ -1,8 +1,9 @@
 #pragma once
 // Database files: a compressed solid archive whose single entry is an
-// uncompressed inner archive (made in the temporary folder) holding the
-// files of a database folder. A plain archive is read as well, its entries
-// being the files.
+// uncompressed inner archive holding the files of a database folder. The
+// inner archive is made in the temporary folder when packing, and read as
+// its blocks are inflated when unpacking, listing or verifying. A plain
+// archive is read as well, its entries being the files.
 
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 namespace travesa::archive {
 
 class ArchiveReader;
-class TempFile;
 
 class DatabaseFile {
  public:
@@ -26,38 +26,50 @@ class DatabaseFile {
   // left under `file`.
   static bool Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks);
 
-  // Opens an existing database file, unpacking its inner archive into the
-  // temporary folder (progress 0 to 50 %). Throws Error when `file` is
-  // missing, unreadable or no archive.
+  // Opens an existing database file and reads its headers (for a solid
+  // file, the inner archive's from its first block). Throws Error when
+  // `file` is missing, unreadable or no archive, Damaged when what it read
+  // is damaged; damage further in is met by the walks below.
   DatabaseFile(const std::string& file, RunCallbacks callbacks);
-  // Removes the unpacked inner archive.
   ~DatabaseFile();
   DatabaseFile(const DatabaseFile&) = delete;
   DatabaseFile& operator=(const DatabaseFile&) = delete;
 
-  // True when the file holds no file. Opening never writes to `file`.
+  // True when the file holds no file. Nothing here writes to `file`.
   bool IsEmpty() const;
-  // Writes every file below `folder`, which is created when missing. The
-  // files may together expand to kDatabaseFolderBound; one that repeats a
-  // name or passes the bound refuses the whole file (Error) before anything
-  // is written.
+  // Writes every file below `folder`, which is created when missing;
+  // progress runs to 100 %. The files may together expand to
+  // kDatabaseFolderBound; one that repeats a name or passes the bound
+  // refuses the whole file (Error). The files are moved into `folder` only
+  // once the whole file was read: on any error the folder is left as it
+  // was (and removed when this made it).
   void UnpackInto(const std::string& folder);
   // The files in archive order.
   std::vector<FileEntry> List();
   // Reads every block of every file and checks its checksum and that the
-  // blocks make the file's declared size.
-  void Verify();
+  // blocks make the file's declared size; returns the files checked.
+  std::vector<FileEntry> Verify();
 
   // The header of the database file itself.
   const ArchiveHeader& OuterHeader() const { return outer_header_; }
-  // The header of the archive holding the files (the inner one of a solid file).
-  const ArchiveHeader& InnerHeader() const;
+  // The header of the archive holding the files (the inner one of a solid
+  // file; all zeros for a solid file without an entry).
+  const ArchiveHeader& InnerHeader() const { return inner_header_; }
 
  private:
+  // The reader of the files' archive for one walk: the file itself, or the
+  // inner archive read afresh from the start. Null when there is none.
+  ArchiveReader* Files();
+
+  std::string file_;
   RunCallbacks callbacks_;
+  std::unique_ptr<ArchiveReader> outer_;
   ArchiveHeader outer_header_;
-  std::unique_ptr<TempFile> inner_file_;
-  std::unique_ptr<ArchiveReader> files_;
+  ArchiveHeader inner_header_;
+  bool solid_ = false;
+  // The inner archive's reader, not yet walked when `inner_fresh_`.
+  std::unique_ptr<ArchiveReader> inner_;
+  bool inner_fresh_ = false;
 };
 
 }  // namespace travesa::archive

@@ -7,7 +7,7 @@
 
 namespace travesa::archive {
 
-Run::Run(const RunCallbacks& callbacks, bool halved) : callbacks_(callbacks), halved_(halved) {
+Run::Run(const RunCallbacks& callbacks) : callbacks_(callbacks) {
   if (callbacks_.on_run_start) callbacks_.on_run_start();
   Report();
 }
@@ -19,7 +19,7 @@ void Run::Report() const {
     const double exact = std::clamp(done_ / total_ * 100.0, 0.0, 100.0);
     percent = static_cast<int>(std::nearbyint(exact));  // halves to even
   }
-  callbacks_.on_progress(halved_ ? percent / 2 : percent);
+  callbacks_.on_progress(percent);
 }
 
 void Run::Decide(const std::exception& error, const FileEntry& entry) {

@@ -10,9 +10,8 @@ namespace travesa::archive {
 
 class Run {
  public:
-  // Starts at 0 % and reports it. A halved run reports 0 to 50 %: the first
-  // of the two passes of opening a database file.
-  explicit Run(const RunCallbacks& callbacks, bool halved = false);
+  // Starts at 0 % and reports it.
+  explicit Run(const RunCallbacks& callbacks);
 
   // Bytes the run goes through; 0 while unknown, which reports 0 %.
   double Total() const { return total_; }
@@ -34,7 +33,6 @@ class Run {
   void Report() const;
 
   const RunCallbacks& callbacks_;
-  bool halved_;
   double total_ = 0.0;
   double done_ = 0.0;
 };

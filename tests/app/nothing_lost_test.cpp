@@ -245,6 +245,18 @@ bool TablesInWorkingFolder(const fs::path& dir) {
 // The archive writes its inner archive.
 bool InnerArchiveBegun(const fs::path& dir) { return !Names(dir / "tmp").empty(); }
 
+// Files are being unpacked into the working folder.
+bool UnpackingBegun(const fs::path& dir) {
+  std::error_code error;
+  for (const auto& folder : Names(dir / "prog" / "Plode")) {
+    if (!fs::is_directory(dir / "prog" / "Plode" / folder, error)) continue;
+    for (fs::recursive_directory_iterator it(dir / "prog" / "Plode" / folder, error), end; !error && it != end;
+         it.increment(error))
+      if (it->is_regular_file(error)) return true;
+  }
+  return false;
+}
+
 // The pending file beside the output has bytes.
 bool PendingFileBegun(const fs::path& dir) {
   for (const auto& name : Names(dir / "docs")) {
@@ -361,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 150},
                       InterruptCase{"ImportPackingTables", SIGHUP, false, InnerArchiveBegun},
                       InterruptCase{"ImportCompressing", SIGINT, false, PendingFileBegun},
-                      InterruptCase{"UpdateUnpacking", SIGTERM, true, InnerArchiveBegun},
+                      InterruptCase{"UpdateUnpacking", SIGTERM, true, UnpackingBegun},
                       InterruptCase{"UpdateUpgrading", SIGHUP, true, TablesInWorkingFolder, 100},
                       InterruptCase{"UpdateCompressing", SIGINT, true, PendingFileBegun}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "archive/archive_reader.h"
+#include "archive/archive_source.h"
+#include "archive/errors.h"
 #include "base/environment.h"
 #include "base/little_endian.h"
 #include "base/unique_folder.h"
@@ -38,10 +40,11 @@ std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
 }
 
 std::string InnerArchiveBytes(const std::filesystem::path& file) {
-  const std::filesystem::path inner = file.string() + ".inner";
-  ArchiveReader(file.string(), {}).ExtractFirst(inner.string());
-  std::string bytes = travesa::test::ReadFile(inner);
-  std::filesystem::remove(inner);
+  ArchiveReader outer(file.string(), {});
+  const auto inner = outer.OpenFirstEntry();
+  std::string bytes(static_cast<std::size_t>(inner->Size()), '\0');
+  if (!inner->ReadExact(bytes.data(), bytes.size())) throw Damaged("the inner archive is cut short");
+  inner->Finish();
   return bytes;
 }
 

@@ -212,8 +212,56 @@ TEST(DamagedArchive, ShortFileIsReportedAsDamaged) {
   const std::string bytes = ReadFile(dir / "db.qrw");
   for (std::size_t keep : {std::size_t{100}, std::size_t{300}, bytes.size() / 2, bytes.size() - 1}) {
     WriteFile(dir / "db.qrw", bytes.substr(0, keep));
-    EXPECT_THROW(DatabaseFile((dir / "db.qrw").string(), {}), Damaged) << keep;
+    // Opening reads the headers; reading on meets the cut.
+    EXPECT_THROW(DatabaseFile((dir / "db.qrw").string(), {}).Verify(), Damaged) << keep;
   }
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+  return names;
+}
+
+// A database file is read as its blocks are inflated, so damage in its last
+// block is met after its first files were written: the destination is still
+// left as it was, and the failure is the file's, not one of its files'.
+TEST(DamagedArchive, DamageInTheLastBlockOfADatabaseFileLeavesTheDestinationAsItWas) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  WriteFile(dir / "in" / "a.db", TableLikeBytes(300000));
+  WriteFile(dir / "in" / "b.db", TableLikeBytes(300000));
+  Pack(dir / "in", dir / "db.qrw");
+  std::string bytes = ReadFile(dir / "db.qrw");
+  const auto outer = ReadRawEntries(bytes);
+  ASSERT_EQ(outer.size(), 1u);
+  ASSERT_GE(outer[0].blocks.size(), 6u);
+  bytes[static_cast<std::size_t>(outer[0].blocks.back().payload_offset) + 7] ^= 0x20;
+  WriteFile(dir / "db.qrw", bytes);
+
+  fs::create_directory(dir / "out");
+  WriteFile(dir / "out" / "a.db", "la de antes");
+  ScriptedQuestion question({FailedFileDecision::kContinue});
+  DatabaseFile database((dir / "db.qrw").string(), question.Callbacks());
+  EXPECT_EQ(MessageOf([&] {
+              try {
+                database.UnpackInto((dir / "out").string());
+              } catch (const Damaged&) {
+                throw;
+              } catch (...) {
+                FAIL() << "not reported as damage";
+              }
+            }),
+            kBadCRC);
+  EXPECT_TRUE(question.asked().empty());
+  EXPECT_EQ(NamesIn(dir / "out"), std::vector<std::string>{"a.db"});
+  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), "la de antes");
+
+  // A folder the unpacking made goes with it; checking meets the same damage.
+  EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).UnpackInto((dir / "new").string()); }),
+            kBadCRC);
+  EXPECT_FALSE(fs::exists(dir / "new"));
+  EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).Verify(); }), kBadCRC);
 }
 
 // Names another program could have stored; none may leave the folder.

@@ -153,26 +153,30 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
   EXPECT_EQ(by_name["zero"].entry.Flags, EntryFlag::kFile | EntryFlag::kComplete);
 }
 
-TEST(DatabaseFile, OpeningLeavesTheFileAsItWasAndItsInnerArchiveGoes) {
+TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFolder) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
-  WriteFile(dir / "in" / "a.db", TableLikeBytes(1000));
+  WriteFile(dir / "in" / "a.db", TableLikeBytes(250000));
   Pack(dir / "in", dir / "db.qrw");
   const std::time_t past = 1600000000;
   SetLastWriteTime(dir / "db.qrw", past);
   const std::string before = ReadFile(dir / "db.qrw");
 
   TempFolderOverride temp_folder(dir / "tmp");
+  fs::create_directory(dir / "tmp");
   {
     DatabaseFile database((dir / "db.qrw").string(), {});
-    EXPECT_FALSE(fs::is_empty(dir / "tmp"));
+    EXPECT_EQ(database.List().size(), 1u);
+    EXPECT_EQ(database.Verify().size(), 1u);
+    database.UnpackInto((dir / "out").string());
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   }
-  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
   EXPECT_EQ(ReadFile(dir / "db.qrw"), before);
   EXPECT_EQ(LastWriteTime(dir / "db.qrw"), past);
 }
 
-TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndToFiftyWhenOpening) {
+TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndOnceWhenUnpacking) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
@@ -183,11 +187,14 @@ TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndToFiftyWhenOpening) {
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 2);
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
-  std::vector<int> opening;
-  DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { opening.push_back(percent); }, {}, {}});
-  ASSERT_FALSE(opening.empty());
-  EXPECT_EQ(opening.back(), 50);
-  EXPECT_TRUE(std::is_sorted(opening.begin(), opening.end()));
+  std::vector<int> unpacking;
+  DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { unpacking.push_back(percent); }, {}, {}});
+  EXPECT_TRUE(unpacking.empty());  // opening reads the headers alone
+  database.UnpackInto((dir / "out").string());
+  ASSERT_FALSE(unpacking.empty());
+  EXPECT_EQ(unpacking.front(), 0);
+  EXPECT_EQ(unpacking.back(), 100);
+  EXPECT_TRUE(std::is_sorted(unpacking.begin(), unpacking.end()));
 }
 
 TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {

@@ -147,6 +147,27 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+// Inside a database file the entries are met as the inner archive is
+// inflated: the first file is written before the second is refused, and
+// still nothing stays.
+TEST(HostileDatabaseFile, ANameRepeatedLateInADatabaseFileLeavesNothingWritten) {
+  ScratchDir dir;
+  WriteFile(dir / "one", TableLikeBytes(250000));
+  WriteFile(dir / "two", "second");
+  {
+    ArchiveWriter inner((dir / "inner.arc").string(), {100000, false, false}, {});
+    inner.AddFile((dir / "one").string(), "Insumos.db");
+    inner.AddFile((dir / "two").string(), "INSUMOS.DB");
+  }
+  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {})
+      .AddFile((dir / "inner.arc").string(), "inner.arc");
+
+  DatabaseFile database((dir / "db.qrw").string(), {});
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }),
+            messages::WithName(messages::kRepeatedName, "INSUMOS.DB"));
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 #ifndef _WIN32  // links need a privilege on Windows
 TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
   ScratchDir dir;

@@ -93,7 +93,8 @@ TEST(RunStart, IsCalledAtTheStartOfEachRun) {
   DatabaseFile database((dir / "db.qrw").string(), callbacks);
   database.UnpackInto((dir / "out").string());
   EXPECT_EQ(events.front(), "start");
-  EXPECT_EQ(starts(), (std::vector<std::string>{"0", "0"}));
+  // The inner archive is read as it is inflated: one run.
+  EXPECT_EQ(starts(), (std::vector<std::string>{"0"}));
 }
 
 TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {

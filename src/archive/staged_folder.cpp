@@ -1,0 +1,89 @@
+#include "archive/staged_folder.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "archive/errors.h"
+#include "archive/file_attributes.h"
+#include "archive/messages.h"
+#include "archive/stored_names.h"
+#include "base/file.h"
+#include "base/utf8_path.h"
+
+namespace travesa::archive {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNameAttempts = 100;
+
+bool IsLink(const fs::path& path) {
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+// Files made read-only cannot be removed on Windows until they are writable again.
+void RemoveAll(const fs::path& folder) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    base::SetReadOnly(it->path(), false);
+  }
+  fs::remove_all(folder, error);
+}
+
+}  // namespace
+
+StagedFolder::StagedFolder(const std::string& destination) : destination_(base::Utf8Path(destination)) {
+  std::error_code error;
+  if (!fs::is_directory(destination_, error)) {
+    made_destination_ = fs::create_directories(destination_, error);
+    if (!fs::is_directory(destination_, error))
+      throw Error(messages::WithName(messages::kCannotCreateFile, destination));
+  }
+  // Made by plain creation, so that the files get the destination's usual permissions.
+  std::random_device random;
+  for (int i = 0; i < kNameAttempts && staging_.empty(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "~Desempaque-%08x.tmp", static_cast<unsigned>(random()));
+    if (fs::create_directory(destination_ / name, error)) staging_ = destination_ / name;
+  }
+  if (staging_.empty()) {
+    if (made_destination_) fs::remove(destination_, error);
+    throw Error(messages::WithName(messages::kCannotCreateFile, destination));
+  }
+}
+
+StagedFolder::~StagedFolder() {
+  RemoveAll(staging_);
+  if (committed_ || !made_destination_) return;
+  std::error_code ignored;
+  fs::remove(destination_, ignored);  // only when nothing else came into it
+}
+
+std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
+  const auto final_place = SafeDestination(destination_, stored_name);
+  if (!final_place) return std::nullopt;
+  if (IsLink(*final_place))
+    throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(*final_place)));
+  const fs::path staged = staging_ / final_place->lexically_relative(destination_);
+  placed_.emplace_back(staged, *final_place);
+  return base::PathUtf8(staged);
+}
+
+void StagedFolder::Commit() {
+  for (const auto& [staged, final_place] : placed_) {
+    std::error_code error;
+    fs::create_directories(final_place.parent_path(), error);
+    if (!fs::is_regular_file(fs::symlink_status(staged, error))) continue;  // a folder entry, or a file not begun
+    if (IsLink(final_place))
+      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+    MakeWritable(base::PathUtf8(final_place));
+    if (base::ReplaceFile(staged, final_place))
+      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+  }
+  committed_ = true;
+}
+
+}  // namespace travesa::archive
