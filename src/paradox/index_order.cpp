@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "paradox/collation.h"
@@ -93,6 +94,46 @@ class KeySorter {
   std::vector<Item> items_;
 };
 
+// Keys of one length that fit in eight bytes (index fields of fixed width,
+// no Alpha), each read as a big-endian number with the record's position
+// in its low 32 bits: sorted by radix, a byte at a time from the lowest,
+// passing over the bytes all keys share.
+class PackedKeySorter {
+ public:
+  explicit PackedKeySorter(std::vector<std::uint64_t> keys) : keys_(std::move(keys)) {}
+
+  std::vector<std::uint32_t> Order() {
+    std::vector<std::uint64_t> spare(keys_.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+      std::array<std::size_t, 257> start{};
+      for (const std::uint64_t key : keys_) ++start[((key >> shift) & 0xFF) + 1];
+      if (std::find(start.begin() + 1, start.end(), keys_.size()) != start.end()) continue;
+      for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+      for (const std::uint64_t key : keys_) spare[start[(key >> shift) & 0xFF]++] = key;
+      keys_.swap(spare);
+    }
+    std::vector<std::uint32_t> order(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) order[i] = static_cast<std::uint32_t>(keys_[i]);
+    return order;
+  }
+
+ private:
+  std::vector<std::uint64_t> keys_;
+};
+
+constexpr std::size_t kRecordKeyBytes = 4;
+
+// The width of the index fields' keys when none is Alpha (so every key has
+// that width); nullopt otherwise.
+std::optional<std::size_t> FixedKeyWidth(const TableImage& image, const std::vector<std::size_t>& fields) {
+  std::size_t width = 0;
+  for (std::size_t f : fields) {
+    if (image.stored_fields[f].type == format::StoredType::kAlpha) return std::nullopt;
+    width += format::StoredWidth(image.stored_fields[f]);
+  }
+  return width;
+}
+
 }  // namespace
 
 // The keys of all records sit in one buffer; they are unique, since each
@@ -109,6 +150,18 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
       throw Error("La tabla \"" + image.file_name + "\" usa el orden de clasificación \"" +
                   image.layout.sort_order_name + "\", que no se admite: no se puede ordenar el índice sobre \"" +
                   image.stored_fields[f].name + "\".");
+  }
+  if (const auto width = FixedKeyWidth(image, fields); width && *width + kRecordKeyBytes <= 8) {
+    std::vector<std::uint64_t> packed(n);
+    for (std::size_t r = 0; r < n; ++r) {
+      std::uint64_t key = 0;
+      for (std::size_t f : fields) {
+        for (const char byte : field_bytes(r, f))
+          key = key << 8 | static_cast<std::uint8_t>(descending ? ~byte : byte);
+      }
+      packed[r] = key << 32 | r;
+    }
+    return PackedKeySorter(std::move(packed)).Order();
   }
   std::string keys;
   std::vector<std::size_t> key_start(n + 1);
