@@ -42,7 +42,9 @@ StagedFolder::StagedFolder(const std::string& destination) : destination_(base::
     if (!fs::is_directory(destination_, error))
       throw Error(messages::WithName(messages::kCannotCreateFile, destination));
   }
-  // Made by plain creation, so that the files get the destination's usual permissions.
+  // Made by plain creation, so that the files get the destination's usual
+  // permissions; a signal between making it and registering it would leave it.
+  const base::InterruptsHeld held;
   std::random_device random;
   for (int i = 0; i < kNameAttempts && staging_.empty(); ++i) {
     char name[32];
@@ -53,6 +55,7 @@ StagedFolder::StagedFolder(const std::string& destination) : destination_(base::
     if (made_destination_) fs::remove(destination_, error);
     throw Error(messages::WithName(messages::kCannotCreateFile, destination));
   }
+  cleanup_ = std::make_unique<base::CleanedOnInterrupt>(staging_, base::CleanedOnInterrupt::Kind::kFolder);
 }
 
 StagedFolder::~StagedFolder() {

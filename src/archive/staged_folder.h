@@ -4,13 +4,16 @@
 // went through. A database file's inner archive is read as it is inflated,
 // so damage near its end is met after earlier files were written; staged,
 // such a failure leaves the destination as it was (files of the same name
-// there included).
+// there included). An interrupting signal removes the private folder too.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "base/interrupt_cleanup.h"
 
 namespace travesa::archive {
 
@@ -37,6 +40,7 @@ class StagedFolder {
  private:
   std::filesystem::path destination_;
   std::filesystem::path staging_;
+  std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
   bool made_destination_ = false;
   bool committed_ = false;
   // Each placed entry: where it is written, where it goes.
