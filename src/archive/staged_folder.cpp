@@ -83,7 +83,7 @@ void StagedFolder::Commit() {
     if (IsLink(final_place))
       throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
     MakeWritable(base::PathUtf8(final_place));
-    if (base::ReplaceFile(staged, final_place))
+    if (base::RenameOver(staged, final_place))
       throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
   }
   committed_ = true;

@@ -68,7 +68,7 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only);
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // The same replacement in one step, left to the system's cache: for scratch
 // files, and for folders synced as a whole afterwards.
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Forces a file's bytes, or a folder's entries (the names made, renamed or
 // removed in it), to the disk. A file system (or system) that cannot sync a

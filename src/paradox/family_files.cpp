@@ -87,7 +87,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::error_code ec = base::ReplaceFile(written[i], folder / files[i].name);
+    const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
   }
   // A file just written is kept under any spelling: on a folder that ignores

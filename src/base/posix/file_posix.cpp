@@ -96,13 +96,13 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only) {
   ::chmod(path.c_str(), mode);
 }
 
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
   return {};
 }
 
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (const std::error_code error = ReplaceFile(from, to)) return error;
+  if (const std::error_code error = RenameOver(from, to)) return error;
   // The rename itself is durable once the folder that holds both is.
   const std::filesystem::path folder = to.has_parent_path() ? to.parent_path() : ".";
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -140,7 +140,7 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
   return {};
 }
 
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (!MoveFileExW(Win32Name(from).c_str(), Win32Name(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return LastWin32Error();
   }
