@@ -110,9 +110,9 @@ void NativeMainWindow::BuildControls() {
   editors_[static_cast<int>(Editor::OutputFile)] = AddListEditor(204, Editor::OutputFile);
 
   window_.AddLabel(Row(kLeft, 250, 22, 16), kStepThree, true);
-  window_.AddLabel(Row(kIndent, 250, 260, 16), kImportPrompt);
-  import_button_ = &window_.AddButton(Row(300, 242, 108, 30), kImportButton, ui::Glyph::Accept);
-  close_button_ = &window_.AddButton(Row(416, 242, 108, 30), kCloseButton, ui::Glyph::Close);
+  window_.AddLabel(Row(kIndent, 250, 290, 16), kImportPrompt);
+  import_button_ = &window_.AddButton(Row(322, 242, 98, 30), kImportButton, ui::Glyph::Accept);
+  close_button_ = &window_.AddButton(Row(428, 242, 98, 30), kCloseButton, ui::Glyph::Close);
   progress_bar_ = &window_.AddProgressBar(Row(0, kClientHeight - kProgressHeight, kClientWidth, kProgressHeight));
   progress_bar_->SetVisible(false);
 
