@@ -29,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 800x600x24 -fbdir "$work" -nolisten tcp &
+Xvfb "$display" -screen 0 800x600x24 -fbdir "$work" -nolisten tcp -nocursor &
 xvfb=$!
 sleep 1
 export DISPLAY=$display
