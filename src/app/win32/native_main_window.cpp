@@ -239,11 +239,15 @@ void NativeMainWindow::SetOutputLabel(const std::string& text) { output_label_->
 void NativeMainWindow::SetCaption(const std::string& caption) { window_.SetTitle(caption); }
 
 void NativeMainWindow::SetControlsEnabled(bool enabled) {
-  for (ui::Control* control :
-       {static_cast<ui::Control*>(tabs_), static_cast<ui::Control*>(editor(Editor::OutputFile).edit),
-        static_cast<ui::Control*>(editor(Editor::OutputFile).button), static_cast<ui::Control*>(import_button_),
-        static_cast<ui::Control*>(close_button_)})
-    control->SetEnabled(enabled);
+  // The pages stand beside the tab bar rather than in it, so their editors
+  // go with it.
+  tabs_->SetEnabled(enabled);
+  for (const ListEditor& list_editor : editors_) {
+    list_editor.edit->SetEnabled(enabled);
+    list_editor.button->SetEnabled(enabled);
+  }
+  import_button_->SetEnabled(enabled);
+  close_button_->SetEnabled(enabled);
 }
 
 void NativeMainWindow::ShowProgressBar(bool visible) { progress_bar_->SetVisible(visible); }

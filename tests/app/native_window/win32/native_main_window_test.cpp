@@ -199,8 +199,8 @@ TEST_F(NativeWindowTest, AnImportThenUpdatesEndWithTheirBoxes) {
 // What the window looked like when its caption said "Importando datos...".
 struct DuringTheJob {
   HWND window = nullptr;
-  bool seen = false, tabs_enabled = true, import_enabled = true, close_enabled = true, progress_shown = false;
-  bool still_open_after_close = false;
+  bool seen = false, tabs_enabled = true, source_enabled = true, output_enabled = true, import_enabled = true,
+       close_enabled = true, progress_shown = false;
   NativeMainWindow* native = nullptr;
 };
 DuringTheJob* watched = nullptr;
@@ -212,6 +212,8 @@ LRESULT CALLBACK WatchCaption(int code, WPARAM wparam, LPARAM lparam) {
     watched->seen = true;
     NativeMainWindow& native = *watched->native;
     watched->tabs_enabled = native.tabs().IsEnabled();
+    watched->source_enabled = native.editor(Editor::LegacyFile).edit->IsEnabled();
+    watched->output_enabled = native.editor(Editor::OutputFile).button->IsEnabled();
     watched->import_enabled = native.importButton().IsEnabled();
     watched->close_enabled = native.closeButton().IsEnabled();
     watched->progress_shown = native.progressBar().IsVisible();
@@ -234,12 +236,15 @@ TEST_F(NativeWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRun
 
   ASSERT_TRUE(during.seen);
   EXPECT_FALSE(during.tabs_enabled);
+  EXPECT_FALSE(during.source_enabled);
+  EXPECT_FALSE(during.output_enabled);
   EXPECT_FALSE(during.import_enabled);
   EXPECT_FALSE(during.close_enabled);
   EXPECT_TRUE(during.progress_shown);
   EXPECT_TRUE(window->window().IsOpen());
   EXPECT_THAT(messages_, ElementsAre(kImported));
   EXPECT_TRUE(window->tabs().IsEnabled());
+  EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->IsEnabled());
 }
 
 TEST_F(NativeWindowTest, AltKeysReachTheirTabAndEditor) {
