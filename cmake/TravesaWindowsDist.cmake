@@ -5,9 +5,9 @@
 set(TRAVESA_DIST_NAME travesa-${PROJECT_VERSION}-win64)
 set(TRAVESA_DIST_STAGE ${CMAKE_BINARY_DIR}/dist/${TRAVESA_DIST_NAME})
 set(TRAVESA_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/${TRAVESA_DIST_NAME}.zip)
-# The programs the zip holds; the window and the host simulator join them
-# when they are built for Windows.
-set(TRAVESA_WINDOWS_PROGRAMS travesa-cli)
+# The programs the zip holds; the host simulator joins them when it is
+# built for Windows.
+set(TRAVESA_WINDOWS_PROGRAMS travesa-cli travesa)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt.in ${TRAVESA_DIST_STAGE}/README.txt NEWLINE_STYLE CRLF)
 
