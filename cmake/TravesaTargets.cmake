@@ -111,13 +111,20 @@ function(travesa_system_library name)
   travesa_library(${name} SOURCES ${sources} HEADERS ${headers} ${ARGN})
 endfunction()
 
-# Every Windows program carries the manifest of cmake/windows-program.manifest.
+# Every Windows program carries the manifest of cmake/windows-program.manifest,
+# unless it names resources of its own (the window's, which hold a manifest).
 if(WIN32)
   enable_language(RC)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-program.rc.in ${CMAKE_BINARY_DIR}/windows-program.rc @ONLY)
 endif()
 function(travesa_add_manifest target)
-  if(WIN32)
+  cmake_parse_arguments(ARG "" "RESOURCES" "" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  if(ARG_RESOURCES)
+    target_sources(${target} PRIVATE ${ARG_RESOURCES})
+  else()
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows-program.rc)
   endif()
 endfunction()
@@ -141,10 +148,10 @@ endfunction()
 # A program built from one source file (tools, benchmarks, fuzz targets):
 # it sees the headers of what it links, nothing else.
 function(travesa_single_file_program name source)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCES" "DEPS" ${ARGN})
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  travesa_add_manifest(${name})
+  travesa_add_manifest(${name} RESOURCES ${ARG_RESOURCES})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
@@ -153,11 +160,12 @@ endfunction()
 
 # One test program per tests/ folder, registered test by test in CTest.
 # Tests of one system's implementation stand in its posix/ or win32/
-# sub-folder. NATIVE_ONLY names the sources that check against what only
+# sub-folder. RESOURCES replaces a Windows test program's resources.
+# NATIVE_ONLY names the sources that check against what only
 # the native build has (pxlib, Qt, programs run as POSIX processes) and
 # NATIVE_DEPS what they link; the Windows build leaves both out.
 function(travesa_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;NATIVE_ONLY;NATIVE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCES" "DEPS;NATIVE_ONLY;NATIVE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${TRAVESA_SYSTEM_FOLDER}/*.cpp)
   if(WIN32)
@@ -172,7 +180,7 @@ function(travesa_tests name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  travesa_add_manifest(${name})
+  travesa_add_manifest(${name} RESOURCES ${ARG_RESOURCES})
   # The tests in posix/ and win32/ include their folder's helpers as well.
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE

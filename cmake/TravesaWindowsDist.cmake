@@ -11,11 +11,8 @@ set(TRAVESA_SETUP_NAME Travesa-${PROJECT_VERSION}-setup.exe)
 # Built in the build tree with everything else, so that its test finds it;
 # `make windows` copies it to dist/.
 set(TRAVESA_SETUP ${CMAKE_BINARY_DIR}/dist/${TRAVESA_SETUP_NAME})
-# The programs handed out; the window joins them when it is built.
-set(TRAVESA_WINDOWS_PROGRAMS travesa-cli)
-if(TARGET travesa)
-  list(APPEND TRAVESA_WINDOWS_PROGRAMS travesa)
-endif()
+# The programs handed out (host_sim, a stand-in for the host, is not one).
+set(TRAVESA_WINDOWS_PROGRAMS travesa-cli travesa)
 
 find_program(TRAVESA_MAKENSIS makensis REQUIRED)
 

@@ -3,7 +3,8 @@
 // WM_IMPORTER, and whose number the host writes into the block as HostWnd.
 // On Windows it is a message-only window of the thread that makes it; on
 // POSIX systems the number is the process id, and the window a listener on
-// the socket named after it (local_message.h).
+// the socket named after it (local_message.h). PostToHostWindow
+// (window_messages.h) reaches it.
 
 #include <cstdint>
 #include <memory>
@@ -34,9 +35,5 @@ class HostWindow {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// Posts `message` to the host window numbered `host_wnd`, as Travesa does
-// when its window closes; false when no such window takes it.
-bool PostToHostWindow(std::uint32_t host_wnd, const WindowMessage& message);
 
 }  // namespace travesa::platform

@@ -26,6 +26,11 @@ struct WindowMessage {
   friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
 };
 
+// Posts to the host's window, named by the HostWnd of the shared block:
+// PostMessageA on Windows, the host's socket elsewhere. False when no such
+// window takes it.
+bool PostToHostWindow(std::uint32_t host_wnd, const WindowMessage& message);
+
 class MainWindowMessages {
  public:
   virtual ~MainWindowMessages() = default;

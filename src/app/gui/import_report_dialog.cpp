@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/window_texts.h"
+
 namespace travesa::gui {
 namespace {
 
-constexpr char kReportCaption[] = "Resumen de la importación";
-constexpr char kDetailsLabel[] = "&Detalles:";
 // Lines of details shown before the area scrolls.
 constexpr int kDetailLinesShown = 12;
 // Wide enough for a summary line of the usual tables to need few breaks.
@@ -17,43 +17,17 @@ constexpr int kPreferredWidth = 560;
 
 }  // namespace
 
-QString ReportSummary(const std::vector<ImportedDatabase>& imported) {
-  QStringList lines;
-  for (const auto& [db_file, report] : imported) {
-    QStringList tables;
-    for (const auto& count : report.rows_written)
-      tables << QString::fromStdString(count.table) + " " + QString::number(count.rows);
-    QString line = QString::fromStdString(db_file.filename().string()) + ": " + tables.join(", ");
-    const std::size_t left_out = report.LeftOutCount();
-    const std::size_t unmatched = report.items.size() - left_out;
-    if (left_out > 0) line += QString::fromUtf8(" — %1 no importados").arg(left_out);
-    if (unmatched > 0) line += QString::fromUtf8(" — %1 importados sin correspondencia").arg(unmatched);
-    lines << line;
-  }
-  return lines.join('\n');
-}
-
-QString ReportDetails(const std::vector<ImportedDatabase>& imported) {
-  QStringList lines;
-  for (const auto& [db_file, report] : imported) {
-    lines << QString::fromStdString(db_file.filename().string());
-    for (const auto& line : targetdb::DescribeImportReport(report))
-      lines << "  " + QString::fromStdString(line);
-  }
-  return lines.join('\n');
-}
-
 ImportReportDialog::ImportReportDialog(const std::vector<ImportedDatabase>& imported, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8(kReportCaption));
+  setWindowTitle(QString::fromUtf8(app::kReportCaption));
   auto* layout = new QVBoxLayout(this);
-  summary_ = new QLabel(ReportSummary(imported), this);
+  summary_ = new QLabel(QString::fromStdString(app::ReportSummary(imported)), this);
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(summary_);
 
-  auto* details_label = new QLabel(QString::fromUtf8(kDetailsLabel), this);
-  details_ = new QPlainTextEdit(ReportDetails(imported), this);
+  auto* details_label = new QLabel(QString::fromUtf8(app::kReportDetailsLabel), this);
+  details_ = new QPlainTextEdit(QString::fromStdString(app::ReportDetails(imported)), this);
   details_->setReadOnly(true);
   details_->setLineWrapMode(QPlainTextEdit::NoWrap);
   details_->setMaximumHeight(details_->fontMetrics().lineSpacing() * kDetailLinesShown +

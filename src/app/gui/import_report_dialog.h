@@ -2,29 +2,19 @@
 // The report of an import job, once at its end (a batch included): one
 // compact line per database written (rows per table, how many items were
 // not imported) and the full list in a scrollable details area, in a
-// dialog that never grows past the screen.
+// dialog that never grows past the screen. The texts are app's.
 
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
 #include <vector>
 
-#include "targetdb/import_report.h"
+#include "app/import_report_text.h"
 
 namespace travesa::gui {
 
-struct ImportedDatabase {
-  std::filesystem::path db_file;
-  targetdb::ImportReport report;
-};
-
-// "Granja.QRW: Nut.DB 3, Ins.DB 2, Val.DB 40 — 2 no importados", one line
-// per database, with the count of items imported without a match as well.
-QString ReportSummary(const std::vector<ImportedDatabase>& imported);
-// Every database's full report, under its file name.
-QString ReportDetails(const std::vector<ImportedDatabase>& imported);
+using app::ImportedDatabase;
 
 class ImportReportDialog : public QDialog {
   Q_OBJECT

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-#include "app/gui/window_texts.h"
+#include "app/window_texts.h"
 
 namespace travesa::gui {
 
@@ -15,7 +15,7 @@ ListEdit::ListEdit(QWidget* parent)
   layout->addWidget(line_);
   layout->addWidget(button_);
   button_->setText("...");
-  button_->setToolTip(kListHint);
+  button_->setToolTip(app::kListHint);
   setFocusProxy(line_);
   line_->installEventFilter(this);
   connect(button_, &QToolButton::clicked, this, &ListEdit::openDialog);

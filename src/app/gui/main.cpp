@@ -8,10 +8,10 @@
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
 #include "app/gui/spanish_texts.h"
-#include "app/gui/window_texts.h"
 #include "base/interrupt_cleanup.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   // A kill or the end of the session takes a job's unfinished files with it.
   base::InstallInterruptCleanup();
   QApplication application(argc, argv);
-  QApplication::setApplicationName(gui::kWindowClassName);
+  QApplication::setApplicationName(platform::kMainWindowClassName);
   gui::InstallQtSpanishTexts(application);
   targetdb::Importer importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -7,18 +7,15 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <iostream>
-
-#include "app/db_file_names.h"
 #include "app/gui/message_boxes.h"
-#include "app/gui/window_texts.h"
-#include "app/job_texts.h"
+#include "app/window_texts.h"
 #include "platform/desktop/recycle_bin.h"
 #include "platform/desktop/system_locale.h"
 
 namespace travesa::gui {
 namespace {
+
+using namespace app;  // the window's texts
 
 constexpr int kClientWidth = 534;
 constexpr int kClientHeight = 351;
@@ -55,10 +52,9 @@ std::string ToStdString(const QString& text) { return text.toStdString(); }
 MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
                        QString command_line_file, std::string share_block, QWidget* parent)
     : QWidget(parent),
-      driver_(importer, *this, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin,
-              this),
-      command_line_file_(std::move(command_line_file)),
-      host_(std::move(share_block)) {
+      form_(*this, importer, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin,
+            this, std::move(share_block)),
+      command_line_file_(std::move(command_line_file)) {
   presenter_ = [this](app::MessageKind kind, const std::string& caption, const std::string& text,
                       app::MessageButtons buttons) {
     return ShowMessageBox(this, kind, caption, text, buttons);
@@ -163,41 +159,20 @@ void MainWindow::BuildControls() {
                       close_button_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(import_button_, &QPushButton::clicked, this, &MainWindow::RunJob);
+  connect(import_button_, &QPushButton::clicked, this, [this] { form_.RunJob(); });
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
-  connect(legacy_file_, &ListEdit::chosenInDialog, this, &MainWindow::DeriveOutputName);
-  connect(update_file_, &ListEdit::chosenInDialog, this, &MainWindow::DeriveOutputName);
-  connect(output_file_, &ListEdit::chosenInDialog, this, &MainWindow::ApplyOutputFilter);
+  connect(legacy_file_, &ListEdit::chosenInDialog, this, [this] { form_.SourceChosen(); });
+  connect(update_file_, &ListEdit::chosenInDialog, this, [this] { form_.SourceChosen(); });
+  connect(output_file_, &ListEdit::chosenInDialog, this, [this] { form_.OutputChosen(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    PrepareFirstShow();
+    if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    form_.FirstShow(command_line_file_.toStdString());
   }
-}
-
-void MainWindow::PrepareFirstShow() {
-  if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
-  update_file_->setFilterIndex(app::kQuorelFilter);
-  output_file_->setFilterIndex(app::kQuorelFilter);
-  setWindowTitle(app::kVersionCaption);
-  tabs_->setTabText(tabs_->indexOf(update_tab_),
-                    ToQString(kUpdateTabTitle + std::string(app::kQuorelExtension)));
-  host_.Detect();
-  if (!command_line_file_.isEmpty()) {
-    legacy_file_->setSelection({command_line_file_});
-    legacy_file_->setFileName(command_line_file_);
-    output_file_->setFileName(
-        ToQString(app::WithExtension(ToStdString(command_line_file_), driver_.OutputExtension())));
-    tabs_->setCurrentWidget(legacy_tab_);
-    legacy_file_->line()->setFocus();
-    // A scripted run imports the named file as if "&Importar" were pressed.
-    if (UnattendedRun()) QMetaObject::invokeMethod(this, &MainWindow::RunJob, Qt::QueuedConnection);
-    return;
-  }
-  update_file_->line()->setFocus();
 }
 
 // The label of a tab's editor gives its accelerator while the tab shows;
@@ -214,43 +189,73 @@ void MainWindow::AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListE
   follow();
 }
 
-void MainWindow::DeriveOutputName() {
-  const std::string& ext = driver_.OutputExtension();
-  if (tabs_->currentWidget() == legacy_tab_) {
-    const QStringList& chosen = legacy_file_->selection();
-    if (chosen.size() >= 2) {
-      output_label_->setText(ToQString(kOutputLabelBatch + ext + kOutputLabelBatchEnd));
-      output_file_->setFileName(
-          ToQString(app::BatchPattern(ToStdString(legacy_file_->fileName()), ext)));
-    } else if (chosen.size() == 1) {
-      output_file_->setFileName(ToQString(app::WithExtension(ToStdString(legacy_file_->fileName()), ext)));
-    }
-  } else if (tabs_->currentWidget() == update_tab_) {
-    output_file_->setFileName(ToQString(app::WithExtension(ToStdString(update_file_->fileName()), ext)));
-  }
-}
-
-void MainWindow::ApplyOutputFilter() {
-  const std::string ext = app::ExtensionForFilter(output_file_->filterIndex()).value_or(driver_.OutputExtension());
-  output_file_->setFileName(ToQString(app::WithExtension(ToStdString(output_file_->fileName()), ext)));
-}
-
-app::JobRequest MainWindow::RequestFromEditors() const {
-  app::JobRequest request;
-  if (tabs_->currentWidget() == legacy_tab_)
-    request.kind = app::JobKind::ImportLegacy;
-  else if (tabs_->currentWidget() == mixit_tab_)
-    request.kind = app::JobKind::ImportMixit;
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (form_.Closing())
+    event->accept();
   else
-    request.kind = app::JobKind::UpdateDatabase;
-  request.legacy_file = ToStdString(legacy_file_->fileName());
-  for (const QString& name : legacy_file_->selection()) request.legacy_selection.push_back(ToStdString(name));
-  request.mixit_folder = ToStdString(mixit_folder_->text());
-  request.update_file = ToStdString(update_file_->fileName());
-  request.output_file = ToStdString(output_file_->fileName());
-  request.output_extension = app::ExtensionForFilter(output_file_->filterIndex());
-  return request;
+    event->ignore();
 }
+
+app::SourceTab MainWindow::CurrentTab() const {
+  if (tabs_->currentWidget() == legacy_tab_) return app::SourceTab::Legacy;
+  if (tabs_->currentWidget() == mixit_tab_) return app::SourceTab::Mixit;
+  return app::SourceTab::Update;
+}
+
+void MainWindow::ShowTab(app::SourceTab tab) {
+  QWidget* const pages[] = {legacy_tab_, mixit_tab_, update_tab_};
+  tabs_->setCurrentWidget(pages[static_cast<int>(tab)]);
+}
+
+void MainWindow::SetUpdateTabTitle(const std::string& title) {
+  tabs_->setTabText(tabs_->indexOf(update_tab_), ToQString(title));
+}
+
+ListEdit* MainWindow::EditorOf(app::Editor editor) const {
+  switch (editor) {
+    case app::Editor::LegacyFile:
+      return legacy_file_;
+    case app::Editor::MixitFolder:
+      return mixit_folder_;
+    case app::Editor::UpdateFile:
+      return update_file_;
+    case app::Editor::OutputFile:
+      return output_file_;
+  }
+  return output_file_;
+}
+
+FileNameEdit* MainWindow::FileEditorOf(app::Editor editor) const {
+  return editor == app::Editor::LegacyFile ? legacy_file_
+         : editor == app::Editor::UpdateFile ? update_file_
+                                             : output_file_;
+}
+
+std::string MainWindow::EditorText(app::Editor editor) const { return ToStdString(EditorOf(editor)->text()); }
+
+void MainWindow::SetEditorText(app::Editor editor, const std::string& text) {
+  EditorOf(editor)->setText(ToQString(text));
+}
+
+void MainWindow::FocusEditor(app::Editor editor) { EditorOf(editor)->line()->setFocus(); }
+
+std::vector<std::string> MainWindow::LegacySelection() const {
+  std::vector<std::string> names;
+  for (const QString& name : legacy_file_->selection()) names.push_back(ToStdString(name));
+  return names;
+}
+
+void MainWindow::SetLegacySelection(const std::vector<std::string>& names) {
+  QStringList list;
+  for (const std::string& name : names) list << ToQString(name);
+  legacy_file_->setSelection(list);
+}
+
+int MainWindow::FilterIndex(app::Editor editor) const { return FileEditorOf(editor)->filterIndex(); }
+
+void MainWindow::SetFilterIndex(app::Editor editor, int index) { FileEditorOf(editor)->setFilterIndex(index); }
+
+void MainWindow::SetOutputLabel(const std::string& text) { output_label_->setText(ToQString(text)); }
 
 void MainWindow::SetControlsEnabled(bool enabled) {
   for (QWidget* control : {static_cast<QWidget*>(tabs_), static_cast<QWidget*>(output_file_),
@@ -258,41 +263,22 @@ void MainWindow::SetControlsEnabled(bool enabled) {
     control->setEnabled(enabled);
 }
 
-void MainWindow::RunJob() {
-  if (job_running_) return;
-  job_running_ = true;
-  SetControlsEnabled(false);
-  app::JobRequest request = RequestFromEditors();
-  const app::JobEnd end = driver_.Run(request);
-  ShowJobReport();
-  output_file_->setFileName(ToQString(request.output_file));
-  SetControlsEnabled(true);
-  job_running_ = false;
-  emit jobFinished(end);
-  const bool job_completed = end == app::JobEnd::Imported || end == app::JobEnd::AlreadyUpToDate;
-  if (host_.StartedByHost() && job_completed) close();
+void MainWindow::RunJobSoon() {
+  QMetaObject::invokeMethod(this, [this] { form_.RunJob(); }, Qt::QueuedConnection);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-  // No close in the middle of a job: its files would be left half-written.
-  if (job_running_) {
-    event->ignore();
-    return;
-  }
-  host_.HandOff(ToStdString(legacy_file_->fileName()), ToStdString(output_file_->fileName()),
-                driver_.WorkFolderLeft());
-  event->accept();
+void MainWindow::CloseWindow() { close(); }
+
+bool MainWindow::IsMinimized() const { return isMinimized(); }
+
+void MainWindow::Restore() { showNormal(); }
+
+void MainWindow::BringToFront() {
+  raise();
+  activateWindow();
 }
 
-void MainWindow::HandleImporterMessage(const platform::WindowMessage& message) {
-  if (message.message != platform::WM_IMPORTER || message.wparam != platform::kImporterBringToFront) return;
-  if (isMinimized()) {
-    showNormal();
-  } else {
-    raise();
-    activateWindow();
-  }
-}
+void MainWindow::JobFinished(app::JobEnd end) { emit jobFinished(end); }
 
 void MainWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   const platform::WindowMessage posted{message, static_cast<std::int32_t>(wparam),
@@ -302,12 +288,12 @@ void MainWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_
 }
 
 app::DialogResult MainWindow::ShowMessage(app::MessageKind kind, const std::string& caption,
-                                               const std::string& text, app::MessageButtons buttons) {
+                                          const std::string& text, app::MessageButtons buttons) {
   return presenter_(kind, caption, text, buttons);
 }
 
-app::DialogResult MainWindow::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                   const app::FailedFile& file) {
+app::DialogResult MainWindow::ShowErrorDialog(const app::Ui::ErrorDialogTexts& texts, const std::string& message,
+                                              const app::FailedFile& file) {
   return ShowArchiveErrorDialog(this, texts, message, file);
 }
 
@@ -325,35 +311,15 @@ void MainWindow::SetBusyCursor(bool busy) {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::SetCaption(const std::string& caption) {
-  progress_bar_->setValue(0);  // each step's progress starts afresh
-  setWindowTitle(ToQString(caption));
-}
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
 void MainWindow::ShowProgressBar(bool visible) { progress_bar_->setVisible(visible); }
 
 void MainWindow::SetProgress(int percent) { progress_bar_->setValue(percent); }
 
-void MainWindow::ShowImportReport(const std::filesystem::path& db_file,
-                                  const targetdb::ImportReport& report) {
-  // Kept until the job ends: a batch gets one report.
-  imported_.push_back({db_file, report});
-}
-
-void MainWindow::ShowJobReport() {
-  std::vector<ImportedDatabase> imported = std::move(imported_);
-  imported_.clear();
-  const bool anything_left_out = std::any_of(
-      imported.begin(), imported.end(), [](const ImportedDatabase& db) { return !db.report.items.empty(); });
-  if (anything_left_out) report_presenter_(imported);
-}
+void MainWindow::ShowReport(const std::vector<ImportedDatabase>& imported) { report_presenter_(imported); }
 
 void MainWindow::PresentReport(const std::vector<ImportedDatabase>& imported) {
-  if (UnattendedRun()) {
-    std::cerr << ReportSummary(imported).toStdString() << '\n'
-              << ReportDetails(imported).toStdString() << '\n';
-    return;
-  }
   ImportReportDialog dialog(imported, this);
   dialog.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: three tabs (legacy files, Mixit folder, update), the
-// output editor, "&Importar" and "&Cerrar", the progress bar. It only shows
-// the jobs; their steps live in app::JobDriver.
+// The main window in Qt: three tabs (legacy files, Mixit folder, update),
+// the output editor, "&Importar" and "&Cerrar", the progress bar. It only
+// draws; its rules are app::MainForm's, the jobs' steps app::JobDriver's.
 
 #include <QKeySequence>
 #include <QLabel>
@@ -15,17 +15,16 @@
 
 #include "app/gui/file_name_edit.h"
 #include "app/gui/folder_edit.h"
-#include "app/gui/host_link.h"
 #include "app/gui/import_report_dialog.h"
-#include "app/job_driver.h"
-#include "app/job_ui.h"
-#include "platform/local_message.h"
+#include "app/main_form.h"
+#include "app/main_form_view.h"
+#include "platform/share_block.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
 
 namespace travesa::gui {
 
-class MainWindow : public QWidget, public app::JobUi, public platform::MainWindowMessages {
+class MainWindow : public QWidget, public app::MainFormView, public platform::MainWindowMessages {
   Q_OBJECT
 
  public:
@@ -56,26 +55,44 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
   QPushButton* closeButton() const { return close_button_; }
   QProgressBar* progressBar() const { return progress_bar_; }
 
-  bool StartedByHost() const { return host_.StartedByHost(); }
-  const app::JobDriver& driver() const { return driver_; }
+  bool StartedByHost() const { return form_.StartedByHost(); }
+  const app::JobDriver& driver() const { return form_.driver(); }
 
   // WM_IMPORTER as it reaches the window: code 5 brings it forward, every
   // other code is dropped.
-  void HandleImporterMessage(const platform::WindowMessage& message);
+  void HandleImporterMessage(const platform::WindowMessage& message) { form_.HandleImporterMessage(message); }
 
-  // --- app::JobUi ---
-  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
-                                     const std::string& text, app::MessageButtons buttons) override;
-  app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const app::FailedFile& file) override;
-  std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
-                                             const std::string& value) override;
-  void ProcessMessages() override;
-  void SetBusyCursor(bool busy) override;
+  // --- app::MainFormView ---
+  app::SourceTab CurrentTab() const override;
+  void ShowTab(app::SourceTab tab) override;
+  void SetUpdateTabTitle(const std::string& title) override;
+  std::string EditorText(app::Editor editor) const override;
+  void SetEditorText(app::Editor editor, const std::string& text) override;
+  void FocusEditor(app::Editor editor) override;
+  std::vector<std::string> LegacySelection() const override;
+  void SetLegacySelection(const std::vector<std::string>& names) override;
+  int FilterIndex(app::Editor editor) const override;
+  void SetFilterIndex(app::Editor editor, int index) override;
+  void SetOutputLabel(const std::string& text) override;
   void SetCaption(const std::string& caption) override;
+  void SetControlsEnabled(bool enabled) override;
   void ShowProgressBar(bool visible) override;
   void SetProgress(int percent) override;
-  void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override;
+  void SetBusyCursor(bool busy) override;
+  void ProcessMessages() override;
+  void RunJobSoon() override;
+  void CloseWindow() override;
+  bool IsMinimized() const override;
+  void Restore() override;
+  void BringToFront() override;
+  void JobFinished(app::JobEnd end) override;
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
+                                app::MessageButtons buttons) override;
+  app::DialogResult ShowErrorDialog(const app::Ui::ErrorDialogTexts& texts, const std::string& message,
+                                    const app::FailedFile& file) override;
+  std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
+                                             const std::string& value) override;
+  void ShowReport(const std::vector<ImportedDatabase>& imported) override;
 
   // --- platform::MainWindowMessages: the workspace's notices ---
   void Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
@@ -91,24 +108,15 @@ class MainWindow : public QWidget, public app::JobUi, public platform::MainWindo
  private:
   void BuildControls();
   void AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor);
-  void PrepareFirstShow();
-  void RunJob();
-  void DeriveOutputName();
-  void ApplyOutputFilter();
-  app::JobRequest RequestFromEditors() const;
-  void SetControlsEnabled(bool enabled);
-  // Shows what the job's imports left out, if anything, once.
-  void ShowJobReport();
+  ListEdit* EditorOf(app::Editor editor) const;
+  FileNameEdit* FileEditorOf(app::Editor editor) const;
   void PresentReport(const std::vector<ImportedDatabase>& imported);
 
-  app::JobDriver driver_;
+  app::MainForm form_;
   QString command_line_file_;
-  HostLink host_;
   MessagePresenter presenter_;
   ReportPresenter report_presenter_;
-  std::vector<ImportedDatabase> imported_;  // the current job's
   bool shown_ = false;
-  bool job_running_ = false;
 
   QTabWidget* tabs_ = nullptr;
   QWidget* legacy_tab_ = nullptr;

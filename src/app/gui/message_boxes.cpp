@@ -3,10 +3,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdlib>
-#include <iostream>
 #include <utility>
 #include <vector>
+
+#include "app/main_form.h"
 
 namespace travesa::gui {
 namespace {
@@ -57,10 +57,6 @@ QMessageBox::Icon IconOf(MessageKind kind) {
 
 DialogResult Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                  const std::vector<Button>& buttons) {
-  if (UnattendedRun()) {
-    std::cerr << caption << ": " << text << '\n';
-    return buttons.front().result;
-  }
   QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton,
                   parent);
   std::vector<std::pair<QAbstractButton*, DialogResult>> added;
@@ -74,8 +70,6 @@ DialogResult Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& cap
 
 }  // namespace
 
-bool UnattendedRun() { return std::getenv("TRAVESA_UNATTENDED") != nullptr; }
-
 DialogResult ShowMessageBox(QWidget* parent, MessageKind kind, const std::string& caption,
                             const std::string& text, MessageButtons buttons) {
   return Ask(parent, IconOf(kind), caption, text, ButtonsOf(buttons));
@@ -83,10 +77,7 @@ DialogResult ShowMessageBox(QWidget* parent, MessageKind kind, const std::string
 
 DialogResult ShowArchiveErrorDialog(QWidget* parent, const app::Ui::ErrorDialogTexts& texts,
                                     const std::string& message, const app::FailedFile& file) {
-  const std::string text = texts.error_label + " " + message + "\n" + texts.file_label + " " + file.name +
-                           "\n" + std::to_string(file.size) + " bytes  " + file.date + "\n\n" +
-                           texts.question;
-  return Ask(parent, QMessageBox::Warning, texts.caption, text,
+  return Ask(parent, QMessageBox::Warning, texts.caption, app::FailedFileText(texts, message, file),
              {{texts.yes.c_str(), DialogResult::Yes},
               {texts.yes_to_all.c_str(), DialogResult::YesToAll},
               {texts.no.c_str(), DialogResult::No}});
@@ -94,7 +85,6 @@ DialogResult ShowArchiveErrorDialog(QWidget* parent, const app::Ui::ErrorDialogT
 
 std::optional<std::string> ShowInputLine(QWidget* parent, const std::string& caption,
                                          const std::string& prompt, const std::string& value) {
-  if (UnattendedRun()) return std::nullopt;
   bool ok = false;
   const QString text =
       QInputDialog::getText(parent, QString::fromStdString(caption), QString::fromStdString(prompt),

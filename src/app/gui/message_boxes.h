@@ -1,9 +1,7 @@
 #pragma once
 // The window's message boxes, input line and the archive's error dialog,
-// with the Spanish button texts. In an unattended run (TRAVESA_UNATTENDED
-// set, for scripted runs and tests) nothing is shown: the text goes to
-// standard error and the first button is the answer; the window then also
-// imports a file named on the command line at once.
+// with the Spanish button texts. (An unattended run never reaches them:
+// app::MainForm answers for it.)
 
 #include <QWidget>
 #include <optional>
@@ -12,8 +10,6 @@
 #include "app/ui.h"
 
 namespace travesa::gui {
-
-bool UnattendedRun();
 
 app::DialogResult ShowMessageBox(QWidget* parent, app::MessageKind kind, const std::string& caption,
                                       const std::string& text, app::MessageButtons buttons);

@@ -30,8 +30,4 @@ std::optional<WindowMessage> HostWindow::Wait(int timeout_ms) {
   return WaitForMessage(*state_->listener, timeout_ms);
 }
 
-bool PostToHostWindow(std::uint32_t host_wnd, const WindowMessage& message) {
-  return PostWindowMessage(HostWindowSocket(host_wnd), message);
-}
-
 }  // namespace travesa::platform

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/window_post.h"
 
 namespace travesa::platform {
 namespace {
@@ -68,10 +67,6 @@ std::optional<WindowMessage> HostWindow::Wait(int timeout_ms) {
     // Wakes when a message arrives for this thread, or when the time is up.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
   }
-}
-
-bool PostToHostWindow(std::uint32_t host_wnd, const WindowMessage& message) {
-  return PostWindowMessage(host_wnd, message);
 }
 
 }  // namespace travesa::platform

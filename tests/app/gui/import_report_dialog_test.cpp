@@ -28,11 +28,11 @@ std::vector<ImportedDatabase> LongReport() {
 
 TEST(ImportReportDialog, OneLinePerDatabaseAndTheFullListInTheDetails) {
   const auto imported = LongReport();
-  const QStringList summary = ReportSummary(imported).split('\n');
+  const QStringList summary = QString::fromStdString(app::ReportSummary(imported)).split('\n');
   ASSERT_EQ(summary.size(), 3);
   EXPECT_EQ(summary[0],
             QString::fromUtf8("Granja0.QRW: Nut.DB 200, Ins.DB 400, Val.DB 80000 — 300 no importados"));
-  const QString details = ReportDetails(imported);
+  const QString details = QString::fromStdString(app::ReportDetails(imported));
   EXPECT_EQ(details.count("Mezcla 299"), 3);
   EXPECT_TRUE(details.contains("Granja2.QRW"));
 }

@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, ABatchShowsOneReportAtItsEnd) {
   ASSERT_EQ(reports_.size(), 1u);
   ASSERT_EQ(reports_[0].size(), 3u);
   EXPECT_EQ(reports_[0][0].db_file, data_ / "C.QRW");
-  EXPECT_EQ(ReportSummary(reports_[0]).count('\n'), 2);
+  EXPECT_EQ(std::ranges::count(app::ReportSummary(reports_[0]), '\n'), 2);
   EXPECT_THAT(messages_, ElementsAre(app::kImported));
 }
 

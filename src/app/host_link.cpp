@@ -1,10 +1,10 @@
-#include "app/gui/host_link.h"
+#include "app/host_link.h"
 
 #include <exception>
 
-#include "platform/local_message.h"
+#include "platform/window_messages.h"
 
-namespace travesa::gui {
+namespace travesa::app {
 
 void HostLink::Detect() {
   block_ = platform::OpenShareBlock(false, block_name_, platform::kShareBlockSize);
@@ -18,8 +18,8 @@ void HostLink::HandOff(const std::string& legacy_file, const std::string& db_fil
     platform::WriteShortString(block, platform::kLegacyFileOffset, legacy_file);
     platform::WriteShortString(block, platform::kDbFileOffset, db_file);
     block[platform::kWorkFolderLeftOffset] = work_folder_left ? 1 : 0;
-    platform::PostWindowMessage(platform::HostWindowSocket(platform::ReadHostWnd(block)),
-                                {platform::WM_IMPORTER, platform::kImporterHostNotified, 0});
+    platform::PostToHostWindow(platform::ReadHostWnd(block),
+                               {platform::WM_IMPORTER, platform::kImporterHostNotified, 0});
   } catch (const std::exception&) {
     // The host may have gone; the window still closes.
   }
@@ -27,4 +27,4 @@ void HostLink::HandOff(const std::string& legacy_file, const std::string& db_fil
   started_by_host_ = false;
 }
 
-}  // namespace travesa::gui
+}  // namespace travesa::app

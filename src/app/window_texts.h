@@ -1,9 +1,8 @@
 #pragma once
-// The texts of the main window, as the user sees them.
+// The texts of the main window, as the user sees them, whichever toolkit
+// draws it.
 
-namespace travesa::gui {
-
-inline constexpr char kWindowClassName[] = "Travesa para Quorel";
+namespace travesa::app {
 
 inline constexpr char kInstructions[] =
     "Para importar bases de datos de Quorel 2.0 o Mixit 2+ siga las instrucciones:";
@@ -42,4 +41,8 @@ inline constexpr char kLegacyDialogTitle[] = "Indicar archivo yaq";
 inline constexpr char kUpdateDialogTitle[] = "Indicar ubicación del archivo qrw";
 inline constexpr char kOutputDialogTitle[] = "Indicar ubicación del archivo";
 
-}  // namespace travesa::gui
+// The report after an import that left items out.
+inline constexpr char kReportCaption[] = "Resumen de la importación";
+inline constexpr char kReportDetailsLabel[] = "&Detalles:";
+
+}  // namespace travesa::app

@@ -8,7 +8,7 @@
 
 #include "platform/share_block.h"
 
-namespace travesa::gui {
+namespace travesa::app {
 
 class HostLink {
  public:
@@ -30,4 +30,4 @@ class HostLink {
   bool started_by_host_ = false;
 };
 
-}  // namespace travesa::gui
+}  // namespace travesa::app

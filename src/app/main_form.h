@@ -1,0 +1,80 @@
+#pragma once
+// The main window's rules, whatever toolkit draws it: the first show, the
+// output names derived after a list dialog, the job started by "&Importar"
+// (one at a time, the controls disabled, the report at its end), the close
+// refused during a job and the hand-off to a host, and WM_IMPORTER. The
+// window (app::MainFormView) only shows; the jobs' steps live in
+// app::JobDriver.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/host_link.h"
+#include "app/job_driver.h"
+#include "app/job_ui.h"
+#include "app/main_form_view.h"
+#include "platform/window_messages.h"
+
+namespace travesa::app {
+
+class MainForm : public JobUi {
+ public:
+  // main_window receives the workspace's notices; share_block: the host's
+  // block to look for (tests use their own).
+  MainForm(MainFormView& view, targetdb::Importer& importer, std::filesystem::path program_folder,
+           platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
+           platform::MainWindowMessages* main_window, std::string share_block = platform::kShareBlockName);
+
+  // The window's first show; command_line_file is empty without one.
+  void FirstShow(const std::string& command_line_file);
+  // A list dialog of the legacy or update editor closed with a choice.
+  void SourceChosen();
+  // The output editor's dialog closed with a choice.
+  void OutputChosen();
+  // "&Importar".
+  void RunJob();
+  // The window is asked to close: false during a job; otherwise a
+  // host-started run hands its names to the host.
+  bool Closing();
+  // WM_IMPORTER as it reaches the window: code 5 brings it forward, every
+  // other code is dropped.
+  void HandleImporterMessage(const platform::WindowMessage& message);
+
+  bool StartedByHost() const { return host_.StartedByHost(); }
+  bool JobRunning() const { return job_running_; }
+  const JobDriver& driver() const { return driver_; }
+
+  // --- app::JobUi, for the driver: boxes through the view, or to
+  // standard error in an unattended run ---
+  DialogResult ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
+                           MessageButtons buttons) override;
+  DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
+                               const FailedFile& file) override;
+  std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
+                                             const std::string& value) override;
+  void ProcessMessages() override;
+  void SetBusyCursor(bool busy) override;
+  void SetCaption(const std::string& caption) override;
+  void ShowProgressBar(bool visible) override;
+  void SetProgress(int percent) override;
+  void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override;
+
+ private:
+  JobRequest RequestFromEditors() const;
+  // Shows what the job's imports left out, if anything, once.
+  void ShowJobReport();
+
+  MainFormView& view_;
+  JobDriver driver_;
+  HostLink host_;
+  std::vector<ImportedDatabase> imported_;  // the current job's
+  bool job_running_ = false;
+};
+
+// The text of the archive's error question: the error, the file that
+// failed (name, size, date) and the question.
+std::string FailedFileText(const Ui::ErrorDialogTexts& texts, const std::string& message,
+                           const FailedFile& file);
+
+}  // namespace travesa::app

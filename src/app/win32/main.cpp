@@ -1,0 +1,56 @@
+// Travesa's window on Windows. One copy per desktop: a second start finds
+// the first by its class name, asks it to come forward and ends at once,
+// its own argument unused.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/win32/native_main_window.h"
+#include "base/interrupt_cleanup.h"
+#include "platform/console.h"
+#include "platform/desktop/native_ui/native_dialogs.h"
+#include "platform/desktop/native_ui/native_window.h"
+#include "platform/program_folder.h"
+#include "platform/window_messages.h"
+#include "platform/window_post.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Uso: travesa [ARCHIVO.yaq]\n"
+    "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
+    "  \"Importar de Quorel v2.0\".\n"
+    "  --help  muestra esta ayuda\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace travesa;
+  const std::vector<std::string> arguments = platform::Utf8Arguments(argc, argv);
+  if (arguments.size() > 1 && (arguments[1] == "--help" || arguments[1] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (const std::uint32_t running = platform::FindMainWindow(); running != 0) {
+    platform::PostWindowMessage(running, {platform::WM_IMPORTER, platform::kImporterBringToFront, 0});
+    return 0;
+  }
+  // A job's unfinished files go with the process if it is ended.
+  base::InstallInterruptCleanup();
+  try {
+    targetdb::Importer importer;
+    app::win32::NativeMainWindow window(importer, platform::ProgramFolder(),
+                                        arguments.size() > 1 ? arguments[1] : std::string(), {});
+    window.Show();
+    return platform::native_ui::RunMessageLoop();
+  } catch (const std::exception& e) {
+    // Nothing of the window is left to show it in.
+    std::cerr << e.what() << '\n';
+    platform::native_ui::ShowMessageBox(0, platform::native_ui::BoxIcon::Error, platform::kMainWindowClassName,
+                                        e.what(), platform::native_ui::BoxButtons::Ok);
+    return 1;
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Windows only: the system's boxes and list dialogs, and two small dialogs
+// of our own (an input line, a report), over a window of native_window.h.
+// Texts are UTF-8; `owner` is the owning window's handle (0 for none).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace travesa::platform::native_ui {
+
+enum class BoxIcon { Warning, Error, Information, Question };
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+// MessageBoxW; the answer is the system's result code (IDOK = 1 ... IDNO =
+// 7), 0 when the box was closed without one.
+int ShowMessageBox(std::uintptr_t owner, BoxIcon icon, const std::string& caption, const std::string& text,
+                   BoxButtons buttons);
+
+// A warning with buttons of the caller's texts (the first is the default);
+// the index of the one pressed, or nullopt when the box was closed.
+std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::string& caption,
+                                          const std::string& text, const std::vector<std::string>& buttons);
+
+// A line to edit under a prompt, with OK and Cancel; nullopt on Cancel.
+std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption, const std::string& prompt,
+                                   const std::string& value);
+
+// A summary above a read-only, scrolling details area, and OK; no taller
+// than the screen's work area.
+void ShowReport(std::uintptr_t owner, const std::string& caption, const std::string& summary,
+                const std::string& details_label, const std::string& details);
+
+// The open and save dialogs. filter: "description|pattern|description|..."
+struct FileDialog {
+  std::string title;
+  std::string filter;
+  std::string default_extension;  // ".yaq", without the dot in the dialog
+  std::string file_name;          // shown at the start
+  int filter_index = 1;           // from 1
+  bool save = false;
+  bool multiple = false;  // an open dialog choosing several files
+};
+struct FileChoice {
+  std::vector<std::string> files;
+  int filter_index = 1;
+};
+std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& dialog);
+
+// The system's folder dialog with a guiding text.
+std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text);
+
+}  // namespace travesa::platform::native_ui

@@ -1,0 +1,239 @@
+#include "platform/desktop/native_ui/native_dialogs.h"
+
+#include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include "dialog_template.h"
+#include "wide_text.h"
+
+namespace travesa::platform::native_ui {
+namespace {
+
+UINT IconStyle(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Warning:
+      return MB_ICONWARNING;
+    case BoxIcon::Error:
+      return MB_ICONERROR;
+    case BoxIcon::Information:
+      return MB_ICONINFORMATION;
+    case BoxIcon::Question:
+      return MB_ICONQUESTION;
+  }
+  return 0;
+}
+
+UINT ButtonStyle(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::Ok:
+      return MB_OK;
+    case BoxButtons::OkCancel:
+      return MB_OKCANCEL;
+    case BoxButtons::YesNo:
+      return MB_YESNO;
+    case BoxButtons::YesNoCancel:
+      return MB_YESNOCANCEL;
+    case BoxButtons::RetryCancel:
+      return MB_RETRYCANCEL;
+    case BoxButtons::AbortRetryIgnore:
+      return MB_ABORTRETRYIGNORE;
+  }
+  return MB_OK;
+}
+
+// The edit controls show line breaks only as CR LF.
+std::wstring WithCrLf(const std::string& text) {
+  std::wstring wide;
+  for (wchar_t c : Wide(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
+  }
+  return wide;
+}
+
+// "a|b|c|d" as the dialogs take it: "a\0b\0c\0d\0\0".
+std::wstring FilterList(const std::string& filter) {
+  std::wstring list = Wide(filter);
+  for (wchar_t& c : list)
+    if (c == L'|') c = L'\0';
+  list.push_back(L'\0');
+  list.push_back(L'\0');
+  return list;
+}
+
+constexpr int kLineEditId = 100;
+
+struct LineDialog {
+  std::wstring prompt, value;
+};
+
+INT_PTR CALLBACK LineProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      auto* line = reinterpret_cast<LineDialog*>(lparam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      SetDlgItemTextW(dialog, kLineEditId, line->value.c_str());
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) {
+        auto* line = reinterpret_cast<LineDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        const HWND edit = GetDlgItem(dialog, kLineEditId);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+        line->value = text;
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+struct ReportTexts {
+  std::wstring summary, details;
+};
+constexpr int kSummaryId = 101, kDetailsId = 102;
+
+INT_PTR CALLBACK ReportProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    const auto* texts = reinterpret_cast<const ReportTexts*>(lparam);
+    SetDlgItemTextW(dialog, kSummaryId, texts->summary.c_str());
+    SetDlgItemTextW(dialog, kDetailsId, texts->details.c_str());
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int ShowMessageBox(std::uintptr_t owner, BoxIcon icon, const std::string& caption, const std::string& text,
+                   BoxButtons buttons) {
+  return MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(),
+                     IconStyle(icon) | ButtonStyle(buttons) | MB_SETFOREGROUND);
+}
+
+std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::string& caption,
+                                          const std::string& text, const std::vector<std::string>& buttons) {
+  constexpr int kFirstButtonId = 100;
+  std::vector<std::wstring> texts;
+  for (const auto& button : buttons) texts.push_back(Wide(button));
+  std::vector<TASKDIALOG_BUTTON> task_buttons;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    task_buttons.push_back({kFirstButtonId + static_cast<int>(i), texts[i].c_str()});
+  const std::wstring wide_caption = Wide(caption), wide_text = Wide(text);
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = Hwnd(owner);
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.pszWindowTitle = wide_caption.c_str();
+  config.pszMainIcon = TD_WARNING_ICON;
+  config.pszContent = wide_text.c_str();
+  config.cButtons = static_cast<UINT>(task_buttons.size());
+  config.pButtons = task_buttons.data();
+  config.nDefaultButton = kFirstButtonId;
+  int pressed = 0;
+  if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return std::nullopt;
+  if (pressed < kFirstButtonId || pressed >= kFirstButtonId + static_cast<int>(buttons.size())) return std::nullopt;
+  return static_cast<std::size_t>(pressed - kFirstButtonId);
+}
+
+std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption, const std::string& prompt,
+                                   const std::string& value) {
+  LineDialog line{Wide(prompt), Wide(value)};
+  DialogTemplate dialog(caption, 240, 64);
+  dialog.Add(kStaticAtom, SS_LEFT, 7, 7, 226, 10, -1, prompt);
+  dialog.Add(kEditAtom, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 7, 20, 226, 12, kLineEditId, {});
+  dialog.Add(kButtonAtom, WS_TABSTOP | BS_DEFPUSHBUTTON, 129, 42, 50, 14, IDOK, "Aceptar");
+  dialog.Add(kButtonAtom, WS_TABSTOP | BS_PUSHBUTTON, 183, 42, 50, 14, IDCANCEL, "Cancelar");
+  if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Hwnd(owner), LineProcedure,
+                              reinterpret_cast<LPARAM>(&line)) != IDOK)
+    return std::nullopt;
+  return Narrow(line.value);
+}
+
+void ShowReport(std::uintptr_t owner, const std::string& caption, const std::string& summary,
+                const std::string& details_label, const std::string& details) {
+  DialogTemplate dialog(caption, 320, 200);
+  dialog.Add(kEditAtom, ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 7, 306, 40, kSummaryId, {});
+  dialog.Add(kStaticAtom, SS_LEFT, 7, 52, 306, 10, -1, details_label);
+  dialog.Add(kEditAtom,
+             WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL |
+                 ES_AUTOHSCROLL,
+             7, 63, 306, 110, kDetailsId, {});
+  dialog.Add(kButtonAtom, WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, "Aceptar");
+  ReportTexts texts{WithCrLf(summary), WithCrLf(details)};
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Hwnd(owner), ReportProcedure,
+                          reinterpret_cast<LPARAM>(&texts));
+}
+
+std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& dialog) {
+  const std::wstring filter = FilterList(dialog.filter), title = Wide(dialog.title);
+  const std::wstring extension = Wide(dialog.default_extension.starts_with('.') ? dialog.default_extension.substr(1)
+                                                                                : dialog.default_extension);
+  std::wstring buffer = Wide(dialog.file_name);
+  buffer.resize(64 * 1024, L'\0');
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = Hwnd(owner);
+  request.lpstrFilter = filter.c_str();
+  request.nFilterIndex = static_cast<DWORD>(dialog.filter_index);
+  request.lpstrFile = buffer.data();
+  request.nMaxFile = static_cast<DWORD>(buffer.size());
+  request.lpstrTitle = title.c_str();
+  request.lpstrDefExt = extension.c_str();
+  request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!dialog.save) {
+    request.Flags |= OFN_NOVALIDATE | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOTESTFILECREATE;
+    if (dialog.multiple) request.Flags |= OFN_ALLOWMULTISELECT;
+  }
+  const BOOL chosen = dialog.save ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request);
+  if (!chosen) return std::nullopt;
+
+  FileChoice choice;
+  choice.filter_index = static_cast<int>(request.nFilterIndex);
+  // One name, or the folder followed by the names chosen in it.
+  const std::wstring first(buffer.c_str());
+  const wchar_t* next = buffer.c_str() + first.size() + 1;
+  if (*next == L'\0') {
+    choice.files.push_back(Narrow(first));
+    return choice;
+  }
+  while (*next != L'\0') {
+    const std::wstring name(next);
+    choice.files.push_back(Narrow(first + L"\\" + name));
+    next += name.size() + 1;
+  }
+  return choice;
+}
+
+std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring title = Wide(text);
+  BROWSEINFOW request{};
+  request.hwndOwner = Hwnd(owner);
+  request.lpszTitle = title.c_str();
+  request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  std::optional<std::string> folder;
+  if (PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request)) {
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetPathFromIDListW(chosen, path)) folder = Narrow(path);
+    CoTaskMemFree(chosen);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return folder;
+}
+
+}  // namespace travesa::platform::native_ui

@@ -1,0 +1,313 @@
+// The Windows window built in this process and driven by window messages,
+// as a user's clicks and keys reach it; the boxes and list dialogs answer
+// through the window's replaceable presenters.
+
+#include "app/win32/native_main_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/job_texts.h"
+#include "base/utf8_path.h"
+#include "platform/share_block.h"
+#include "platform/window_post.h"
+#include "sample_sources.h"
+#include "testing/scratch_dir.h"
+
+namespace travesa::app::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+// A class name of the tests' own: a travesa.exe started meanwhile by the
+// process tests must not find these windows.
+constexpr char kTestClassName[] = "Travesa para Quorel (ventana de prueba)";
+
+HWND Hwnd(std::uintptr_t handle) { return reinterpret_cast<HWND>(handle); }
+
+class NativeWindowTest : public ::testing::Test {
+ protected:
+  ~NativeWindowTest() override { platform::RemoveShareBlock(block_name_); }
+
+  std::unique_ptr<NativeMainWindow> Show(const std::string& command_line_file = {}) {
+    auto window = std::make_unique<NativeMainWindow>(
+        importer_, home_.path(), command_line_file,
+        NativeMainWindow::Options{.class_name = kTestClassName, .share_block = block_name_,
+                                  .ends_message_loop = false});
+    window->SetMessagePresenter([this](MessageKind, const std::string&, const std::string& text, MessageButtons) {
+      messages_.push_back(text);
+      return DialogResult::Ok;
+    });
+    window->SetReportPresenter([this](const std::vector<ImportedDatabase>& imported) { reports_.push_back(imported); });
+    window->OnJobFinished([this](JobEnd end) { ends_.push_back(end); });
+    window->Show();
+    ui::ProcessMessages();
+    return window;
+  }
+
+  // A click on a button, as the mouse gives it.
+  static void Press(ui::Button& button) {
+    SendMessageW(Hwnd(button.Handle()), BM_CLICK, 0, 0);
+    ui::ProcessMessages();
+  }
+
+  // A key posted to the control with the focus, as the keyboard gives it.
+  static void Key(UINT message, WPARAM key, LPARAM flags = 0) {
+    PostMessageW(GetFocus(), message, key, flags);
+    ui::ProcessMessages();
+  }
+  static void AltKey(char letter) { Key(WM_SYSKEYDOWN, static_cast<WPARAM>(letter), 1 << 29); }
+
+  std::string Data(const std::string& name) const { return base::PathUtf8(data_.path() / name); }
+
+  static NativeMainWindow::FileDialogRunner Choose(std::vector<std::string> files, int filter = 1) {
+    return [files, filter](const ui::FileDialog&) { return std::optional<ui::FileChoice>({files, filter}); };
+  }
+
+  test::ScratchDir home_;
+  test::ScratchDir data_;
+  targetdb::Importer importer_;
+  std::string block_name_ = "TravesaNativeTest" + std::to_string(GetCurrentProcessId());
+  std::vector<std::string> messages_;
+  std::vector<std::vector<ImportedDatabase>> reports_;
+  std::vector<JobEnd> ends_;
+};
+
+TEST_F(NativeWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
+  auto window = Show();
+
+  EXPECT_EQ(window->window().Title(), "Travesa para Quorel v1.02F9");
+  EXPECT_EQ(window->tabs().Title(0), "Importar de Quorel v2.0");
+  EXPECT_EQ(window->tabs().Title(1), "Importar de Mixit 2.0+");
+  EXPECT_EQ(window->tabs().Title(2), "Actualizar .QRW");
+  EXPECT_EQ(window->tabs().Current(), 2);
+  EXPECT_TRUE(window->editor(Editor::UpdateFile).edit->HasFocus());
+  EXPECT_TRUE(window->editor(Editor::UpdateFile).edit->IsVisible());
+  EXPECT_FALSE(window->editor(Editor::LegacyFile).edit->IsVisible());
+  EXPECT_EQ(window->outputLabel().Text(), "&Ubicación de la base de datos a crear:");
+  EXPECT_EQ(window->importButton().Text(), "&Importar");
+  EXPECT_EQ(window->closeButton().Text(), "&Cerrar");
+  for (ui::Button* button : {&window->importButton(), &window->closeButton()})
+    EXPECT_NE(SendMessageW(Hwnd(button->Handle()), BM_GETIMAGE, IMAGE_ICON, 0), 0) << button->Text();
+  const ui::Box client = window->window().ClientSize();
+  EXPECT_EQ(client.width, MulDiv(534, window->window().Dpi(), 96));
+  EXPECT_EQ(client.height, MulDiv(351, window->window().Dpi(), 96));
+  EXPECT_FALSE(window->progressBar().IsVisible());
+  EXPECT_FALSE(window->StartedByHost());
+  EXPECT_EQ(FindWindowA(kTestClassName, nullptr), Hwnd(window->window().Handle()));
+}
+
+TEST_F(NativeWindowTest, ACommandLineFileFillsTheLegacyTab) {
+  auto window = Show("C:\\datos\\Granja.yaq");
+
+  EXPECT_EQ(window->tabs().Current(), 0);
+  EXPECT_EQ(window->EditorText(Editor::LegacyFile), "C:\\datos\\Granja.yaq");
+  EXPECT_THAT(window->LegacySelection(), ElementsAre("C:\\datos\\Granja.yaq"));
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "C:\\datos\\Granja.QRW");
+  EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->HasFocus());
+  EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->IsVisible());
+}
+
+TEST_F(NativeWindowTest, F2AndTheButtonOpenTheListDialogAndABatchNamesAPattern) {
+  auto window = Show();
+  window->ShowTab(SourceTab::Legacy);
+  std::vector<ui::FileDialog> asked;
+  window->SetFileDialogRunner([&](const ui::FileDialog& dialog) {
+    asked.push_back(dialog);
+    return std::optional<ui::FileChoice>({{"C:\\y\\A.yaq", "C:\\y\\B.yaq", "C:\\y\\C.yaq"}, 1});
+  });
+
+  window->FocusEditor(Editor::LegacyFile);
+  Key(WM_KEYDOWN, VK_F2);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "Indicar archivo yaq");
+  EXPECT_EQ(asked[0].filter, "Archivo Yaq (*.yaq)|*.yaq|Todos los Archivos (*.*)|*.*");
+  EXPECT_TRUE(asked[0].multiple);
+  EXPECT_FALSE(asked[0].save);
+  EXPECT_EQ(window->outputLabel().Text(), "Ubicación de los archivos *.QRW a crear");
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "C:\\y\\*.QRW");
+
+  Press(*window->editor(Editor::LegacyFile).button);
+  EXPECT_EQ(asked.size(), 2u);
+  // A name typed by hand replaces the selection.
+  window->FocusEditor(Editor::LegacyFile);
+  SendMessageW(GetFocus(), WM_CHAR, 'x', 0);
+  EXPECT_TRUE(window->LegacySelection().empty());
+}
+
+TEST_F(NativeWindowTest, TheOutputFilterChoosesTheExtension) {
+  struct Case {
+    int filter;
+    const char* expected;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{2, "C:\\q\\Nueva.QRV"}, Case{1, "C:\\q\\Nueva.QRW"}, Case{3, "C:\\q\\Nueva.QRW"}}) {
+    window->SetFileDialogRunner(Choose({"C:\\q\\Nueva.txt"}, c.filter));
+    Press(*window->editor(Editor::OutputFile).button);
+    EXPECT_EQ(window->EditorText(Editor::OutputFile), c.expected) << c.filter;
+  }
+}
+
+TEST_F(NativeWindowTest, InputIsRefusedWithTheSystemsMessages) {
+  struct Case {
+    SourceTab tab;
+    Editor editor;
+    std::string message;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{SourceTab::Legacy, Editor::LegacyFile, "Se necesita un archivo .YAQ: " + Data("nada")},
+                        Case{SourceTab::Mixit, Editor::MixitFolder, "Se necesita un directorio Mixit."},
+                        Case{SourceTab::Update, Editor::UpdateFile, "Se necesita un archivo .QRW"}}) {
+    messages_.clear();
+    window->ShowTab(c.tab);
+    window->SetEditorText(c.editor, Data("nada"));
+    Press(window->importButton());
+    EXPECT_THAT(messages_, ElementsAre(c.message));
+    EXPECT_EQ(ends_.back(), JobEnd::InputRefused);
+  }
+}
+
+TEST_F(NativeWindowTest, AnImportThenUpdatesEndWithTheirBoxes) {
+  test::WriteYaqFile(data_.path() / "Granja.yaq", "G");
+  auto window = Show(Data("Granja.yaq"));
+
+  Press(window->importButton());
+  EXPECT_THAT(messages_, ElementsAre(kImported));
+  EXPECT_TRUE(fs::exists(data_.path() / "Granja.QRW"));
+  EXPECT_EQ(window->window().Title(), kVersionCaption);
+
+  // The first update brings the new file to the current layout in place,
+  // the second finds nothing to do.
+  window->ShowTab(SourceTab::Update);
+  for (int run = 0; run < 2; ++run) {
+    window->SetEditorText(Editor::UpdateFile, Data("Granja.QRW"));
+    window->SetEditorText(Editor::OutputFile, Data("Granja.QRW"));
+    Press(window->importButton());
+  }
+  EXPECT_THAT(messages_, ElementsAre(kImported, kImported, kAlreadyUpToDate));
+  EXPECT_THAT(ends_, ElementsAre(JobEnd::Imported, JobEnd::Imported, JobEnd::AlreadyUpToDate));
+  EXPECT_TRUE(window->importButton().IsEnabled());
+  EXPECT_FALSE(window->progressBar().IsVisible());
+}
+
+// What the window looked like when its caption said "Importando datos...".
+struct DuringTheJob {
+  HWND window = nullptr;
+  bool seen = false, tabs_enabled = true, import_enabled = true, close_enabled = true, progress_shown = false;
+  bool still_open_after_close = false;
+  NativeMainWindow* native = nullptr;
+};
+DuringTheJob* watched = nullptr;
+
+LRESULT CALLBACK WatchCaption(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && watched && !watched->seen && call->hwnd == watched->window && call->message == WM_SETTEXT &&
+      std::wstring(reinterpret_cast<const wchar_t*>(call->lParam)) == L"Importando datos...") {
+    watched->seen = true;
+    NativeMainWindow& native = *watched->native;
+    watched->tabs_enabled = native.tabs().IsEnabled();
+    watched->import_enabled = native.importButton().IsEnabled();
+    watched->close_enabled = native.closeButton().IsEnabled();
+    watched->progress_shown = native.progressBar().IsVisible();
+    PostMessageW(watched->window, WM_CLOSE, 0, 0);  // reaches the window while the job runs
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(NativeWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns) {
+  test::WriteYaqFile(data_.path() / "Granja.yaq", "G");
+  auto window = Show(Data("Granja.yaq"));
+  DuringTheJob during{Hwnd(window->window().Handle())};
+  during.native = window.get();
+  watched = &during;
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchCaption, nullptr, GetCurrentThreadId());
+
+  Press(window->importButton());
+  UnhookWindowsHookEx(hook);
+  watched = nullptr;
+
+  ASSERT_TRUE(during.seen);
+  EXPECT_FALSE(during.tabs_enabled);
+  EXPECT_FALSE(during.import_enabled);
+  EXPECT_FALSE(during.close_enabled);
+  EXPECT_TRUE(during.progress_shown);
+  EXPECT_TRUE(window->window().IsOpen());
+  EXPECT_THAT(messages_, ElementsAre(kImported));
+  EXPECT_TRUE(window->tabs().IsEnabled());
+}
+
+TEST_F(NativeWindowTest, AltKeysReachTheirTabAndEditor) {
+  auto window = Show();
+  AltKey('Y');
+  EXPECT_EQ(window->tabs().Current(), 0);
+  EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->HasFocus());
+  AltKey('M');
+  EXPECT_EQ(window->tabs().Current(), 1);
+  EXPECT_TRUE(window->editor(Editor::MixitFolder).edit->HasFocus());
+  AltKey('U');
+  EXPECT_TRUE(window->editor(Editor::OutputFile).edit->HasFocus());
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "");
+}
+
+TEST_F(NativeWindowTest, TabWalksTheWindowTopToBottom) {
+  auto window = Show("C:\\datos\\Granja.yaq");
+  window->tabs().Focus();
+  std::vector<std::uintptr_t> walk{window->tabs().Handle()};
+  for (int i = 0; i < 6; ++i) {
+    Key(WM_KEYDOWN, VK_TAB);
+    walk.push_back(reinterpret_cast<std::uintptr_t>(GetFocus()));
+  }
+  EXPECT_EQ(walk, (std::vector<std::uintptr_t>{
+                      window->tabs().Handle(), window->editor(Editor::LegacyFile).edit->Handle(),
+                      window->editor(Editor::LegacyFile).button->Handle(),
+                      window->editor(Editor::OutputFile).edit->Handle(),
+                      window->editor(Editor::OutputFile).button->Handle(), window->importButton().Handle(),
+                      window->closeButton().Handle()}));
+}
+
+TEST_F(NativeWindowTest, OnlyCodeFiveChangesTheWindow) {
+  auto window = Show();
+  window->window().Minimize();
+  ui::ProcessMessages();
+  const auto number = static_cast<std::uint32_t>(window->window().Handle());
+  for (int code : {1, 8, 15, 22}) {
+    ASSERT_TRUE(platform::PostWindowMessage(number, {platform::WM_IMPORTER, code, code == 8 ? -1 : 0}));
+    ui::ProcessMessages();
+    EXPECT_TRUE(window->window().IsMinimized()) << code;
+  }
+  ASSERT_TRUE(platform::PostWindowMessage(number, {platform::WM_IMPORTER, platform::kImporterBringToFront, 0}));
+  ui::ProcessMessages();
+  EXPECT_FALSE(window->window().IsMinimized());
+}
+
+TEST_F(NativeWindowTest, ClosingAHostStartedWindowHandsTheNamesToTheHost) {
+  const HWND host_window = CreateWindowExW(0, L"STATIC", L"host", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(host_window, nullptr);
+  platform::ShareMapping host = platform::OpenShareBlock(true, block_name_, platform::kShareBlockSize);
+  ASSERT_TRUE(host.IsOpen());
+  platform::WriteHostWnd(host.View(), static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(host_window)));
+  host.View()[platform::kWorkFolderLeftOffset] = 7;
+
+  auto window = Show("C:\\datos\\Granja.yaq");
+  ASSERT_TRUE(window->StartedByHost());
+  window->window().Close();
+
+  EXPECT_FALSE(window->window().IsOpen());
+  EXPECT_EQ(platform::ReadShortString(host.View(), platform::kLegacyFileOffset), "C:\\datos\\Granja.yaq");
+  EXPECT_EQ(platform::ReadShortString(host.View(), platform::kDbFileOffset), "C:\\datos\\Granja.QRW");
+  EXPECT_EQ(host.View()[platform::kWorkFolderLeftOffset], 0);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, host_window, platform::WM_IMPORTER, platform::WM_IMPORTER, PM_REMOVE));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(platform::kImporterHostNotified));
+  EXPECT_EQ(message.lParam, 0);
+  DestroyWindow(host_window);
+}
+
+}  // namespace
+}  // namespace travesa::app::win32

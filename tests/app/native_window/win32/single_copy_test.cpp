@@ -1,0 +1,89 @@
+// travesa.exe as a process: a second copy finds the first by its class
+// name, asks it to come forward, and ends without a window of its own.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/utf8_path.h"
+#include "platform/window_messages.h"
+#include "sample_sources.h"
+#include "testing/scoped_env.h"
+#include "testing/scratch_dir.h"
+
+namespace travesa::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr DWORD kProgramMs = 120'000;  // a limit against hanging, not a speed check
+
+fs::path ProgramBeside(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return fs::path(std::wstring(self, length)).parent_path() / name;
+}
+
+// Starts travesa.exe with one argument (none when empty).
+PROCESS_INFORMATION StartTravesa(const fs::path& argument) {
+  std::wstring command_line = L"\"" + ProgramBeside(L"travesa.exe").wstring() + L"\"";
+  if (!argument.empty()) command_line += L" \"" + argument.wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    throw std::runtime_error("CreateProcessW");
+  CloseHandle(process.hThread);
+  return process;
+}
+
+HWND WaitForMainWindow() {
+  for (DWORD waited = 0; waited < kProgramMs; waited += 100) {
+    if (const HWND window = FindWindowA(platform::kMainWindowClassName, nullptr)) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+bool WaitUntilRestored(HWND window) {
+  for (DWORD waited = 0; waited < kProgramMs; waited += 100) {
+    if (!IsIconic(window)) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+TEST(SingleCopy, ASecondTravesaBringsTheFirstForwardAndEnds) {
+  test::ScratchDir home;
+  test::ScratchDir data;
+  test::ScopedEnv travesa_home("TRAVESA_HOME", home.path());
+  test::WriteYaqFile(data.path() / "Granja.yaq", "G");
+
+  PROCESS_INFORMATION first = StartTravesa({});
+  const HWND window = WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+
+  PROCESS_INFORMATION second = StartTravesa(data.path() / "Granja.yaq");
+  ASSERT_EQ(WaitForSingleObject(second.hProcess, kProgramMs), WAIT_OBJECT_0);
+  DWORD exit_code = 1;
+  GetExitCodeProcess(second.hProcess, &exit_code);
+  CloseHandle(second.hProcess);
+
+  EXPECT_EQ(exit_code, 0u);
+  EXPECT_TRUE(WaitUntilRestored(window));  // code 5 reached the first copy
+  EXPECT_EQ(FindWindowA(platform::kMainWindowClassName, nullptr), window);
+  EXPECT_EQ(WaitForSingleObject(first.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_FALSE(fs::exists(data.path() / "Granja.QRW"));  // the second copy's file is not imported
+
+  TerminateProcess(first.hProcess, 0);
+  WaitForSingleObject(first.hProcess, kProgramMs);
+  CloseHandle(first.hProcess);
+}
+
+}  // namespace
+}  // namespace travesa::app

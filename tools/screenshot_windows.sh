@@ -1,0 +1,60 @@
+#!/bin/sh
+# Takes the README's picture of the Windows window: runs travesa.exe of the
+# Windows build under Wine on a virtual X screen (Xvfb) with the demo's
+# legacy file, so the legacy tab is filled in, and cuts the window, with
+# the frame Wine draws for it, out of the screen.
+#
+#   tools/screenshot_windows.sh [BUILD] [WINDOWS_BUILD] [OUT.png]
+#
+# BUILD (default build) provides make_samples; WINDOWS_BUILD (default
+# build-win) travesa.exe and, in wine-shot-prefix, a Wine prefix of the
+# picture's own (made on first use) in which Wine draws the frames itself.
+set -eu
+
+build=${1:-build}
+win_build=${2:-build-win}
+out=${3:-docs/travesa-window-windows.png}
+wine=${WINE:-/usr/lib/wine/wine64}
+work=$(mktemp -d "${TMPDIR:-/tmp}/travesa-winshot-XXXXXX")
+display=:$((90 + $$ % 100))
+WINEPREFIX=$(cd "$win_build" && pwd)/wine-shot-prefix
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+cleanup() {
+  [ -n "${window:-}" ] && kill "$window" 2>/dev/null || true
+  DISPLAY=$display "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 800x600x24 -fbdir "$work" -nolisten tcp -nocursor &
+xvfb=$!
+sleep 1
+export DISPLAY=$display
+if [ ! -d "$WINEPREFIX" ]; then
+  "$wine" wineboot --init > /dev/null 2>&1
+fi
+# Without a window manager Wine draws each window's caption and border.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f > /dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+"$(dirname "$wine")/wineserver" --wait
+
+"$build/bin/make_samples" "$work/muestras" > /dev/null
+TRAVESA_HOME="$work/home" "$wine" "$win_build/bin/travesa.exe" "Z:$(echo "$work/muestras/Tambo.yaq" | tr / '\\')" &
+window=$!
+# The window, once it shows its version caption: its place on the screen.
+geometry=
+for _ in $(seq 60); do
+  geometry=$(xwininfo -root -tree 2>/dev/null | grep '"Travesa para Quorel v' | head -n 1 |
+             sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-*[0-9]*+-*[0-9]*  +\([0-9]*\)+\([0-9]*\).*/\3 \4 \1 \2/p')
+  [ -n "$geometry" ] && break
+  sleep 1
+done
+[ -n "$geometry" ] || { echo "the window did not show" >&2; exit 1; }
+sleep 2
+mkdir -p "$(dirname "$out")"
+# shellcheck disable=SC2086  # x y width height
+python3 "$(dirname "$0")/xwd_to_png.py" "$work/Xvfb_screen0" $geometry "$out"
+echo "$out"
