@@ -48,13 +48,14 @@ fuzz: bootstrap
 	  -DTRAVESA_FUZZ=ON -DTRAVESA_TESTS=OFF -DTRAVESA_BENCH=OFF -DTRAVESA_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# travesa-cli.exe and the test programs, cross-compiled with MinGW-w64, and
-# dist/travesa-<version>-win64.zip with the programs and a read-me.
+# The Windows programs and the test programs, cross-compiled with
+# MinGW-w64; dist/travesa-<version>-win64.zip with the programs and a
+# read-me, and the installer dist/Travesa-<version>-setup.exe.
 windows: bootstrap
 	cmake -S . -B $(WIN_BUILD) $(CMAKE_OPTS) --toolchain cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAVESA_WINE=$(WINE)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
-	cmake --build $(WIN_BUILD) --target windows-zip
+	cmake --build $(WIN_BUILD) --target windows-zip windows-setup
 
 # The prefix is made (or brought up to date) before the tests, which start
 # in parallel and would otherwise race to make it.

@@ -3,6 +3,7 @@
 // engine's private folder ("Temp") are made.
 
 #include <filesystem>
+#include <string>
 
 namespace travesa::platform {
 
@@ -14,5 +15,11 @@ namespace travesa::platform {
 std::filesystem::path ProgramFolder();
 // The same rule for a program run from executable_folder.
 std::filesystem::path ProgramFolderFor(const std::filesystem::path& executable_folder);
+// The folder of the running program's executable, where the programs it
+// starts stand beside it; empty when the system cannot say.
+std::filesystem::path ExecutableFolder();
+// The program `name` beside the running one, with the system's ending for
+// programs (".exe" on Windows).
+std::filesystem::path ProgramBeside(const std::string& name);
 
 }  // namespace travesa::platform

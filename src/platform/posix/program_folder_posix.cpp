@@ -8,12 +8,6 @@
 namespace travesa::platform {
 namespace {
 
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : executable.parent_path();
-}
-
 std::filesystem::path UserDataFolder() {
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && *data_home == '/') return data_home;
@@ -22,6 +16,14 @@ std::filesystem::path UserDataFolder() {
 }
 
 }  // namespace
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : executable.parent_path();
+}
+
+std::filesystem::path ProgramBeside(const std::string& name) { return ExecutableFolder() / (name); }
 
 std::filesystem::path ProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }
 

@@ -12,19 +12,6 @@
 namespace travesa::platform {
 namespace {
 
-std::filesystem::path ExecutableFolder() {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0) return {};
-    if (length < name.size()) {
-      name.resize(length);
-      return std::filesystem::path(name).parent_path();
-    }
-    name.resize(name.size() * 2);
-  }
-}
-
 // Whether files can be made in the folder: the access rules of Program
 // Files are only known by trying.
 bool CanWriteIn(const std::filesystem::path& folder) {
@@ -48,6 +35,21 @@ std::filesystem::path LocalAppData() {
 }
 
 }  // namespace
+
+std::filesystem::path ExecutableFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name).parent_path();
+    }
+    name.resize(name.size() * 2);
+  }
+}
+
+std::filesystem::path ProgramBeside(const std::string& name) { return ExecutableFolder() / (name + ".exe"); }
 
 std::filesystem::path ProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }
 
