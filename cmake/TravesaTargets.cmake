@@ -158,14 +158,23 @@ endfunction()
 # Fixtures shared between test programs are in tests/support and included as
 # "testing/..."; the others are included by file name from their folder.
 
+set(TRAVESA_SESSION_LOCK travesa-user-session)
+
 # One test program per tests/ folder, registered test by test in CTest.
 # Tests of one system's implementation stand in its posix/ or win32/
 # sub-folder. RESOURCES replaces a Windows test program's resources.
+# SESSION_LOCK marks tests that take what a user session has only once
+# (the main window's class, the single-copy claim, the block
+# "ShareImport"): no two such tests run at once.
 # NATIVE_ONLY names the sources that check against what only
 # the native build has (pxlib, Qt, programs run as POSIX processes) and
 # NATIVE_DEPS what they link; the Windows build leaves both out.
 function(travesa_tests name)
-  cmake_parse_arguments(ARG "" "RESOURCES" "DEPS;NATIVE_ONLY;NATIVE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SESSION_LOCK" "RESOURCES" "DEPS;NATIVE_ONLY;NATIVE_DEPS" ${ARGN})
+  set(lock)
+  if(ARG_SESSION_LOCK)
+    set(lock RESOURCE_LOCK ${TRAVESA_SESSION_LOCK})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${TRAVESA_SYSTEM_FOLDER}/*.cpp)
   if(WIN32)
@@ -193,6 +202,9 @@ function(travesa_tests name)
     # program is one CTest test, run through the emulator the toolchain
     # names. Its own output names any test that failed.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if(lock)
+      set_tests_properties(${name} PROPERTIES ${lock})
+    endif()
     return()
   endif()
   include(GoogleTest)
@@ -201,7 +213,7 @@ function(travesa_tests name)
   set(test_home ${CMAKE_BINARY_DIR}/test-home)
   file(MAKE_DIRECTORY ${test_home}/.local/share)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share")
+    PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share" ${lock})
 endfunction()
 
 # Runs the test program `name` (made by travesa_tests) once more with one
