@@ -159,6 +159,12 @@ endfunction()
 # "testing/..."; the others are included by file name from their folder.
 
 set(TRAVESA_SESSION_LOCK travesa-user-session)
+# Tests get a home of their own, so nothing they trash or save reaches the
+# real user's folders. The separators are escaped: the discovered tests'
+# properties are one list of names and values, in which a bare one would
+# turn the next setting into a property name.
+set(TRAVESA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(TRAVESA_TEST_ENVIRONMENT "HOME=${TRAVESA_TEST_HOME}\\;XDG_DATA_HOME=${TRAVESA_TEST_HOME}/.local/share")
 
 # One test program per tests/ folder, registered test by test in CTest.
 # Tests of one system's implementation stand in its posix/ or win32/
@@ -208,12 +214,9 @@ function(travesa_tests name)
     return()
   endif()
   include(GoogleTest)
-  # Tests get a home of their own, so nothing they trash or save reaches the
-  # real user's folders.
-  set(test_home ${CMAKE_BINARY_DIR}/test-home)
-  file(MAKE_DIRECTORY ${test_home}/.local/share)
+  file(MAKE_DIRECTORY ${TRAVESA_TEST_HOME}/.local/share)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share" ${lock})
+    PROPERTIES ENVIRONMENT "${TRAVESA_TEST_ENVIRONMENT}" ${lock})
 endfunction()
 
 # Runs the test program `name` (made by travesa_tests) once more with one
@@ -224,10 +227,9 @@ function(travesa_tests_again name prefix setting)
     set_tests_properties(${prefix}${name} PROPERTIES ENVIRONMENT "${setting}")
     return()
   endif()
-  set(test_home ${CMAKE_BINARY_DIR}/test-home)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     TEST_PREFIX ${prefix}
-    PROPERTIES ENVIRONMENT "HOME=${test_home};XDG_DATA_HOME=${test_home}/.local/share;${setting}")
+    PROPERTIES ENVIRONMENT "${TRAVESA_TEST_ENVIRONMENT}\\;${setting}")
 endfunction()
 
 # A libFuzzer target built from one source file in fuzz/.

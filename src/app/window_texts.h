@@ -2,7 +2,20 @@
 // The texts of the main window, as the user sees them, whichever toolkit
 // draws it.
 
+#include <string_view>
+
 namespace travesa::app {
+
+// What `travesa --help` prints.
+inline constexpr char kWindowUsage[] =
+    "Uso: travesa [ARCHIVO.yaq]\n"
+    "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
+    "  \"Importar de Quorel v2.0\".\n"
+    "  --help  muestra esta ayuda\n";
+// The window's first argument asks for the usage instead of naming a file.
+inline bool AsksForHelp(std::string_view first_argument) {
+  return first_argument == "--help" || first_argument == "-h";
+}
 
 inline constexpr char kInstructions[] =
     "Para importar bases de datos de Quorel 2.0 o Mixit 2+ siga las instrucciones:";

@@ -2,35 +2,21 @@
 // running copy forward and ends.
 
 #include <QApplication>
-#include <cstring>
 #include <iostream>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
 #include "app/gui/spanish_texts.h"
+#include "app/window_texts.h"
 #include "base/interrupt_cleanup.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/window_messages.h"
 
-namespace {
-
-constexpr char kUsage[] =
-    "Uso: travesa [ARCHIVO.yaq]\n"
-    "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
-    "  \"Importar de Quorel v2.0\".\n"
-    "  --help  muestra esta ayuda\n";
-
-bool AsksForHelp(int argc, char** argv) {
-  return argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace travesa;
-  if (AsksForHelp(argc, argv)) {
-    std::cout << kUsage;
+  if (argc > 1 && app::AsksForHelp(argv[1])) {
+    std::cout << app::kWindowUsage;
     return 0;
   }
   std::unique_ptr<platform::MessageListener> listener;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/win32/native_main_window.h"
+#include "app/window_texts.h"
 #include "base/interrupt_cleanup.h"
 #include "platform/console.h"
 #include "platform/desktop/native_ui/native_dialogs.h"
@@ -17,21 +18,11 @@
 #include "platform/window_messages.h"
 #include "platform/window_post.h"
 
-namespace {
-
-constexpr char kUsage[] =
-    "Uso: travesa [ARCHIVO.yaq]\n"
-    "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
-    "  \"Importar de Quorel v2.0\".\n"
-    "  --help  muestra esta ayuda\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace travesa;
   const std::vector<std::string> arguments = platform::Utf8Arguments(argc, argv);
-  if (arguments.size() > 1 && (arguments[1] == "--help" || arguments[1] == "-h")) {
-    std::cout << kUsage;
+  if (arguments.size() > 1 && app::AsksForHelp(arguments[1])) {
+    std::cout << app::kWindowUsage;
     return 0;
   }
   if (const std::uint32_t running = platform::FindMainWindow(); running != 0) {
