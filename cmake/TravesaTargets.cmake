@@ -160,11 +160,10 @@ endfunction()
 
 set(TRAVESA_SESSION_LOCK travesa-user-session)
 # Tests get a home of their own, so nothing they trash or save reaches the
-# real user's folders. The separators are escaped: the discovered tests'
-# properties are one list of names and values, in which a bare one would
-# turn the next setting into a property name.
+# real user's folders. Each property of the discovered tests holds one
+# setting: their properties travel as one list of names and values, and a
+# second setting in a value would be read as a property name.
 set(TRAVESA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
-set(TRAVESA_TEST_ENVIRONMENT "HOME=${TRAVESA_TEST_HOME}\\;XDG_DATA_HOME=${TRAVESA_TEST_HOME}/.local/share")
 
 # One test program per tests/ folder, registered test by test in CTest.
 # Tests of one system's implementation stand in its posix/ or win32/
@@ -216,7 +215,7 @@ function(travesa_tests name)
   include(GoogleTest)
   file(MAKE_DIRECTORY ${TRAVESA_TEST_HOME}/.local/share)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "${TRAVESA_TEST_ENVIRONMENT}" ${lock})
+    PROPERTIES ENVIRONMENT "HOME=${TRAVESA_TEST_HOME}" ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=unset:" ${lock})
 endfunction()
 
 # Runs the test program `name` (made by travesa_tests) once more with one
@@ -229,7 +228,7 @@ function(travesa_tests_again name prefix setting)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     TEST_PREFIX ${prefix}
-    PROPERTIES ENVIRONMENT "${TRAVESA_TEST_ENVIRONMENT}\\;${setting}")
+    PROPERTIES ENVIRONMENT "${setting}" ENVIRONMENT_MODIFICATION "HOME=set:${TRAVESA_TEST_HOME}")
 endfunction()
 
 # A libFuzzer target built from one source file in fuzz/.
