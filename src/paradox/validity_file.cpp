@@ -59,27 +59,33 @@ class Cursor {
 
 }  // namespace
 
-// The check entries of the file: the kept ones as read, their required
-// byte brought up to date, then a required-only entry for each required
-// field without one.
+// The check entries of the file: a required-only entry for each required
+// field without a kept check, then the kept ones as read, their required
+// byte brought up to date. The kept ones go last because the last of them
+// carries whatever data the file had after its last entry; anything
+// written after it would be read back as part of that data.
 std::string CheckEntries(const ValidityFile& file, std::size_t& count) {
+  const auto kept = [&file](const CheckEntry& check) {
+    return check.field < file.fields.size() && check.bytes.size() >= kEntrySize;
+  };
+  std::vector<bool> has_check(file.fields.size(), false);
+  for (const CheckEntry& check : file.checks)
+    if (kept(check)) has_check[check.field] = true;
   std::string entries;
   count = 0;
-  std::vector<bool> has_entry(file.fields.size(), false);
-  for (const CheckEntry& check : file.checks) {
-    if (check.field >= file.fields.size() || check.bytes.size() < kEntrySize) continue;
-    std::string entry = check.bytes;
-    entry[kEntryFieldAt] = static_cast<char>(check.field);
-    entry[kEntryRequiredAt] = check.field < file.required.size() && file.required[check.field] ? 1 : 0;
-    entries += entry;
-    has_entry[check.field] = true;
-    ++count;
-  }
   for (std::size_t f = 0; f < file.fields.size(); ++f) {
-    if (has_entry[f] || f >= file.required.size() || !file.required[f]) continue;
+    if (has_check[f] || f >= file.required.size() || !file.required[f]) continue;
     std::string entry(kEntrySize, '\0');
     entry[kEntryFieldAt] = static_cast<char>(f);
     entry[kEntryRequiredAt] = 1;
+    entries += entry;
+    ++count;
+  }
+  for (const CheckEntry& check : file.checks) {
+    if (!kept(check)) continue;
+    std::string entry = check.bytes;
+    entry[kEntryFieldAt] = static_cast<char>(check.field);
+    entry[kEntryRequiredAt] = check.field < file.required.size() && file.required[check.field] ? 1 : 0;
     entries += entry;
     ++count;
   }

@@ -61,6 +61,31 @@ TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
   }
 }
 
+// Some engine-made files hold data after their last check (a lookup's
+// name area longer than the table-name length); it stays with that check,
+// whichever fields are also required.
+TEST(ValidityFile, DataAfterTheLastCheckStaysWithItBesideRequiredFields) {
+  ValidityFile file;
+  file.table_name = "RCI.db";
+  file.fields = {{"LR", StoredType::kLong, 4},
+                 {"Ins", StoredType::kLong, 4},
+                 {"Min", StoredType::kNumber, 8},
+                 {"TCO", StoredType::kLogical, 1}};
+  file.key_field_count = 2;
+  std::string minimum_check(28, '\0');
+  minimum_check[0] = 2;
+  minimum_check[4 + 4 * 2] = 1;  // the minimum slot is in use
+  minimum_check += std::string(8, '\x11') + "resto";
+  file.checks = {{2, minimum_check}};
+  for (const std::vector<bool>& required : {std::vector<bool>{true, false, false, false},
+                                            std::vector<bool>{false, false, false, true},
+                                            std::vector<bool>{true, false, true, true}}) {
+    file.required = required;
+    file.checks[0].bytes[2] = required[2] ? 1 : 0;
+    EXPECT_EQ(DecodeValidityFile(EncodeValidityFile(file), "RCI.db"), file);
+  }
+}
+
 TEST_F(ValidityFileSamples, RefusesDamagedFiles) {
   const std::string sample = test::ReadFile(Sample("level7/DECIMAL.VAL"));
   for (std::size_t length = 0; length < sample.size(); ++length)
