@@ -45,7 +45,9 @@ TEST_F(ValidityFileSamples, MatchesItsTableAndWritesTheEngineLayout) {
   EXPECT_EQ(EncodeValidityFile(file), sample);
 }
 
-TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
+// The validity file of a four-field table keyed on its first two, with no
+// field required yet.
+ValidityFile RciFile() {
   ValidityFile file;
   file.change_count = 3;
   file.update_time = 0x5F000000;
@@ -55,6 +57,12 @@ TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
                  {"Min", StoredType::kNumber, 8},
                  {"TCO", StoredType::kLogical, 1}};
   file.key_field_count = 2;
+  file.required.assign(file.fields.size(), false);
+  return file;
+}
+
+TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
+  ValidityFile file = RciFile();
   for (unsigned pattern = 1; pattern < 16; ++pattern) {
     file.required = {(pattern & 1) != 0, (pattern & 2) != 0, (pattern & 4) != 0, (pattern & 8) != 0};
     EXPECT_EQ(DecodeValidityFile(EncodeValidityFile(file), "RCI.db"), file) << pattern;
@@ -65,13 +73,7 @@ TEST(ValidityFile, RoundTripsEveryRequiredPattern) {
 // name area longer than the table-name length); it stays with that check,
 // whichever fields are also required.
 TEST(ValidityFile, DataAfterTheLastCheckStaysWithItBesideRequiredFields) {
-  ValidityFile file;
-  file.table_name = "RCI.db";
-  file.fields = {{"LR", StoredType::kLong, 4},
-                 {"Ins", StoredType::kLong, 4},
-                 {"Min", StoredType::kNumber, 8},
-                 {"TCO", StoredType::kLogical, 1}};
-  file.key_field_count = 2;
+  ValidityFile file = RciFile();
   std::string minimum_check(28, '\0');
   minimum_check[0] = 2;
   minimum_check[4 + 4 * 2] = 1;  // the minimum slot is in use
