@@ -319,7 +319,8 @@ BlockPipeline& ArchiveReader::Pipeline() {
     pipeline_.reset();
     const auto block_size = static_cast<std::size_t>(header_.BlockSize);
     pipeline_ =
-        std::make_unique<BlockPipeline>(ArchiveThreads(), BlockBufferCapacity(header_.BlockSize),
+        std::make_unique<BlockPipeline>(BlockThreads((header_.ArchiveFlags & ArchiveFlag::kCompressed) != 0),
+                                        BlockBufferCapacity(header_.BlockSize),
                                         [block_size, &archive = *source_](Block& block, BlockCodec& codec) {
                                           DecodeBlock(block, codec, block_size, archive);
                                         });

@@ -48,7 +48,7 @@ void EncodeBlock(Block& block, BlockCodec& codec, bool compress) {
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)) {
+    : file_(file), callbacks_(std::move(callbacks)), kept_(layout.kept) {
   header_.Segment = 1;
   header_.BlockSize = layout.block_size;
   header_.Version = kFormatVersion;
@@ -63,7 +63,7 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
   WriteHeader();
   const bool compress = layout.compressed;
   pipeline_ = std::make_unique<BlockPipeline>(
-      ArchiveThreads(), BlockBufferCapacity(layout.block_size),
+      BlockThreads(compress), BlockBufferCapacity(layout.block_size),
       [compress](Block& block, BlockCodec& codec) { EncodeBlock(block, codec, compress); });
 }
 
@@ -173,8 +173,18 @@ void ArchiveWriter::CompressData(FileEntry& entry, FileStream& source, const std
     entry.CompressedSize += block_bytes;
     entry.PartCompressedSize += block_bytes;
     run.Advance(n);
+    SendWrittenToDisk();
   };
   if (entry.Size > 0) pipeline_->Stream(read_block, write_block);
+}
+
+void ArchiveWriter::SendWrittenToDisk() {
+  // Large enough steps that the disk writes long runs.
+  constexpr std::int64_t kWriteBackStep = 8 * 1024 * 1024;
+  const std::int64_t end = stream_->Position();
+  if (!kept_ || end - write_back_from_ < kWriteBackStep) return;
+  stream_->File().StartWriteBack(write_back_from_, end - write_back_from_);
+  write_back_from_ = end;
 }
 
 void ArchiveWriter::WriteHeader() {

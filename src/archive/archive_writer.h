@@ -23,6 +23,9 @@ struct ArchiveLayout {
   std::int32_t block_size;  // uncompressed bytes per block
   bool compressed;          // blocks that zlib shrinks are stored compressed
   bool solid;               // the single entry is an inner archive
+  // The file is forced to the disk once complete: its bytes are sent on
+  // their way as they are written, so the disk works while zlib does.
+  bool kept = false;
 };
 
 class ArchiveWriter {
@@ -52,6 +55,8 @@ class ArchiveWriter {
                 const std::string& name, Run& run);
   void WriteFile(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
   void CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
+  // Starts the disk on the bytes written since the last call, in steps.
+  void SendWrittenToDisk();
   void WriteHeader();
   void WriteFileEntry(FileEntry& entry);
   void WriteBytes(const void* data, std::size_t size);
@@ -61,6 +66,9 @@ class ArchiveWriter {
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;
   std::unique_ptr<BlockPipeline> pipeline_;
+  bool kept_;
+  // Where the bytes not yet sent to the disk begin.
+  std::int64_t write_back_from_ = 0;
 };
 
 }  // namespace travesa::archive

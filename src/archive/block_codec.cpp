@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "archive/crc32.h"
+
 namespace travesa::archive {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr int kMemoryLevel = 8;
 }  // namespace
 
 std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size) {
-  return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), data, static_cast<uInt>(size)));
+  return Crc32(0, data, size);
 }
 
 class BlockCodec::Streams {

@@ -11,7 +11,7 @@ namespace travesa::archive {
 namespace {
 
 // Blocks in flight per thread: one being worked on, one waiting for it.
-constexpr std::size_t kBlocksPerThread = 2;
+constexpr std::size_t kBlocksPerThread = 4;
 
 }  // namespace
 
@@ -170,5 +170,7 @@ unsigned ArchiveThreads() {
   }
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
 }
+
+unsigned BlockThreads(bool compressed) { return compressed ? ArchiveThreads() : 1; }
 
 }  // namespace travesa::archive

@@ -119,5 +119,9 @@ class BlockPipeline {
 // 1 runs every block on the calling thread.
 inline constexpr unsigned kMaxArchiveThreads = 16;
 unsigned ArchiveThreads();
+// Threads for the blocks of one archive: ArchiveThreads() when they are
+// compressed, else 1, since a stored block needs only its checksum, which
+// costs less than handing the block to another thread.
+unsigned BlockThreads(bool compressed);
 
 }  // namespace travesa::archive

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kBlockSize = 100000;
-constexpr ArchiveLayout kOuterLayout{kBlockSize, /*compressed=*/true, /*solid=*/true};
+constexpr ArchiveLayout kOuterLayout{kBlockSize, /*compressed=*/true, /*solid=*/true, /*kept=*/true};
 // The inner archive is stored as it is: the outer one compresses it whole.
 constexpr ArchiveLayout kInnerLayout{kBlockSize, /*compressed=*/false, /*solid=*/false};
 
@@ -35,13 +35,16 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
   RequireName(file);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);
   try {
-    const TempFile inner;
     bool complete = false;
     {
-      ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
-      complete = writer.AddFolder(folder);
+      // Gone before the sync, so that the disk is not kept busy with it.
+      const TempFile inner;
+      {
+        ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
+        complete = writer.AddFolder(folder);
+      }
+      outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
     }
-    outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));
     outer.reset();

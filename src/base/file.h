@@ -41,6 +41,9 @@ class File {
   std::int64_t Size() const;
   // Forces what was written to the disk.
   bool Flush();
+  // Sends the bytes written in a range on their way to the disk without
+  // waiting for them, so that a Flush that follows has less to wait for.
+  void StartWriteBack(std::int64_t offset, std::int64_t size);
   // The last-write time, in seconds since 1970 (UTC).
   void SetLastWriteTime(std::int64_t unix_seconds);
 

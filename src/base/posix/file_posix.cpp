@@ -73,6 +73,13 @@ std::int64_t File::Size() const {
 
 bool File::Flush() { return ::fsync(static_cast<int>(handle_)) == 0; }
 
+void File::StartWriteBack([[maybe_unused]] std::int64_t offset, [[maybe_unused]] std::int64_t size) {
+#ifdef __linux__
+  // Only a hint: a failure leaves the work to Flush.
+  ::sync_file_range(static_cast<int>(handle_), offset, size, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void File::SetLastWriteTime(std::int64_t unix_seconds) {
   const timespec times[2] = {{static_cast<time_t>(unix_seconds), 0}, {static_cast<time_t>(unix_seconds), 0}};
   ::futimens(static_cast<int>(handle_), times);

@@ -106,6 +106,9 @@ std::int64_t File::Size() const {
 
 bool File::Flush() { return FlushFileBuffers(Native(handle_)) != 0; }
 
+// The system's lazy writer already writes a file out as it is written.
+void File::StartWriteBack(std::int64_t, std::int64_t) {}
+
 void File::SetLastWriteTime(std::int64_t unix_seconds) {
   const FILETIME time = FileTime(unix_seconds);
   SetFileTime(Native(handle_), nullptr, &time, &time);
