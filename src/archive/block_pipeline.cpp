@@ -10,7 +10,8 @@ namespace travesa::archive {
 
 namespace {
 
-// Blocks in flight per thread: one being worked on, one waiting for it.
+// Blocks in flight per thread: one being worked on and three waiting, so
+// that a slow block at the head of the line leaves no thread idle.
 constexpr std::size_t kBlocksPerThread = 4;
 
 }  // namespace

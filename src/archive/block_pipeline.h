@@ -3,7 +3,7 @@
 // a parallel gzip does: the calling thread reads blocks and writes them out
 // in their order, while the pool compresses or inflates them and computes
 // their checksums. Every block is a zlib stream of its own, so the bytes
-// written are the same whatever the number of threads. Memory stays at two
+// written are the same whatever the number of threads. Memory stays at four
 // blocks in flight per thread, whatever the size of the file.
 //
 // With one thread no thread is started: each block is read, worked and
