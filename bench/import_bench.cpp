@@ -16,6 +16,7 @@
 
 #include "archive/archive.h"
 #include "legacy/legacy.h"
+#include "platform/memory_reuse.h"
 #include "samples/yaq_writer.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
@@ -109,6 +110,8 @@ std::optional<Shares> BestImport(int ingredients) {
 }  // namespace
 
 int main() {
+  // As the programs do.
+  travesa::platform::KeepFreedMemoryForReuse();
   std::map<int, Shares> imports;
   for (const int ingredients : {1000, 5000, 10000}) {
     if (const auto shares = BestImport(ingredients)) imports[ingredients] = *shares;

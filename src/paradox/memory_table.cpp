@@ -295,10 +295,16 @@ TableImage MemoryTable::Image() const {
   image.key_field_count = state_.key_field_count;
   image.record_size = state_.record_size;
   image.record_count = state_.order.size();
-  image.records.resize(image.record_count * state_.record_size);
-  for (std::size_t i = 0; i < image.record_count; ++i) {
-    std::memcpy(image.records.data() + i * state_.record_size, &state_.records[state_.order[i] * state_.record_size],
-                state_.record_size);
+  image.records.reserve(image.record_count * state_.record_size);
+  const auto& order = state_.order;
+  for (std::size_t i = 0; i < order.size();) {
+    // Records stored one after the other go in one copy: an import appends
+    // in key order, so its table is one run.
+    std::size_t run = 1;
+    while (i + run < order.size() && order[i + run] == order[i] + run) ++run;
+    image.records.append(reinterpret_cast<const char*>(&state_.records[order[i] * state_.record_size]),
+                         run * state_.record_size);
+    i += run;
   }
   image.auto_increment = state_.auto_increment;
   image.counters = state_.counters;

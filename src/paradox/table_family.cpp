@@ -1,5 +1,6 @@
 #include "paradox/table_family.h"
 
+#include <future>
 #include <utility>
 
 #include "paradox/collation.h"
@@ -23,8 +24,13 @@ void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) 
 }  // namespace
 
 std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image) {
+  // The secondary indexes only read the image, so they are built on a
+  // thread of their own while the table and its primary index are built
+  // here: of a big table's files, these take about as long as those.
+  auto indexes = std::async(std::launch::async | std::launch::deferred,
+                            [&image] { return BuildSecondaryIndexFiles(image); });
   std::vector<FamilyFile> files = BuildTableFiles(image);
-  for (auto& f : BuildSecondaryIndexFiles(image)) files.push_back(std::move(f));
+  for (auto& f : indexes.get()) files.push_back(std::move(f));
   if (auto val = BuildValidityFile(image)) files.push_back(std::move(*val));
   if (image.kept.blob_file) files.push_back({image.kept.blob_file_name, *image.kept.blob_file});
   for (const auto& f : image.kept.files) files.push_back(f);

@@ -19,6 +19,7 @@
 //   - the command line's console (console.h);
 //   - exclusive locks on lock files that end with their holder (file_lock.h),
 //     and folders closed to other users (private_folder.h);
+//   - keeping freed memory in the process for reuse (memory_reuse.h);
 //   - its errors (errors.h);
 //   - in desktop/, a library of its own for the programs: the desktop trash
 //     and reading the user's conventions (through Qt on Linux, the Win32
@@ -29,6 +30,7 @@
 #include "platform/errors.h"
 #include "platform/file_lock.h"
 #include "platform/host_window.h"
+#include "platform/memory_reuse.h"
 #include "platform/private_folder.h"
 #include "platform/program_folder.h"
 #include "platform/share_block.h"

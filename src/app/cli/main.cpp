@@ -5,6 +5,7 @@
 #include "base/interrupt_cleanup.h"
 #include "cli/command_registry.h"
 #include "platform/console.h"
+#include "platform/memory_reuse.h"
 
 namespace travesa::cli {
 
@@ -17,6 +18,7 @@ std::vector<CommandSetup>& RegisteredCommands() {
 
 int main(int argc, char** argv) {
   using namespace travesa::cli;
+  travesa::platform::KeepFreedMemoryForReuse();
   // Ctrl-C, a kill or a closed terminal takes a job's unfinished files with it.
   travesa::base::InstallInterruptCleanup();
   CLI::App app{"Travesa: brings legacy feed-formulation data into Quorel database files"};

@@ -9,12 +9,14 @@
 #include "app/gui/spanish_texts.h"
 #include "app/window_texts.h"
 #include "base/interrupt_cleanup.h"
+#include "platform/memory_reuse.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/window_messages.h"
 
 int main(int argc, char** argv) {
   using namespace travesa;
+  platform::KeepFreedMemoryForReuse();
   if (argc > 1 && app::AsksForHelp(argv[1])) {
     std::cout << app::kWindowUsage;
     return 0;

@@ -14,12 +14,14 @@
 #include "platform/console.h"
 #include "platform/desktop/native_ui/native_dialogs.h"
 #include "platform/desktop/native_ui/native_window.h"
+#include "platform/memory_reuse.h"
 #include "platform/program_folder.h"
 #include "platform/window_messages.h"
 #include "platform/window_post.h"
 
 int main(int argc, char** argv) {
   using namespace travesa;
+  platform::KeepFreedMemoryForReuse();
   const std::vector<std::string> arguments = platform::Utf8Arguments(argc, argv);
   if (arguments.size() > 1 && app::AsksForHelp(arguments[1])) {
     std::cout << app::kWindowUsage;
