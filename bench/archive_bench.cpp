@@ -87,8 +87,6 @@ class Stopwatch {
   double cpu_start_ = CpuSeconds();
 };
 
-Timing operator-(const Timing& a, const Timing& b) { return {a.wall - b.wall, a.cpu - b.cpu}; }
-
 template <typename F>
 Timing Measure(F&& action) {
   const Stopwatch stopwatch;
@@ -141,26 +139,14 @@ int main(int argc, char** argv) {
   // Best of three runs, each timing the archive and the floor one after the
   // other: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
-  Timing pack_store = kNone, pack_compress = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
+  Timing pack = kNone, unpack_uncompress = kNone, unpack_extract = kNone;
   Timing floor_compress = kNone, floor_uncompress = kNone;
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
-    // Packing runs twice to 100 %: storing the files in the inner archive,
-    // then compressing it; the drop back to 0 % splits the time.
-    const Stopwatch stopwatch;
-    std::optional<Timing> stored;
-    int last_percent = 0;
-    const travesa::archive::RunCallbacks marking{[&](int percent) {
-                                                   if (percent < last_percent && !stored)
-                                                     stored = stopwatch.Elapsed();
-                                                   last_percent = percent;
-                                                 },
-                                                 {},
-                                                 {}};
-    travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, marking);
-    const Timing packed = stopwatch.Elapsed();
-    pack_store = Best(pack_store, stored.value_or(packed));
-    pack_compress = Best(pack_compress, packed - stored.value_or(packed));
+    // The inner archive is compressed as it is made: one step.
+    pack = Best(pack, Measure([&] {
+                  travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, no_callbacks);
+                }));
 
     std::optional<travesa::archive::DatabaseFile> unpacker;
     unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));
@@ -203,18 +189,18 @@ int main(int argc, char** argv) {
               travesa::archive::ArchiveThreads());
   // The goals hold for the wall-clock time on two cores; the processor time
   // shows what the threads cost beyond the bare loop.
-  const auto report = [](const char* name, const char* first, const Timing& a, const char* second,
-                         const Timing& b, const char* floor_name, const Timing& floor, double goal) {
-    const Timing total = a + b;
-    std::printf("%-6s wall %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f (goal <= %.2f)\n", name,
-                total.wall, first, a.wall, second, b.wall, floor_name, floor.wall, total.wall / floor.wall,
-                goal);
-    std::printf("%-6s cpu  %.3f s (%s %.3f + %s %.3f), %s %.3f s: ratio %.2f\n", name, total.cpu, first,
-                a.cpu, second, b.cpu, floor_name, floor.cpu, total.cpu / floor.cpu);
+  const auto report = [](const char* name, const Timing& archive, const char* floor_name, const Timing& floor,
+                         double goal, const char* detail) {
+    std::printf("%-6s wall %.3f s%s, %s %.3f s: ratio %.2f (goal <= %.2f)\n", name, archive.wall, detail,
+                floor_name, floor.wall, archive.wall / floor.wall, goal);
+    std::printf("%-6s cpu  %.3f s, %s %.3f s: ratio %.2f\n", name, archive.cpu, floor_name, floor.cpu,
+                archive.cpu / floor.cpu);
   };
-  report("pack", "store", pack_store, "compress", pack_compress, "bare compress2", floor_compress, 0.6);
-  report("unpack", "uncompress", unpack_uncompress, "extract", unpack_extract, "bare uncompress",
-         floor_uncompress, 1.0);
+  report("pack", pack, "bare compress2", floor_compress, 0.6, "");
+  char unpack_detail[64];
+  std::snprintf(unpack_detail, sizeof unpack_detail, " (open %.3f + extract %.3f)", unpack_uncompress.wall,
+                unpack_extract.wall);
+  report("unpack", unpack_uncompress + unpack_extract, "bare uncompress", floor_uncompress, 1.0, unpack_detail);
   std::printf("peak memory growth while packing and unpacking: %.1f MB (goal < 16 MB at 256 MB)\n",
               (rss_archive - rss_before) / 1024.0);
   std::printf("round trip: %s\n", same ? "identical" : "DIFFERENT");

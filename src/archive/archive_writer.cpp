@@ -1,31 +1,21 @@
 #include "archive/archive_writer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 #include "archive/block_pipeline.h"
 #include "archive/errors.h"
 #include "archive/file_attributes.h"
 #include "archive/file_stream.h"
+#include "archive/folder_files.h"
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
-#include "archive/tick_count.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Bytes a file of `size` bytes can take at most in the archive.
-std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std::size_t name_length) {
-  const std::int64_t blocks = size / block_size + 1;
-  return static_cast<std::int64_t>(kEntryFixedSize + name_length) + size +
-         blocks * static_cast<std::int64_t>(kBlockHeaderSize);
-}
 
 // Compresses a block when the archive allows it and zlib makes it shorter,
 // else stores it, and computes the checksum of what is stored.
@@ -48,16 +38,7 @@ void EncodeBlock(Block& block, BlockCodec& codec, bool compress) {
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)), kept_(layout.kept) {
-  header_.Segment = 1;
-  header_.BlockSize = layout.block_size;
-  header_.Version = kFormatVersion;
-  header_.ArchiveID = static_cast<std::int32_t>(TickCount());  // when it was created
-  header_.ArchiveFlags = ArchiveFlag::kFinalSegment;
-  if (layout.compressed) header_.ArchiveFlags |= ArchiveFlag::kCompressed;
-  if (layout.solid) header_.ArchiveFlags |= ArchiveFlag::kSolid;
-  header_.EndOffset = static_cast<std::int32_t>(header_.EncodedSize());
-
+    : file_(file), callbacks_(std::move(callbacks)), header_(NewArchiveHeader(layout)), kept_(layout.kept) {
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
@@ -71,30 +52,12 @@ ArchiveWriter::~ArchiveWriter() = default;
 
 bool ArchiveWriter::AddFolder(const std::string& folder) {
   Run run(callbacks_);
-  std::string base = folder;
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::error_code error;
-  const fs::path folder_path = travesa::base::Utf8Path(base);
-  if (!fs::is_directory(folder_path, error)) return false;
-
-  // Only regular files: a pipe or device would block or never end, and a
-  // link would bring another file in under the link's name. Files in
-  // subfolders are stored under their path below the folder, so a database
-  // that came with them keeps them; links to folders are not followed.
-  std::vector<std::string> names;
-  std::int64_t total = 0;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder_path, error)) {
-    std::error_code status_error;
-    if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
-    names.push_back(travesa::base::PathUtf8(item.path().lexically_relative(folder_path).generic_string<char8_t>()));
-    total += static_cast<std::int64_t>(item.file_size(status_error));
-  }
-  run.SetTotal(static_cast<double>(total));
-
-  for (const std::string& name : names) {
-    const std::string path = base + "/" + name;
-    if (path == file_) continue;  // the archive being written
-    if (!AddEntry(path, StoredNameFromPath(name), name, run)) return false;
+  const auto listing = ListFolderFiles(folder);
+  if (!listing) return false;
+  run.SetTotal(static_cast<double>(listing->total_size));
+  for (const FolderFile& file : listing->files) {
+    if (file.path == file_) continue;  // the archive being written
+    if (!AddEntry(file.path, StoredNameFromPath(file.name), file.name, run)) return false;
   }
   return true;
 }
@@ -104,29 +67,29 @@ bool ArchiveWriter::AddFile(const std::string& path, const std::string& stored_n
   return AddEntry(path, stored_name, stored_name, run);
 }
 
+void ArchiveWriter::AddBytes(const std::string& stored_name, const FileAttributes& attributes,
+                             const ReadExact& read) {
+  Run run(callbacks_);
+  FileEntry entry = NewFileEntry(stored_name, attributes, header_.Segment);
+  run.SetTotal(entry.Size);
+  CheckRoomFor(entry, attributes.Size, stored_name);
+  WriteFile(entry, read, stored_name, run);
+}
+
 bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::string>& stored_name,
                              const std::string& name, Run& run) {
   const auto attributes = ReadFileAttributes(path);
   if (!attributes) return false;
 
-  FileEntry entry;
-  entry.Name = stored_name.value_or(name);
-  entry.Size = static_cast<std::int32_t>(
-      std::min<std::int64_t>(attributes->Size, std::numeric_limits<std::int32_t>::max()));
-  entry.Attr = attributes->Attr;
-  entry.Date = attributes->Date;
-  entry.Segment = header_.Segment;
-  entry.Flags = EntryFlag::kFile;
+  FileEntry entry = NewFileEntry(stored_name.value_or(name), *attributes, header_.Segment);
   if (run.Total() == 0.0) run.SetTotal(entry.Size);
 
   try {
     if (!stored_name) throw Error(messages::WithName(messages::kNameNotStorable, name));
-    if (header_.EndOffset + WorstCaseStoredSize(attributes->Size, header_.BlockSize, entry.Name.size()) >
-        std::numeric_limits<std::int32_t>::max()) {
-      throw Error(messages::WithName(messages::kFileTooLarge, path));
-    }
+    CheckRoomFor(entry, attributes->Size, path);
     auto source = OpenFile(path);
-    WriteFile(entry, *source, path, run);
+    WriteFile(entry, [&](std::uint8_t* data, std::size_t size) { return source->ReadExact(data, size); }, path,
+              run);
   } catch (const std::exception& error) {
     run.Decide(error, entry);
     run.Count(entry.Size);
@@ -134,33 +97,34 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
   return true;
 }
 
-void ArchiveWriter::WriteFile(FileEntry& entry, FileStream& source, const std::string& path, Run& run) {
+void ArchiveWriter::CheckRoomFor(const FileEntry& entry, std::int64_t size, const std::string& name) const {
+  if (header_.EndOffset + WorstCaseStoredSize(size, header_.BlockSize, entry.Name.size()) >
+      std::numeric_limits<std::int32_t>::max()) {
+    throw Error(messages::WithName(messages::kFileTooLarge, name));
+  }
+}
+
+void ArchiveWriter::WriteFile(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run) {
   stream_->Seek(header_.EndOffset);
   WriteFileEntry(entry);
-  CompressData(entry, source, path, run);
+  CompressData(entry, read, name, run);
   header_.EndOffset = static_cast<std::int32_t>(stream_->Position());
   entry.Flags |= EntryFlag::kComplete;
   stream_->Seek(entry.Offset);
   WriteFileEntry(entry);
-
-  header_.ArchiveInfo.FileCount += 1;
-  header_.SegmentInfo.FileCount += 1;
-  header_.ArchiveInfo.Size += entry.Size;
-  header_.ArchiveInfo.CompressedSize += entry.CompressedSize;
-  header_.SegmentInfo.Size += entry.PartSize;
-  header_.SegmentInfo.CompressedSize += entry.PartCompressedSize;
+  CountCompleteFile(header_, entry);
   WriteHeader();
 }
 
-void ArchiveWriter::CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run) {
-  std::int64_t read = 0;
+void ArchiveWriter::CompressData(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run) {
+  std::int64_t taken = 0;
   const auto read_block = [&](Block& block) {
-    block.input_size = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - read));
-    if (!source.ReadExact(block.input.data(), block.input_size)) {
-      throw Error(messages::WithName(messages::kFileReadError, path));
+    block.input_size = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - taken));
+    if (!read(block.input.data(), block.input_size)) {
+      throw Error(messages::WithName(messages::kFileReadError, name));
     }
-    read += static_cast<std::int64_t>(block.input_size);
-    return read < entry.Size;
+    taken += static_cast<std::int64_t>(block.input_size);
+    return taken < entry.Size;
   };
   const auto write_block = [&](Block& block) {
     const auto header_bytes = block.header.Encode();
@@ -188,7 +152,6 @@ void ArchiveWriter::SendWrittenToDisk() {
 }
 
 void ArchiveWriter::WriteHeader() {
-  header_.Signature = kSignature;
   const std::int64_t position = stream_->Position();
   stream_->Seek(0);
   const std::string bytes = header_.Encode();

@@ -6,12 +6,14 @@
 // the same for any number of them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "archive/failed_file.h"
 #include "archive/format.h"
+#include "archive/new_archive.h"
 
 namespace travesa::archive {
 
@@ -19,14 +21,6 @@ class BlockPipeline;
 class FileStream;
 class Run;
 
-struct ArchiveLayout {
-  std::int32_t block_size;  // uncompressed bytes per block
-  bool compressed;          // blocks that zlib shrinks are stored compressed
-  bool solid;               // the single entry is an inner archive
-  // The file is forced to the disk once complete: its bytes are sent on
-  // their way as they are written, so the disk works while zlib does.
-  bool kept = false;
-};
 
 class ArchiveWriter {
  public:
@@ -48,13 +42,24 @@ class ArchiveWriter {
   // run of its own; false when it is not a regular file.
   bool AddFile(const std::string& path, const std::string& stored_name);
 
+  // Fills `size` bytes at `data` with the next bytes of a file, front to
+  // back; false when they cannot be read.
+  using ReadExact = std::function<bool(std::uint8_t* data, std::size_t size)>;
+  // Adds the bytes `read` delivers, `attributes.Size` of them, under
+  // `stored_name` in a run of its own. Nothing is asked: whatever fails,
+  // `read` included, is thrown, the archive keeping the files before.
+  void AddBytes(const std::string& stored_name, const FileAttributes& attributes, const ReadExact& read);
+
  private:
   // `name` stands for the file in errors, and in the entry when it has no
   // stored name (a name Windows-1252 cannot hold).
   bool AddEntry(const std::string& path, const std::optional<std::string>& stored_name,
                 const std::string& name, Run& run);
-  void WriteFile(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
-  void CompressData(FileEntry& entry, FileStream& source, const std::string& path, Run& run);
+  // Throws Error when the file would take the archive past what it can hold.
+  void CheckRoomFor(const FileEntry& entry, std::int64_t size, const std::string& name) const;
+  // `name` stands for the source in a read error.
+  void WriteFile(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run);
+  void CompressData(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run);
   // Starts the disk on the bytes written since the last call, in steps.
   void SendWrittenToDisk();
   void WriteHeader();

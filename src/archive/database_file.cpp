@@ -1,5 +1,6 @@
 #include "archive/database_file.h"
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -7,9 +8,13 @@
 #include "archive/archive_source.h"
 #include "archive/archive_writer.h"
 #include "archive/errors.h"
+#include "archive/file_attributes.h"
 #include "archive/messages.h"
+#include "archive/planned_inner_archive.h"
 #include "archive/staged_folder.h"
+#include "archive/stored_date.h"
 #include "archive/temp_file.h"
+#include "archive/tick_count.h"
 #include "base/file.h"
 #include "base/utf8_path.h"
 
@@ -29,21 +34,50 @@ const std::string& RequireName(const std::string& file) {
   return file;
 }
 
+// The inner archive compressed as it is made, which spares writing it out
+// and reading it back. False, with `outer` to be made afresh, when the
+// folder cannot be planned or changed on the way.
+bool PackAsPlanned(const std::string& folder, ArchiveWriter& outer) {
+  auto plan = PlannedInnerArchive::Plan(folder, kInnerLayout);
+  if (!plan) return false;
+  // Stored as the temporary file it stands for would be: a plain file written now.
+  const FileAttributes inner{plan->Size(), kAttrArchive, DateFromUnixTime(std::time(nullptr))};
+  try {
+    outer.AddBytes(TempFileName(TickCount() + 1), inner, [&](std::uint8_t* data, std::size_t size) {
+      plan->Read(data, size);
+      return true;
+    });
+  } catch (const FolderChanged&) {
+    return false;
+  }
+  return true;
+}
+
+// The inner archive written to a temporary file first, then compressed: the
+// way for a folder that does not hold still, whose failures are asked about
+// file by file.
+bool PackThroughTempFile(const std::string& folder, ArchiveWriter& outer, const RunCallbacks& callbacks) {
+  // Gone before the sync, so that the disk is not kept busy with it.
+  const TempFile inner;
+  bool complete = false;
+  {
+    ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
+    complete = writer.AddFolder(folder);
+  }
+  outer.AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
+  return complete;
+}
+
 }  // namespace
 
 bool DatabaseFile::Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks) {
   RequireName(file);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);
   try {
-    bool complete = false;
-    {
-      // Gone before the sync, so that the disk is not kept busy with it.
-      const TempFile inner;
-      {
-        ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
-        complete = writer.AddFolder(folder);
-      }
-      outer->AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
+    bool complete = true;
+    if (!PackAsPlanned(folder, *outer)) {
+      outer.emplace(file, kOuterLayout, callbacks);  // afresh
+      complete = PackThroughTempFile(folder, *outer, callbacks);
     }
     if (outer->Header().ArchiveInfo.FileCount != 1)
       throw Error(messages::WithName(messages::kCannotCreateFile, file));

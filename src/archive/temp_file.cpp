@@ -26,6 +26,12 @@ std::string Hex(std::uint32_t value) {
   return text.str();
 }
 
+}  // namespace
+
+std::string TempFileName(std::uint32_t number) { return kPrefix + Hex(number) + kSuffix; }
+
+namespace {
+
 void RemoveOrphanedTempFiles(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -46,7 +52,7 @@ TempFile::TempFile() {
   // unlikely to be taken.
   const std::uint32_t tick = TickCount();
   for (int i = 0; i < kNameAttempts; ++i) {
-    const std::filesystem::path name = folder / (kPrefix + Hex(tick + static_cast<std::uint32_t>(i) + 1) + kSuffix);
+    const std::filesystem::path name = folder / TempFileName(tick + static_cast<std::uint32_t>(i) + 1);
     // Made exclusively (nothing planted at the name is taken), locked, and
     // removed by an interrupting signal as long as it is held.
     platform::LockAttempt attempt = platform::FileLock::TryTake(name, platform::FileLock::Creation::kNewFile);

@@ -6,12 +6,17 @@
 // so one left by a killed process (its lock free) is removed by the next
 // one made.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/file_lock.h"
 
 namespace travesa::archive {
+
+// "~Archiv-<number in hex>.tmp": the names TempFile tries, and the name a
+// database file's inner archive is stored under.
+std::string TempFileName(std::uint32_t number);
 
 class TempFile {
  public:

@@ -242,9 +242,6 @@ bool TablesInWorkingFolder(const fs::path& dir) {
   return false;
 }
 
-// The archive writes its inner archive.
-bool InnerArchiveBegun(const fs::path& dir) { return !Names(dir / "tmp").empty(); }
-
 // Files are being unpacked into the working folder.
 bool UnpackingBegun(const fs::path& dir) {
   std::error_code error;
@@ -371,7 +368,6 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedJobs,
     ::testing::Values(InterruptCase{"ImportBuildingTables", SIGINT, false, WorkingFolderMade},
                       InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 150},
-                      InterruptCase{"ImportPackingTables", SIGHUP, false, InnerArchiveBegun},
                       InterruptCase{"ImportCompressing", SIGINT, false, PendingFileBegun},
                       InterruptCase{"UpdateUnpacking", SIGTERM, true, UnpackingBegun},
                       InterruptCase{"UpdateUpgrading", SIGHUP, true, TablesInWorkingFolder, 100},

@@ -107,6 +107,42 @@ std::string TableLikeBytes(std::size_t size) {
   return bytes;
 }
 
+FolderShape MixedBlocks() {
+  return {"MixedBlocks",
+          {{"Nut.DB", TableLikeBytes(250000) + RandomBytes(250000, 7) + TableLikeBytes(123457) +
+                          RandomBytes(100000, 8) + TableLikeBytes(90000)}}};
+}
+
+std::vector<FolderShape> FolderShapes() {
+  std::vector<std::pair<std::string, std::string>> small_files;
+  for (int i = 0; i < 30; ++i) {
+    small_files.emplace_back("t" + std::to_string(i) + ".db",
+                             TableLikeBytes(static_cast<std::size_t>(i) * 997));
+  }
+  return {
+      {"EmptyFolder", {}},
+      {"EmptyFile", {{"DB.def", ""}}},
+      {"ExactlyOneBlock", {{"Ins.DB", TableLikeBytes(100000)}}},
+      {"OneBlockAndOneByte", {{"Ins.DB", TableLikeBytes(100001)}}},
+      MixedBlocks(),
+      {"ManySmallFiles", small_files},
+      {"Subfolder", {{"DB.def", "[General]\r\n"}, {"extra/Notas.txt", TableLikeBytes(150000)}}},
+  };
+}
+
+void WriteFolder(const std::filesystem::path& folder, const FolderShape& shape) {
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, bytes] : shape.files) {
+    std::filesystem::create_directories((folder / name).parent_path());
+    travesa::test::WriteFile(folder / name, bytes);
+  }
+}
+
+std::string WithoutArchiveId(std::string bytes) {
+  bytes.replace(8, 4, 4, '\0');
+  return bytes;
+}
+
 std::string MessageOf(const std::function<void()>& action) {
   try {
     action();

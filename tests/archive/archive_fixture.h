@@ -77,6 +77,20 @@ class TempFolderOverride {
 std::string RandomBytes(std::size_t size, std::uint32_t seed);
 std::string TableLikeBytes(std::size_t size);
 
+// Folders of files, named for the test names, by shape: empty, an empty
+// file, block boundaries, mixed blocks, many small files, a subfolder.
+struct FolderShape {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> files;  // path below the folder, bytes
+};
+// Compressed and stored blocks alternate within one file.
+FolderShape MixedBlocks();
+std::vector<FolderShape> FolderShapes();
+void WriteFolder(const std::filesystem::path& folder, const FolderShape& shape);
+
+// The archive's identity is the time it was made; everything else must match.
+std::string WithoutArchiveId(std::string bytes);
+
 // The message of the exception `action` throws.
 std::string MessageOf(const std::function<void()>& action);
 

@@ -176,15 +176,17 @@ TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFold
   EXPECT_EQ(LastWriteTime(dir / "db.qrw"), past);
 }
 
-TEST(DatabaseFile, ProgressRunsToHundredTwiceWhenPackingAndOnceWhenUnpacking) {
+TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
   std::vector<int> packing;
   DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(),
                      {[&](int percent) { packing.push_back(percent); }, {}, {}});
-  EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 2);
-  EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 2);
+  // The inner archive is compressed as it is made: one run.
+  EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 1);
+  EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 1);
+  EXPECT_TRUE(std::is_sorted(packing.begin(), packing.end()));
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
   std::vector<int> unpacking;

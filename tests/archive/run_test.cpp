@@ -38,7 +38,7 @@ TEST(RunSettings, OpeningAMissingFileCreatesNothing) {
   EXPECT_FALSE(fs::exists(dir / "sub"));
 }
 
-TEST(FailedFiles, FileVanishingBeforeItsTurnEndsThePacking) {
+TEST(FailedFiles, FileVanishingBeforeItsTurnEndsTheFolder) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
   for (const char* name : {"a", "b", "c"}) WriteFile(dir / "in" / name, name);
@@ -52,8 +52,11 @@ TEST(FailedFiles, FileVanishingBeforeItsTurnEndsThePacking) {
                                },
                                {},
                                {}};
-  EXPECT_FALSE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
-  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+  {
+    ArchiveWriter writer((dir / "a.arc").string(), kPlainLayout, callbacks);
+    EXPECT_FALSE(writer.AddFolder((dir / "in").string()));
+  }
+  EXPECT_EQ(ArchiveReader((dir / "a.arc").string(), {}).List().size(), 1u);
 }
 
 TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
@@ -67,9 +70,9 @@ TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
   EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
 }
 
-// Packing a database file is two runs, the inner archive then the outer
-// one; opening one is two more, the outer pass then the inner. Each starts
-// before it reports its first progress.
+// Packing a folder that holds still is one run, the inner archive being
+// compressed as it is made; unpacking is one more. Each starts before it
+// reports its first progress.
 TEST(RunStart, IsCalledAtTheStartOfEachRun) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
@@ -87,7 +90,7 @@ TEST(RunStart, IsCalledAtTheStartOfEachRun) {
 
   ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
   EXPECT_EQ(events.front(), "start");
-  EXPECT_EQ(starts(), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(starts(), (std::vector<std::string>{"0"}));
 
   events.clear();
   DatabaseFile database((dir / "db.qrw").string(), callbacks);

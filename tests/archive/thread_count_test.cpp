@@ -27,34 +27,6 @@ constexpr const char* kThreadSetting = "TRAVESA_ARCHIVE_THREADS";
 // Above the cores of most test machines, so blocks finish out of order.
 constexpr const char* kManyThreads = "4";
 
-struct FolderShape {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> files;
-};
-
-// Compressed and stored blocks alternate within one file.
-FolderShape MixedBlocks() {
-  return {"MixedBlocks",
-          {{"Nut.DB", TableLikeBytes(250000) + RandomBytes(250000, 7) + TableLikeBytes(123457) +
-                          RandomBytes(100000, 8) + TableLikeBytes(90000)}}};
-}
-
-std::vector<FolderShape> Shapes() {
-  std::vector<std::pair<std::string, std::string>> small_files;
-  for (int i = 0; i < 30; ++i) {
-    small_files.emplace_back("t" + std::to_string(i) + ".db",
-                             TableLikeBytes(static_cast<std::size_t>(i) * 997));
-  }
-  return {
-      {"EmptyFolder", {}},
-      {"EmptyFile", {{"DB.def", ""}}},
-      {"ExactlyOneBlock", {{"Ins.DB", TableLikeBytes(100000)}}},
-      {"OneBlockAndOneByte", {{"Ins.DB", TableLikeBytes(100001)}}},
-      MixedBlocks(),
-      {"ManySmallFiles", small_files},
-  };
-}
-
 struct PackCase {
   FolderShape shape;
   bool compressed;
@@ -62,17 +34,11 @@ struct PackCase {
 
 std::vector<PackCase> PackCases() {
   std::vector<PackCase> cases;
-  for (const FolderShape& shape : Shapes()) {
+  for (const FolderShape& shape : FolderShapes()) {
     cases.push_back({shape, true});
     cases.push_back({shape, false});
   }
   return cases;
-}
-
-// The archive's identity is the time it was made; everything else must match.
-std::string WithoutArchiveId(std::string bytes) {
-  bytes.replace(8, 4, 4, '\0');
-  return bytes;
 }
 
 struct Packed {
@@ -96,8 +62,7 @@ class PackOnThreads : public testing::TestWithParam<PackCase> {};
 
 TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
   ScratchDir dir;
-  fs::create_directory(dir / "in");
-  for (const auto& [name, bytes] : GetParam().shape.files) WriteFile(dir / "in" / name, bytes);
+  WriteFolder(dir / "in", GetParam().shape);
 
   const Packed one = PackWith("1", dir / "in", dir / "one.arc", GetParam().compressed);
   const Packed many = PackWith(kManyThreads, dir / "in", dir / "many.arc", GetParam().compressed);

@@ -1,0 +1,29 @@
+#include "archive/folder_files.h"
+
+#include <filesystem>
+
+#include "base/utf8_path.h"
+
+namespace travesa::archive {
+
+std::optional<FolderListing> ListFolderFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::error_code error;
+  const fs::path folder_path = base::Utf8Path(base);
+  if (!fs::is_directory(folder_path, error)) return std::nullopt;
+
+  FolderListing listing;
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder_path, error)) {
+    std::error_code status_error;
+    if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
+    std::string name = base::PathUtf8(item.path().lexically_relative(folder_path).generic_string<char8_t>());
+    std::string path = base + "/" + name;
+    listing.files.push_back({std::move(name), std::move(path)});
+    listing.total_size += static_cast<std::int64_t>(item.file_size(status_error));
+  }
+  return listing;
+}
+
+}  // namespace travesa::archive
