@@ -1,7 +1,7 @@
 #pragma once
 // Database files: a compressed solid archive whose single entry is an
 // uncompressed inner archive holding the files of a database folder. The
-// inner archive is made in the temporary folder when packing, and read as
+// inner archive is compressed as it is made when packing, and read as
 // its blocks are inflated when unpacking, listing or verifying. A plain
 // archive is read as well, its entries being the files.
 
@@ -19,11 +19,12 @@ class ArchiveReader;
 class DatabaseFile {
  public:
   // Packs the regular files in `folder` and its subfolders into a new database file
-  // `file` (replacing any file of that name): progress runs to 100 % while
-  // the inner archive is written, and again while it is compressed. False
-  // when the folder does not exist or a file vanished before its turn; the
-  // file then holds the files added until then. On an error no file is
-  // left under `file`.
+  // `file` (replacing any file of that name): progress runs to 100 % once
+  // while the inner archive is made and compressed together. A folder that
+  // changes on the way is packed again through a temporary file, with a run
+  // for each. False when the folder does not exist or a file vanished
+  // before its turn then; the file holds the files added until then. On an
+  // error no file is left under `file`.
   static bool Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks);
 
   // Opens an existing database file and reads its headers (for a solid
