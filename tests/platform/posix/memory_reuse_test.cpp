@@ -15,7 +15,8 @@
 namespace travesa::platform::test {
 namespace {
 
-#if defined(__GLIBC__)
+// Under the address sanitizer the heap is the sanitizer's own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST(MemoryReuse, AFreedLargeBlockStaysWithTheProcess) {
   KeepFreedMemoryForReuse();
   // The size of a big table's records, above glibc's own mapping threshold.
