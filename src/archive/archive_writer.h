@@ -21,7 +21,6 @@ class BlockPipeline;
 class FileStream;
 class Run;
 
-
 class ArchiveWriter {
  public:
   // Creates `file` (and the folders above it), replacing any file of that
