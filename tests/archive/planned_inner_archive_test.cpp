@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
 
