@@ -1,7 +1,6 @@
 #include "archive/archive_writer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "archive/block_pipeline.h"
 #include "archive/errors.h"
@@ -98,10 +97,8 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
 }
 
 void ArchiveWriter::CheckRoomFor(const FileEntry& entry, std::int64_t size, const std::string& name) const {
-  if (header_.EndOffset + WorstCaseStoredSize(size, header_.BlockSize, entry.Name.size()) >
-      std::numeric_limits<std::int32_t>::max()) {
+  if (!ArchiveHasRoomFor(header_, size, entry.Name.size()))
     throw Error(messages::WithName(messages::kFileTooLarge, name));
-  }
 }
 
 void ArchiveWriter::WriteFile(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run) {

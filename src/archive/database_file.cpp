@@ -38,7 +38,7 @@ const std::string& RequireName(const std::string& file) {
 // and reading it back. False, with `outer` to be made afresh, when the
 // folder cannot be planned or changed on the way.
 bool PackAsPlanned(const std::string& folder, ArchiveWriter& outer) {
-  auto plan = PlannedInnerArchive::Plan(folder, kInnerLayout);
+  auto plan = PlannedInnerArchive::Plan(folder, kInnerLayout.block_size);
   if (!plan) return false;
   // Stored as the temporary file it stands for would be: a plain file written now.
   const FileAttributes inner{plan->Size(), kAttrArchive, DateFromUnixTime(std::time(nullptr))};

@@ -33,10 +33,11 @@ FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& att
   return entry;
 }
 
-std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std::size_t name_length) {
-  const std::int64_t blocks = size / block_size + 1;
-  return static_cast<std::int64_t>(kEntryFixedSize + name_length) + size +
-         blocks * static_cast<std::int64_t>(kBlockHeaderSize);
+bool ArchiveHasRoomFor(const ArchiveHeader& header, std::int64_t size, std::size_t name_length) {
+  const std::int64_t blocks = size / header.BlockSize + 1;
+  const std::int64_t largest = static_cast<std::int64_t>(kEntryFixedSize + name_length) + size +
+                               blocks * static_cast<std::int64_t>(kBlockHeaderSize);
+  return header.EndOffset + largest <= std::numeric_limits<std::int32_t>::max();
 }
 
 void CountCompleteFile(ArchiveHeader& header, const FileEntry& entry) {

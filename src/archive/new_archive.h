@@ -26,8 +26,9 @@ ArchiveHeader NewArchiveHeader(const ArchiveLayout& layout);
 // The entry of a file about to be added, its sizes still to be counted.
 FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& attributes, std::uint16_t segment);
 
-// Bytes a file of `size` bytes can take at most in the archive.
-std::int64_t WorstCaseStoredSize(std::int64_t size, std::int32_t block_size, std::size_t name_length);
+// Whether a file of `size` bytes stored under a name of `name_length`
+// bytes, at its largest, still fits the archive's 32-bit offsets.
+bool ArchiveHasRoomFor(const ArchiveHeader& header, std::int64_t size, std::size_t name_length);
 
 // Counts a file written whole, and its entry's bytes, in the header.
 void CountCompleteFile(ArchiveHeader& header, const FileEntry& entry);

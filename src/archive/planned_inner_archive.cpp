@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "archive/block_codec.h"
 #include "archive/errors.h"
@@ -23,20 +22,17 @@ void Append(std::vector<std::uint8_t>& bytes, const void* data, std::size_t size
 }  // namespace
 
 std::optional<PlannedInnerArchive> PlannedInnerArchive::Plan(const std::string& folder,
-                                                             const ArchiveLayout& layout) {
+                                                             std::int32_t block_size) {
   const auto listing = ListFolderFiles(folder);
-  if (!listing || layout.compressed || layout.solid) return std::nullopt;
+  if (!listing) return std::nullopt;
   PlannedInnerArchive plan;
-  plan.header_ = NewArchiveHeader(layout);
+  plan.header_ = NewArchiveHeader({block_size, /*compressed=*/false, /*solid=*/false});
   ArchiveHeader& header = plan.header_;
   for (const FolderFile& file : listing->files) {
     const auto stored_name = StoredNameFromPath(file.name);
     const auto attributes = ReadFileAttributes(file.path);
-    if (!stored_name || !attributes ||
-        header.EndOffset + WorstCaseStoredSize(attributes->Size, header.BlockSize, stored_name->size()) >
-            std::numeric_limits<std::int32_t>::max()) {
+    if (!stored_name || !attributes || !ArchiveHasRoomFor(header, attributes->Size, stored_name->size()))
       return std::nullopt;
-    }
     // What the writer counts block by block: every block is stored, behind
     // its header.
     FileEntry entry = NewFileEntry(*stored_name, *attributes, header.Segment);

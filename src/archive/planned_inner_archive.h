@@ -29,10 +29,10 @@ class FolderChanged : public std::runtime_error {
 
 class PlannedInnerArchive {
  public:
-  // The plan of `folder` in the given layout (uncompressed, not solid), or
-  // nullopt when the writer would not write a plain archive of it: no
-  // folder, a name it cannot store, or more than an archive holds.
-  static std::optional<PlannedInnerArchive> Plan(const std::string& folder, const ArchiveLayout& layout);
+  // The plan of `folder` in blocks of `block_size` bytes, or nullopt when
+  // the writer would not write a plain archive of it: no folder, a name it
+  // cannot store, or more than an archive holds.
+  static std::optional<PlannedInnerArchive> Plan(const std::string& folder, std::int32_t block_size);
   ~PlannedInnerArchive();
   PlannedInnerArchive(PlannedInnerArchive&&) noexcept;
   PlannedInnerArchive& operator=(PlannedInnerArchive&&) noexcept;

@@ -47,7 +47,7 @@ TEST_P(PlannedArchive, IsTheArchiveTheWriterMakesAndWhatTheDatabaseFileHolds) {
   }
   const std::string written = WithoutArchiveId(ReadFile(dir / "written.arc"));
 
-  auto plan = PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout);
+  auto plan = PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout.block_size);
   ASSERT_TRUE(plan.has_value());
   EXPECT_EQ(WithoutArchiveId(ReadWhole(*plan)), written);
   std::uint8_t beyond = 0;
@@ -64,8 +64,8 @@ TEST(PlannedArchive, IsNotMadeOfWhatTheWriterWouldAskAbout) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / u8"\u65e5.db", "x");  // a name Windows-1252 cannot hold
-  EXPECT_FALSE(PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout).has_value());
-  EXPECT_FALSE(PlannedInnerArchive::Plan((dir / "missing").string(), kInnerLayout).has_value());
+  EXPECT_FALSE(PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout.block_size).has_value());
+  EXPECT_FALSE(PlannedInnerArchive::Plan((dir / "missing").string(), kInnerLayout.block_size).has_value());
 }
 
 struct FolderChange {
@@ -80,7 +80,7 @@ TEST_P(ChangedFolder, EndsTheStreamWhenTheFileComesUp) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(150000));
   WriteFile(dir / "in" / "b.db", TableLikeBytes(250000));
-  auto plan = PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout);
+  auto plan = PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout.block_size);
   ASSERT_TRUE(plan.has_value());
   GetParam().change(dir / "in" / "b.db");
   EXPECT_THROW(ReadWhole(*plan), FolderChanged);
