@@ -1,5 +1,6 @@
 #include "archive/archive_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
@@ -31,6 +32,10 @@ namespace {
 // the reader allocate huge buffers.
 constexpr std::int32_t kMinBlockSize = 1024;
 constexpr std::int32_t kMaxBlockSize = 16 * 1024 * 1024;
+// Far longer than any name or comment a writer makes. A stream's length
+// fields are checked only against the size its entry declares, which may
+// be a lie; this keeps them from taking that much memory.
+constexpr std::int32_t kMaxTextLength = 1024 * 1024;
 
 class FileSink : public ArchiveReader::BlockSink {
  public:
@@ -71,6 +76,13 @@ class DeclaredSizeSink : public ArchiveReader::BlockSink {
   std::int64_t remaining_;
 };
 
+// Deflate expands a byte into at most 1032: room for what `payload` bytes
+// can inflate to, within a block.
+std::size_t InflatedRoom(std::size_t payload, std::size_t block_size) {
+  constexpr std::size_t kMostInflatedPerByte = 1032;
+  return payload > block_size / kMostInflatedPerByte ? block_size : payload * kMostInflatedPerByte;
+}
+
 // Reads a block's payload and checks its checksum before anything else is
 // done with it, then inflates a compressed payload into at most
 // `block_size` bytes.
@@ -84,8 +96,8 @@ void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const 
     block.result_size = block.input_size;
     return;
   }
-  const auto produced =
-      codec.Uncompress(block.input.data(), block.input_size, block.output.data(), block_size);
+  const auto produced = codec.Uncompress(block.input.data(), block.input_size, block.output.data(),
+                                         std::min(block_size, block.output.size()));
   if (!produced) throw Error(messages::kCouldNotUncompressBlock);
   block.result = block.output.data();
   block.result_size = *produced;
@@ -189,7 +201,7 @@ void ArchiveReader::ReadHeader() {
   if (read.Version > kFormatVersion) throw Error(messages::kUnknownVersion);
 
   const std::int64_t file_size = source_->Size();
-  if (comment_length < 0 || comment_length > file_size - source_->Position())
+  if (comment_length < 0 || comment_length > kMaxTextLength || comment_length > file_size - source_->Position())
     throw Damaged(messages::kBadCrc);
   read.Comment.resize(static_cast<std::size_t>(comment_length));
   ReadBytes(read.Comment.data(), read.Comment.size());
@@ -206,7 +218,7 @@ void ArchiveReader::ReadFileEntry(FileEntry& entry) {
   std::array<std::uint8_t, 4> length_bytes{};
   ReadBytes(length_bytes.data(), length_bytes.size());
   const std::int32_t name_length = base::GetI32LE(length_bytes.data());
-  if (name_length < 0 || name_length > source_->Size() - source_->Position())
+  if (name_length < 0 || name_length > kMaxTextLength || name_length > source_->Size() - source_->Position())
     throw Damaged(messages::kBadCrc);
   entry.Name.resize(static_cast<std::size_t>(name_length));
   ReadBytes(entry.Name.data(), entry.Name.size());
@@ -285,7 +297,8 @@ void ArchiveReader::GiveUpFile(const std::exception& error, const FileEntry& ent
 
 std::function<bool(Block&)> ArchiveReader::BlockReader(const FileEntry& entry) {
   const BlockPipeline& pipeline = Pipeline();
-  return [this, &pipeline, data_size = entry.PartCompressedSize, consumed = std::int64_t{0}](Block& block) mutable {
+  return [this, &pipeline, block_size = static_cast<std::size_t>(header_.BlockSize),
+          data_size = entry.PartCompressedSize, consumed = std::int64_t{0}](Block& block) mutable {
     if (data_size - consumed < static_cast<std::int64_t>(kBlockHeaderSize)) throw Damaged(messages::kBadCrc);
     std::array<std::uint8_t, kBlockHeaderSize> header_bytes{};
     ReadBytes(header_bytes.data(), header_bytes.size());
@@ -295,7 +308,9 @@ std::function<bool(Block&)> ArchiveReader::BlockReader(const FileEntry& entry) {
         consumed + static_cast<std::int64_t>(kBlockHeaderSize) + length > data_size) {
       throw Damaged(messages::kBadCrc);
     }
-    source_->TakePayload(block, static_cast<std::size_t>(length));
+    const auto payload = static_cast<std::size_t>(length);
+    block.MakeRoom(payload, block.header.Length < 0 ? 0 : InflatedRoom(payload, block_size));
+    source_->TakePayload(block, payload);
     consumed += static_cast<std::int64_t>(kBlockHeaderSize) + length;
     return consumed < data_size;
   };

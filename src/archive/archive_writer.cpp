@@ -117,6 +117,7 @@ void ArchiveWriter::CompressData(FileEntry& entry, const ReadExact& read, const 
   std::int64_t taken = 0;
   const auto read_block = [&](Block& block) {
     block.input_size = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - taken));
+    block.MakeRoom(block.input_size, pipeline_->Capacity());
     if (!read(block.input.data(), block.input_size)) {
       throw Error(messages::WithName(messages::kFileReadError, name));
     }

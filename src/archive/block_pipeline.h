@@ -4,7 +4,9 @@
 // in their order, while the pool compresses or inflates them and computes
 // their checksums. Every block is a zlib stream of its own, so the bytes
 // written are the same whatever the number of threads. Memory stays at four
-// blocks in flight per thread, whatever the size of the file.
+// blocks in flight per thread, whatever the size of the file, and within a
+// byte budget, whatever the blocks a file declares: a buffer is as large as
+// the blocks that arrive in it, not as the largest a header allows.
 //
 // With one thread no thread is started: each block is read, worked and
 // written before the next is read, as a plain loop would do it.
@@ -28,6 +30,14 @@ namespace travesa::archive {
 // One block on its way: the bytes read, the bytes to write, and what went
 // wrong with it, thrown only when its turn to be written comes.
 struct Block {
+  // Makes `input` and `output` hold at least these many bytes; what they
+  // held before is not kept. They only grow, at once to the pipeline's
+  // capacity when it is that of a sound block, else at least twofold, so a
+  // buffer settles after a few blocks at the size of the blocks it carries.
+  void MakeRoom(std::size_t input_bytes, std::size_t output_bytes);
+  // The bytes the buffers hold.
+  std::size_t Held() const { return input.capacity() + output.capacity(); }
+
   std::vector<std::uint8_t> input;
   std::size_t input_size = 0;
   // Where the input lies in its file, for work that reads it itself.
@@ -40,14 +50,17 @@ struct Block {
   const std::uint8_t* result = nullptr;
   std::size_t result_size = 0;
   std::exception_ptr error;
+  // The pipeline's capacity.
+  std::size_t room_limit = 0;
 };
 
 class BlockPipeline {
  public:
   // The work done on each block, off the calling thread unless `threads` is
   // 1; it throws for a block that fails. Each thread has a codec of its own.
+  // The buffers it uses were made large enough by `read` (Block::MakeRoom).
   using Work = std::function<void(Block& block, BlockCodec& codec)>;
-  // `capacity`: bytes of each block buffer.
+  // `capacity`: the most bytes a block buffer may need to hold.
   BlockPipeline(unsigned threads, std::size_t capacity, Work work);
   // Waits for the blocks still being worked on.
   ~BlockPipeline();
@@ -80,8 +93,11 @@ class BlockPipeline {
     bool done = false;
   };
 
-  // Reads into the free slots while `read_` has blocks.
+  // Reads into the free slots while `read_` has blocks and the buffers
+  // are within their budget.
   void ReadAhead();
+  // Hands the oldest slot back; its buffers go if the budget is passed.
+  void Release();
 
   void WorkOn(Block& block, BlockCodec& codec) const;
   void Submit(Slot& slot);
@@ -101,6 +117,9 @@ class BlockPipeline {
   bool reading_ = false;
   // The oldest slot was handed out by Next and is still the caller's.
   bool holding_ = false;
+  // What the buffers of every slot hold; counted on the calling thread,
+  // the only one that sizes them.
+  std::size_t held_ = 0;
   // The codec of the calling thread, which works the blocks itself when
   // the pool has no thread.
   std::unique_ptr<BlockCodec> own_codec_;

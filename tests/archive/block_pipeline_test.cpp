@@ -52,6 +52,7 @@ std::pair<std::vector<int>, std::string> StreamAll(BlockPipeline& pipeline, int 
     pipeline.Stream(
         [&](Block& block) {
           if (next == read_fails_at) throw std::runtime_error("read " + std::to_string(next));
+          block.MakeRoom(1, 1);
           block.input[0] = static_cast<std::uint8_t>(next++);
           return next < kBlocks;
         },
