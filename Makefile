@@ -17,7 +17,7 @@ WIN_ABS     = $(abspath $(WIN_BUILD))
 WINE_ENV    = WINEPREFIX=$(WIN_ABS)/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
               XDG_DATA_HOME=$(WIN_ABS)/wine-home/share
 
-.PHONY: all bootstrap build demo test test-asan bench fuzz windows test-windows clean
+.PHONY: all bootstrap build demo test test-asan bench fuzz fuzz-long windows test-windows clean
 
 all: build
 
@@ -47,6 +47,12 @@ fuzz: bootstrap
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_OPTS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTRAVESA_FUZZ=ON -DTRAVESA_TESTS=OFF -DTRAVESA_BENCH=OFF -DTRAVESA_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Fuzzing with a new seed for SECONDS per target; what it finds lands in
+# the target's corpus folder. CI runs the fixed, repeatable run instead.
+SECONDS ?= 300
+fuzz-long: fuzz
+	scripts/run-fuzz-targets $(SECONDS)
 
 # The Windows programs and the test programs, cross-compiled with
 # MinGW-w64; dist/travesa-<version>-win64.zip with the programs and a
