@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ struct RefusalCase {
   const char* refusal;
 };
 
+// Failure lines name the case, not its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class RefusedOutputs : public DriverJobs, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
@@ -229,6 +233,8 @@ struct InterruptCase {
   bool update;        // an update of the user's file in place, else an import over it
   const char* point;  // where the program stops for the signal
 };
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
 
 class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface<InterruptCase> {
  protected:
