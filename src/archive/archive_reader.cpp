@@ -15,6 +15,7 @@
 #include "archive/run.h"
 #include "archive/stored_names.h"
 #include "base/little_endian.h"
+#include "base/stop_for_tests.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -271,6 +272,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
       ApplyFileDate(file->File(), entry.Date);
       file.reset();
       ApplyFileAttr(destination, entry.Attr);
+      base::StopHereForTests("unpacking");
     }
   } catch (const std::exception& error) {
     GiveUpFile(error, entry, done_before, run);

@@ -10,6 +10,7 @@
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
+#include "base/stop_for_tests.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -136,6 +137,7 @@ void ArchiveWriter::CompressData(FileEntry& entry, const ReadExact& read, const 
     entry.PartCompressedSize += block_bytes;
     run.Advance(n);
     SendWrittenToDisk();
+    base::StopHereForTests("packing");
   };
   if (entry.Size > 0) pipeline_->Stream(read_block, write_block);
 }

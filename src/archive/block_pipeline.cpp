@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/interrupt_cleanup.h"
+
 namespace travesa::archive {
 
 namespace {
@@ -51,6 +53,10 @@ BlockPipeline::BlockPipeline(unsigned threads, std::size_t capacity, Work work)
   // reported; a system that refuses more threads gets the work done with
   // those it gave, or on this thread.
   workers_.reserve(threads);
+  // The workers start with the interrupting signals held, and keep them: a
+  // signal is then handled on the calling thread, which writes nothing more
+  // while the handler removes what it was writing.
+  const base::InterruptsHeld held;
   try {
     for (unsigned i = 0; i < threads; ++i) {
       auto codec = std::make_unique<BlockCodec>();

@@ -9,7 +9,8 @@
 // the blocks that arrive in it, not as the largest a header allows.
 //
 // With one thread no thread is started: each block is read, worked and
-// written before the next is read, as a plain loop would do it.
+// written before the next is read, as a plain loop would do it. The pool's
+// threads never take an interrupting signal (base/interrupt_cleanup.h).
 
 #include <condition_variable>
 #include <cstddef>

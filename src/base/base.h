@@ -12,7 +12,9 @@
 //   - files with positioned reads and writes, their size, read-only mark
 //     and time, and replacing one file by another (file.h);
 //   - file names from and to UTF-8 text (utf8_path.h), and environment
-//     variables as UTF-8 (environment.h).
+//     variables as UTF-8 (environment.h);
+//   - a stop at a point a test names, for the tests that interrupt a job
+//     (stop_for_tests.h).
 // What differs between systems is in posix/ and win32/, of which the build
 // takes one; win32/ adds win32_calls.h for the Win32 calls of the layers.
 
@@ -22,6 +24,7 @@
 #include "base/file.h"
 #include "base/little_endian.h"
 #include "base/local_date.h"
+#include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
 #include "base/text_cut.h"
 #include "base/unique_folder.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/stop_for_tests.h"
 #include "base/text_cut.h"
 #include "paradox/capacity.h"
 #include "targetdb/import_steps.h"
@@ -68,6 +69,7 @@ ImportReport Importer::Import(const legacy::SourceModel& model, const std::strin
   });
   const legacy::CategoriaItem& defaults = steps.DefaultCategory();
   steps.ImportNutrients();
+  base::StopHereForTests("writing-rows");
   steps.ImportIngredients();
   steps.ImportCategories();
 

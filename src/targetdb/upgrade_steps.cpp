@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"
@@ -220,7 +221,10 @@ void ApplyStepsOnOpen(const fs::path& folder, std::int64_t layout) {
 }
 
 void ApplyEveryStep(const fs::path& folder) {
-  for (const UpgradeStep& step : UpgradeSteps()) step.apply(folder);
+  for (const UpgradeStep& step : UpgradeSteps()) {
+    step.apply(folder);
+    base::StopHereForTests("upgrading");
+  }
 }
 
 bool EveryStepApplied(const fs::path& folder) {

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "archive/archive.h"
+#include "base/stop_for_tests.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file,
   const fs::path folder = Folders().Allocate(db_file);
   try {
     targetdb::CreateTables(folder);
+    base::StopHereForTests("building-tables");
     WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
     const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
     context_.Post(kMsgClosing, 0);

@@ -10,17 +10,19 @@
 #include <unistd.h>
 #endif
 
-#include <chrono>
-#include <functional>
+#include <algorithm>
+#include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/job_driver.h"
 #include "app/job_outputs.h"
 #include "app/job_texts.h"
+#include "base/stop_for_tests.h"
+#include "paradox/paradox.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
+#include "targetdb/schema.h"
 #include "targetdb/upgrade_steps.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
@@ -128,6 +130,9 @@ struct RefusalCase {
   const char* refusal;
 };
 
+// Failure lines name the case, not its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class RefusedOutputs : public DriverJobs, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
@@ -220,48 +225,16 @@ TEST_F(DriverJobs, AFolderWithoutMixitDataIsRefused) {
 }
 
 #ifndef _WIN32
-// travesa-cli on a big job, interrupted by a signal once `ready` sees the
-// job at the point it waits for.
+// travesa-cli on a big job, interrupted by a signal while it stands stopped
+// at a named point of the job.
 struct InterruptCase {
   const char* name;
   int signal;
-  bool update;  // an update of the user's file in place, else an import over it
-  // Whether the job reached the point to interrupt at; the test folder is passed.
-  std::function<bool(const fs::path&)> ready;
-  int later_ms = 0;  // how long after reaching it
+  bool update;        // an update of the user's file in place, else an import over it
+  const char* point;  // where the program stops for the signal
 };
 
-// The job has taken its working folder.
-bool WorkingFolderMade(const fs::path& dir) { return !Names(dir / "prog" / "Plode").empty(); }
-
-// The working folder holds its tables.
-bool TablesInWorkingFolder(const fs::path& dir) {
-  for (const auto& folder : Names(dir / "prog" / "Plode"))
-    for (const auto& file : Names(dir / "prog" / "Plode" / folder))
-      if (file == "Val.DB" || file == "VAL.DB") return true;
-  return false;
-}
-
-// Files are being unpacked into the working folder.
-bool UnpackingBegun(const fs::path& dir) {
-  std::error_code error;
-  for (const auto& folder : Names(dir / "prog" / "Plode")) {
-    if (!fs::is_directory(dir / "prog" / "Plode" / folder, error)) continue;
-    for (fs::recursive_directory_iterator it(dir / "prog" / "Plode" / folder, error), end; !error && it != end;
-         it.increment(error))
-      if (it->is_regular_file(error)) return true;
-  }
-  return false;
-}
-
-// The pending file beside the output has bytes.
-bool PendingFileBegun(const fs::path& dir) {
-  for (const auto& name : Names(dir / "docs")) {
-    std::error_code error;
-    if (name.rfind("~Granja.qrw.", 0) == 0 && fs::file_size(dir / "docs" / name, error) > 0) return true;
-  }
-  return false;
-}
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
 
 class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface<InterruptCase> {
  protected:
@@ -278,7 +251,7 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
   }
 
   // The database file brought back to layout 1030.01, so an update has
-  // every step to run.
+  // every step to run, the first of them and the last changing its tables.
   static void MakeOlderLayout(const fs::path& db_file) {
     test::ScratchDir folder;
     workspace::UnpackDatabaseFile(db_file, folder.path(), {});
@@ -288,8 +261,22 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
     workspace::WriteDescriptor(folder.path(), info, {}, locale);
     for (const auto& name : Names(folder.path()))
       if (name.rfind("NUTCLA", 0) == 0 || name.rfind("NutCla", 0) == 0) fs::remove(folder.path() / name);
+    RemoveResultColumns(folder.path());
     fs::remove(db_file);
     workspace::PackDatabaseFolder(folder.path(), db_file, {});
+  }
+  // "MMI.db", which the big source leaves empty, made again without the
+  // columns the first step adds.
+  static void RemoveResultColumns(const fs::path& folder) {
+    const auto& tables = targetdb::QuorelTables();
+    targetdb::TableSchema mix_ingredients =
+        *std::find_if(tables.begin(), tables.end(),
+                      [](const targetdb::TableSchema& table) { return table.file_name == "MMI.db"; });
+    std::erase_if(mix_ingredients.fields,
+                  [](const paradox::FieldDef& field) { return field.name == "Perc" || field.name == "MS"; });
+    paradox::Database db;
+    db.Open(folder);
+    db.CreateTable(mix_ingredients.file_name, mix_ingredients.fields, mix_ingredients.indexes);
   }
   static void TearDownTestSuite() {
     delete big_;
@@ -297,10 +284,11 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
   }
 
   // Starts travesa-cli with the test folder as its home, trash and
-  // temporary folder; its output is dropped.
-  pid_t Start(const std::vector<std::string>& args) {
+  // temporary folder, to stop at `point`; its output is dropped.
+  pid_t Start(const std::vector<std::string>& args, const char* point) {
     const pid_t child = fork();
     if (child == 0) {
+      setenv(base::kStopForTestsVariable, point, 1);
       setenv("TRAVESA_HOME", (dir_ / "prog").c_str(), 1);
       setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
       setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
@@ -331,27 +319,22 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
     // An older layout, so the update has work to do.
     fs::copy_file(*big_ / "grande.qrw", Doc("Granja.qrw"));
     original = test::ReadFile(Doc("Granja.qrw"));
-    child = Start({"update", Doc("Granja.qrw").string()});
+    child = Start({"update", Doc("Granja.qrw").string()}, c.point);
   } else {
     WriteUsersFiles();
     original = original_;
     fs::copy_file(*big_ / "grande.yaq", Doc("grande.yaq"));
     sources = {"grande.yaq"};
-    child = Start({"import-yaq", Doc("grande.yaq").string(), "-o", Doc("Granja.qrw").string()});
+    child = Start({"import-yaq", Doc("grande.yaq").string(), "-o", Doc("Granja.qrw").string()}, c.point);
   }
   ASSERT_GT(child, 0);
 
-  bool reached = false;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!reached && std::chrono::steady_clock::now() < give_up) {
-    reached = c.ready(dir_.path());
-    if (!reached) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the job ended before the point was reached";
-  }
-  ASSERT_TRUE(reached);
-  std::this_thread::sleep_for(std::chrono::milliseconds(c.later_ms));
-  kill(child, c.signal);
   int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the point \"" << c.point << "\" was never reached: status " << status;
+  // The signal waits while the program is stopped and acts as it goes on.
+  kill(child, c.signal);
+  kill(child, SIGCONT);
   ASSERT_EQ(waitpid(child, &status, 0), child);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
@@ -366,12 +349,12 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedJobs,
-    ::testing::Values(InterruptCase{"ImportBuildingTables", SIGINT, false, WorkingFolderMade},
-                      InterruptCase{"ImportWritingRows", SIGTERM, false, TablesInWorkingFolder, 150},
-                      InterruptCase{"ImportCompressing", SIGINT, false, PendingFileBegun},
-                      InterruptCase{"UpdateUnpacking", SIGTERM, true, UnpackingBegun},
-                      InterruptCase{"UpdateUpgrading", SIGHUP, true, TablesInWorkingFolder, 100},
-                      InterruptCase{"UpdateCompressing", SIGINT, true, PendingFileBegun}),
+    ::testing::Values(InterruptCase{"ImportBuildingTables", SIGINT, false, "building-tables"},
+                      InterruptCase{"ImportWritingRows", SIGTERM, false, "writing-rows"},
+                      InterruptCase{"ImportCompressing", SIGINT, false, "packing"},
+                      InterruptCase{"UpdateUnpacking", SIGTERM, true, "unpacking"},
+                      InterruptCase{"UpdateUpgrading", SIGHUP, true, "upgrading"},
+                      InterruptCase{"UpdateCompressing", SIGINT, true, "packing"}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
 #endif  // _WIN32
 
