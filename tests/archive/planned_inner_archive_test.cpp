@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct FolderChange {
   const char* name;
   std::function<void(const fs::path& file)> change;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const FolderChange& c, std::ostream* out) { *out << c.name; }
 
 class ChangedFolder : public testing::TestWithParam<FolderChange> {};
 

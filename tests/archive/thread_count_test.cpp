@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct PackCase {
   FolderShape shape;
   bool compressed;
 };
+
+// Failures name the case, not its files' bytes.
+void PrintTo(const PackCase& c, std::ostream* out) {
+  *out << c.shape.name << (c.compressed ? ", compressed" : ", stored");
+}
 
 std::vector<PackCase> PackCases() {
   std::vector<PackCase> cases;

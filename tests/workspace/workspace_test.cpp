@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
@@ -82,6 +84,9 @@ struct UnreadableCase {
   const char* refusal;  // the start of the message, before the file's name
   const char* after;    // what follows the name
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
 
 // An existing file the archive reader cannot read is named for what it is,
 // is left as it was, and leaves no working folder.
@@ -278,6 +283,9 @@ struct VersionCase {
   VersionTest version_test;
   const char* refusal;  // "" when the file opens
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
 
 class OpeningVersions : public Workspace, public ::testing::WithParamInterface<VersionCase> {};
 
