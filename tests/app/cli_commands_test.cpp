@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sample_sources.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/job_file_locks.h"
 
@@ -149,7 +150,7 @@ TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIs
     SCOPED_TRACE(command);
     const std::string folder = command == "unpack" ? " " + Data("out") : "";
     const Outcome run = Cli(command + " " + Data("A.QRW") + folder);
-    EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), bytes);
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "A.QRW"), bytes));
     EXPECT_FALSE(fs::exists(data_ / "A.QRW.bkp"));
     if (command == "list") continue;  // it lists no file
     EXPECT_EQ(run.exit_code, 1) << run.out;
@@ -200,7 +201,7 @@ TEST_F(CliCommandsTest, UpdateOfADamagedTableStopsNamingItAndLeavesTheFileAsItWa
   EXPECT_EQ(update.exit_code, 1) << update.out;
   EXPECT_NE(update.out.find("Ins.DB"), std::string::npos) << update.out;
   EXPECT_EQ(update.out.find("correctamente"), std::string::npos) << update.out;
-  EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), packed);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "A.QRW"), packed));
 }
 
 TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWas) {
@@ -218,8 +219,8 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
       const Outcome refused = Cli(command);
       EXPECT_EQ(refused.exit_code, 1) << refused.out;
       EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos) << refused.out;
-      EXPECT_EQ(test::ReadFile(data_ / "A.QRW"), before);
-      EXPECT_EQ(backup_now(), backup);
+      EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "A.QRW"), before));
+      EXPECT_TRUE(test::SameBytes(backup_now(), backup));
     }
   }
   EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);

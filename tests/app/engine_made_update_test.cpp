@@ -19,6 +19,7 @@
 #include "scripted_job_ui.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/packing.h"
 #include "workspace/workspace.h"
@@ -140,7 +141,7 @@ TEST_F(EngineMadeUpdate, EndsWellAndKeepsRowsAndChecks) {
   const auto val = paradox::format::DecodeValidityFile(ReadFile(unpacked / "RIn.VAL"), "RIn.DB");
   ASSERT_EQ(val.checks.size(), 1u);
   EXPECT_EQ(val.fields[val.checks[0].field].name, "Min");
-  EXPECT_EQ(val.checks[0].bytes, planted_check_);
+  EXPECT_TRUE(test::SameBytes(val.checks[0].bytes, planted_check_));
   EXPECT_EQ(val.fields.back().name, "Resul");
 }
 

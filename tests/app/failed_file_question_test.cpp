@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "testing/same_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
@@ -200,7 +201,7 @@ TEST(FailedFileQuestion, StoppingAtTheQuestionStopsTheSave) {
   EXPECT_THROW(database->Save(), archive::Aborted);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].rfind("question: ", 0), 0u);
-  EXPECT_EQ(test::ReadFile(file), before);  // the stopped save changed nothing
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(file), before));  // the stopped save changed nothing
   EXPECT_FALSE(fs::exists(file.parent_path() / "Granja.bkp"));
 }
 

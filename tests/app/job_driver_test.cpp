@@ -15,6 +15,7 @@
 #include "scripted_job_ui.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
@@ -268,7 +269,7 @@ TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
 
   EXPECT_THAT(ui_.captions, ElementsAre("Creando nuevo archivo .QRW...", kCaptionChecking, kCaptionUpdating,
                                         kCaptionSaving, kVersionCaption));
-  EXPECT_EQ(test::ReadFile(Data("Vieja.qrw")), before);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Vieja.qrw")), before));
   DatabaseView view(Data("Nueva.QRW"), ui_, locale_);
   EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
@@ -285,7 +286,7 @@ TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
   EXPECT_EQ(Run(request), JobEnd::Imported);
 
   EXPECT_EQ(request.output_file, Data("Granja.qrw"));
-  EXPECT_EQ(test::ReadFile(Data("Granja.bkp")), before);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.bkp")), before));
   DatabaseView view(Data("Granja.qrw"), ui_, locale_);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
 }
@@ -309,7 +310,7 @@ TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
   EXPECT_EQ(ui_.messages[0].text, kAlreadyUpToDate);
   EXPECT_EQ(ui_.captions.back(), kVersionCaption);
   EXPECT_FALSE(fs::exists(Data("Otra.qrw")));
-  EXPECT_EQ(test::ReadFile(Data("Granja.qrw")), updated);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.qrw")), updated));
 
   test::WriteYaqFile(Data("A.yaq"), "A");
   auto import = Legacy({Data("A.yaq")});
@@ -393,7 +394,7 @@ TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeav
   EXPECT_EQ(ui_.messages[0].kind, app::MessageKind::Error);
   EXPECT_NE(ui_.messages[0].text.find("MMI"), std::string::npos) << ui_.messages[0].text;
   EXPECT_EQ(ui_.captions.back(), kCaptionUpdating);
-  EXPECT_EQ(test::ReadFile(Data("Granja.qrw")), before);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.qrw")), before));
   EXPECT_FALSE(fs::exists(Data("Granja.bkp")));
   EXPECT_FALSE(driver_.WorkFolderLeft());
 }

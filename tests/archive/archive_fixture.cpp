@@ -113,6 +113,8 @@ FolderShape MixedBlocks() {
                           RandomBytes(100000, 8) + TableLikeBytes(90000)}}};
 }
 
+void PrintTo(const FolderShape& shape, std::ostream* out) { *out << shape.name; }
+
 std::vector<FolderShape> FolderShapes() {
   std::vector<std::pair<std::string, std::string>> small_files;
   for (int i = 0; i < 30; ++i) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct FolderShape {
   std::string name;
   std::vector<std::pair<std::string, std::string>> files;  // path below the folder, bytes
 };
+// Failures name the shape, not its files' bytes.
+void PrintTo(const FolderShape& shape, std::ostream* out);
 // Compressed and stored blocks alternate within one file.
 FolderShape MixedBlocks();
 std::vector<FolderShape> FolderShapes();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -27,6 +28,9 @@ struct StreamCase {
   int read_fails_at;  // -1: never
   int work_fails_at;  // -1: never
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
 class BlockStream : public testing::TestWithParam<StreamCase> {};
 
@@ -110,6 +114,9 @@ struct ThreadSetting {
   const char* value;  // nullptr: unset
   unsigned expected;  // 0: one per core
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ThreadSetting& c, std::ostream* out) { *out << c.name; }
 
 class ArchiveThreadSetting : public testing::TestWithParam<ThreadSetting> {};
 

@@ -12,12 +12,14 @@
 #include "archive/errors.h"
 #include "archive/format.h"
 #include "archive_fixture.h"
+#include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
 namespace {
 
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
+using travesa::test::SameBytes;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
@@ -58,8 +60,8 @@ TEST(DamagedArchive, FlippedBitReportsBadCrcForThatFileAndYesGoesOn) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].message, kBadCRC);
   EXPECT_EQ(errors[0].file, "b.db");
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
-  EXPECT_EQ(ReadFile(dir / "out" / "c.db"), ReadFile(dir / "in" / "c.db"));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "c.db"), ReadFile(dir / "in" / "c.db")));
 }
 
 TEST(DamagedArchive, AbortStopsTheExtractionWithTheFilesMessage) {
@@ -135,7 +137,7 @@ TEST(DamagedArchive, BytesAfterEndOffsetAreIgnored) {
   Pack(dir / "in", dir / "db.qrw");
   WriteFile(dir / "db.qrw", ReadFile(dir / "db.qrw") + RandomBytes(777, 4));
   EXPECT_TRUE(Unpack(dir / "db.qrw", dir / "out").empty());
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
 }
 
 // Offset -1 stands for the length field of the first block.

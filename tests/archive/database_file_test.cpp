@@ -9,14 +9,16 @@
 #include <map>
 
 #include "archive/archive_writer.h"
-#include "base/file.h"
 #include "archive_fixture.h"
+#include "base/file.h"
+#include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
 namespace {
 
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
+using travesa::test::SameBytes;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
@@ -43,7 +45,7 @@ TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
   ASSERT_EQ(bytes.size(), 273u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x38\x12\0\0\x01\0\0\0", 8));
   EXPECT_EQ(bytes.substr(12, 13), std::string("\xA0\x86\x01\0\x11\x01\0\0\x01\0\0\0\x16", 13));
-  EXPECT_EQ(bytes.substr(25), std::string(248, '\0'));
+  EXPECT_TRUE(SameBytes(bytes.substr(25), std::string(248, '\0')));
 }
 
 TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
@@ -94,7 +96,7 @@ TEST(DatabaseFile, GivesBackEveryFileWithItsTimeAndAttributes) {
   EXPECT_TRUE(Unpack(dir / "db.qrw", dir / "out").empty());
 
   for (const auto& [name, bytes] : files) {
-    EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+    EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
   }
   EXPECT_EQ(LastWriteTime(dir / "out" / "Ins.DB"), odd_second - 1);
   EXPECT_FALSE(IsReadOnly(dir / "out" / "Ins.DB"));
@@ -171,8 +173,8 @@ TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFold
     database.UnpackInto((dir / "out").string());
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   }
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
-  EXPECT_EQ(ReadFile(dir / "db.qrw"), before);
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "db.qrw"), before));
   EXPECT_EQ(LastWriteTime(dir / "db.qrw"), past);
 }
 
@@ -228,7 +230,7 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
   EXPECT_EQ(database.OuterHeader().ArchiveInfo.FileCount, 2);
   EXPECT_EQ(database.List().size(), 2u);
   database.UnpackInto((dir / "out").string());
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db"));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
   EXPECT_EQ(ReadFile(dir / "out" / "b.db"), "b");
 }
 

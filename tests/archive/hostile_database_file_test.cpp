@@ -17,12 +17,14 @@
 #include "archive_fixture.h"
 #include "base/little_endian.h"
 #include "base/utf8_path.h"
+#include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
 namespace {
 
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
+using travesa::test::SameBytes;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
@@ -70,7 +72,7 @@ TEST(HostileDatabaseFile, OpeningAFileWithoutEntriesLeavesItAsItWas) {
     database.Verify();
   }
   fs::permissions(dir.path(), fs::perms::owner_all);
-  EXPECT_EQ(ReadFile(dir / "db.qrw"), bytes);
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "db.qrw"), bytes));
 }
 
 TEST(HostileDatabaseFile, DeclaredSizeOtherThanTheBlocksMakeFailsThatFile) {
@@ -94,7 +96,7 @@ TEST(HostileDatabaseFile, DeclaredSizeOtherThanTheBlocksMakeFailsThatFile) {
     EXPECT_EQ(unpacked[0].file, "a.db");
     // Nothing past the declared size was written, and the sound file came through.
     EXPECT_LE(fs::file_size(dir / "out" / "a.db"), static_cast<std::uintmax_t>(declared));
-    EXPECT_EQ(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db"));
+    EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db")));
   }
 }
 
@@ -180,7 +182,7 @@ TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
   EXPECT_TRUE(fs::is_symlink(dir / "out" / "a.db"));
   EXPECT_EQ(ReadFile(dir / "elsewhere.txt"), "mia");
   EXPECT_EQ(fs::status(dir / "elsewhere.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
-  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db"));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db")));
 }
 #endif
 

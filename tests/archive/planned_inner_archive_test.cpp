@@ -9,17 +9,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
+#include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
 namespace {
 
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
+using travesa::test::SameBytes;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
@@ -49,12 +52,12 @@ TEST_P(PlannedArchive, IsTheArchiveTheWriterMakesAndWhatTheDatabaseFileHolds) {
 
   auto plan = PlannedInnerArchive::Plan((dir / "in").string(), kInnerLayout.block_size);
   ASSERT_TRUE(plan.has_value());
-  EXPECT_EQ(WithoutArchiveId(ReadWhole(*plan)), written);
+  EXPECT_TRUE(SameBytes(WithoutArchiveId(ReadWhole(*plan)), written));
   std::uint8_t beyond = 0;
   EXPECT_THROW(plan->Read(&beyond, 1), std::logic_error);
 
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
-  EXPECT_EQ(WithoutArchiveId(InnerArchiveBytes(dir / "db.qrw")), written);
+  EXPECT_TRUE(SameBytes(WithoutArchiveId(InnerArchiveBytes(dir / "db.qrw")), written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlannedArchive, testing::ValuesIn(FolderShapes()),
@@ -72,6 +75,9 @@ struct FolderChange {
   const char* name;
   std::function<void(const fs::path& file)> change;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const FolderChange& c, std::ostream* out) { *out << c.name; }
 
 class ChangedFolder : public testing::TestWithParam<FolderChange> {};
 

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
+#include "testing/same_bytes.h"
 #include "testing/scoped_env.h"
 
 namespace travesa::archive::test {
@@ -19,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
+using travesa::test::SameBytes;
 using travesa::test::ScopedEnv;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
@@ -31,6 +34,11 @@ struct PackCase {
   FolderShape shape;
   bool compressed;
 };
+
+// Failures name the case, not its files' bytes.
+void PrintTo(const PackCase& c, std::ostream* out) {
+  *out << c.shape.name << (c.compressed ? ", compressed" : ", stored");
+}
 
 std::vector<PackCase> PackCases() {
   std::vector<PackCase> cases;
@@ -66,14 +74,14 @@ TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
 
   const Packed one = PackWith("1", dir / "in", dir / "one.arc", GetParam().compressed);
   const Packed many = PackWith(kManyThreads, dir / "in", dir / "many.arc", GetParam().compressed);
-  EXPECT_EQ(one.bytes, many.bytes);
+  EXPECT_TRUE(SameBytes(many.bytes, one.bytes));
   EXPECT_EQ(one.progress, many.progress);
   EXPECT_EQ(ReadRawEntries(many.bytes).size(), GetParam().shape.files.size());
 
   const ScopedEnv setting(kThreadSetting, kManyThreads);
   ArchiveReader((dir / "many.arc").string(), {}).ExtractAll((dir / "out").string());
   for (const auto& [name, bytes] : GetParam().shape.files)
-    EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+    EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PackOnThreads, testing::ValuesIn(PackCases()),
@@ -100,7 +108,8 @@ TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread
     return progress;
   };
   EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack("1", dir / "one"));
-  for (const auto& [name, bytes] : shape.files) EXPECT_EQ(ReadFile(dir / "out" / name), bytes) << name;
+  for (const auto& [name, bytes] : shape.files)
+    EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
   EXPECT_EQ(ReadFile(dir / "out" / "DB.def"), "[General]\r\n");
 }
 
@@ -127,8 +136,8 @@ TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
   ArchiveReader((dir / "plain.arc").string(), question.Callbacks()).ExtractAll((dir / "out").string());
   ASSERT_EQ(question.asked().size(), 1u);
   EXPECT_EQ(question.asked()[0].file, "a.db");
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), table.substr(0, 300000));
-  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), RandomBytes(1000, 3));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), table.substr(0, 300000)));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), RandomBytes(1000, 3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, UnpackOnThreads, testing::Values("1", "2", "4"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::base {
@@ -14,7 +15,9 @@ TEST(WholeFile, WritesAndReadsBackWholeOrCut) {
   std::string bytes(200000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   ASSERT_FALSE(WriteWholeFile(file, bytes).has_value());
-  EXPECT_EQ(ReadWholeFile(file), bytes);
+  const auto whole = ReadWholeFile(file);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_TRUE(test::SameBytes(*whole, bytes));
   EXPECT_EQ(ReadWholeFile(file, 10), bytes.substr(0, 10));
 }
 

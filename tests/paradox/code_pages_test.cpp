@@ -1,6 +1,7 @@
 // Text of a table shown in UTF-8 by the code page its header declares.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "paradox/paradox.h"
@@ -14,6 +15,9 @@ struct CodePageCase {
   std::string stored;
   std::string shown;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const CodePageCase& c, std::ostream* out) { *out << c.name; }
 
 class CodePages : public ::testing::TestWithParam<CodePageCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct OrderCase {
   Collation collation;
   std::vector<std::string> ascending;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 class TableSortOrder : public ::testing::TestWithParam<OrderCase> {};
 

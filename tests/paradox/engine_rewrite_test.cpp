@@ -14,6 +14,7 @@
 #include "paradox/paradox_file.h"
 #include "paradox/validity_file.h"
 #include "testing/pxlib_reader.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
@@ -25,6 +26,7 @@ using format::StoredType;
 using test::FamilyFile;
 using test::ReadFile;
 using test::ReadTableWithPxlib;
+using test::SameBytes;
 using test::SampleTable;
 
 // The keyed families among the samples at the levels we write (level 4 and
@@ -160,7 +162,7 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
   EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(), [](const IndexDef& i) { return i.name == "PorExtra"; }));
   EXPECT_EQ(ChecksOf(db), checks_before);
   if (mb) {
-    EXPECT_EQ(ReadFile(*mb), mb_before);
+    EXPECT_TRUE(SameBytes(ReadFile(*mb), mb_before));
   }
 }
 
@@ -190,14 +192,14 @@ TEST_F(UnsupportedSortOrder, RefusesToOrderTextAndWritesNothing) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("DBWINUS0"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ReadFile(dir / "AREACODES.DB"), before);
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "AREACODES.DB"), before));
   EXPECT_FALSE(fs::exists(dir / "AREACODES.XG1"));
 
   Database db;
   db.Open(dir.path());
   Table& table = db.OpenTable("AREACODES");
   EXPECT_THROW(table.Append({std::string("999"), std::string("ZZ"), std::string("Nowhere")}), Error);
-  EXPECT_EQ(ReadFile(dir / "AREACODES.DB"), before);
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "AREACODES.DB"), before));
 }
 
 }  // namespace
@@ -237,7 +239,7 @@ TEST_F(KeptValues, SurviveAnEditAndCannotBeGivenAnew) {
   Database reopened;
   reopened.Open(dir.path(), true);
   EXPECT_EQ(reopened.OpenTable("CUSTOMER").Record(1), edited);
-  EXPECT_EQ(ReadFile(dir / "CUSTOMER.MB"), mb);
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "CUSTOMER.MB"), mb));
 }
 
 }  // namespace

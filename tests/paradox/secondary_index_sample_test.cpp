@@ -8,6 +8,7 @@
 #include "paradox/header_offsets.h"
 #include "paradox/secondary_index.h"
 #include "sample_tables.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
@@ -86,7 +87,7 @@ TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
       EXPECT_EQ(ours.field_numbers, engine.field_numbers);
       EXPECT_EQ(ours.index_name, engine.index_name);
       EXPECT_EQ(ours.record_count, engine.record_count);
-      EXPECT_EQ(ours.records, engine.records);  // same order, same Blk Num
+      EXPECT_TRUE(test::SameBytes(ours.records, engine.records));  // same order, same Blk Num
       // One past the highest field number listed, whatever the index field.
       EXPECT_EQ(HighestFieldNumber(built[2 * i].bytes), HighestFieldNumber(test::ReadFile(sample_x)));
       EXPECT_EQ(ours.counters.change_count2, image.counters.change_count2);

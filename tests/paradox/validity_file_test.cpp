@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "sample_tables.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
@@ -42,7 +43,7 @@ TEST_F(ValidityFileSamples, MatchesItsTableAndWritesTheEngineLayout) {
   EXPECT_EQ(file.fields, table.fields);
   EXPECT_EQ(file.table_name, "C:\\temp\\a\\resttemp.DB");
   // A required-only level-7 file is exactly what we write for the same table.
-  EXPECT_EQ(EncodeValidityFile(file), sample);
+  EXPECT_TRUE(test::SameBytes(EncodeValidityFile(file), sample));
 }
 
 // The validity file of a four-field table keyed on its first two, with no

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <ostream>
 #include <string>
 
 #include "platform/desktop/system_locale.h"
@@ -16,6 +17,9 @@ struct DatePattern {
   const char* name;
   const char* pattern;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const DatePattern& c, std::ostream* out) { *out << c.name; }
 
 // Dates are written as the desktop's own date formatting writes them, for
 // every pattern a locale may give.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -208,6 +209,9 @@ struct LayoutCase {
   bool known;
   std::vector<std::string> steps_on_open;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class UpgradeStepsOnOpen : public ::testing::TestWithParam<LayoutCase> {};
 

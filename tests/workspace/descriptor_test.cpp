@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "testing/scratch_dir.h"
@@ -39,6 +40,11 @@ struct VersionCase {
   char separator;
   std::int64_t ver;
 };
+
+// Failures show the stored text and the separator, not the case's bytes.
+void PrintTo(const VersionCase& c, std::ostream* out) {
+  *out << '"' << c.stored << "\" read with '" << c.separator << "'";
+}
 
 class VersionReading : public ::testing::TestWithParam<VersionCase> {};
 

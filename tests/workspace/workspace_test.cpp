@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/same_bytes.h"
 #include "workspace_fixture.h"
 
 namespace travesa::workspace {
@@ -13,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::PostedMessage;
 using test::ReadFile;
+using test::SameBytes;
 using test::WriteFile;
 
 constexpr std::uintptr_t Code(int code) { return static_cast<std::uintptr_t>(code); }
@@ -81,6 +85,9 @@ struct UnreadableCase {
   const char* after;    // what follows the name
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
 // An existing file the archive reader cannot read is named for what it is,
 // is left as it was, and leaves no working folder.
 class UnreadableFiles : public Workspace, public ::testing::WithParamInterface<UnreadableCase> {};
@@ -109,7 +116,7 @@ TEST_P(UnreadableFiles, AreRefusedWithWhatTheReaderFound) {
   }
 
   EXPECT_EQ(refusal.rfind(std::string(c.refusal) + file.string() + c.after, 0), 0u) << refusal;
-  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_TRUE(SameBytes(ReadFile(file), bytes));
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
 }
 
@@ -137,7 +144,7 @@ TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {
   const std::string empty_bytes = ReadFile(empty_archive);
 
   EXPECT_EQ(OpenError(empty_archive), "El archivo " + empty_archive.string() + " no contiene ninguna tabla");
-  EXPECT_EQ(ReadFile(empty_archive), empty_bytes);
+  EXPECT_TRUE(SameBytes(ReadFile(empty_archive), empty_bytes));
 }
 
 TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
@@ -160,7 +167,7 @@ TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   database->Save();
   database->Close();
 
-  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), empty_database);
+  EXPECT_TRUE(SameBytes(ReadFile(Doc("Granja.bkp")), empty_database));
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "la base de antes");
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Autor, "Importado");
@@ -179,7 +186,7 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   database->Save();
   database->Close();
 
-  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), before);
+  EXPECT_TRUE(SameBytes(ReadFile(Doc("Granja.bkp")), before));
   EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "copia vieja");
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
@@ -211,7 +218,7 @@ TEST_F(Workspace, SavingAsAnotherFileLeavesTheFileReadAsItWas) {
   EXPECT_EQ(database->File(), Doc("Nueva.qrw"));
   database->Close();
 
-  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_TRUE(SameBytes(ReadFile(file), before));
   EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));
   EXPECT_EQ(ws_.Open(Doc("Nueva.qrw"), VersionTest::kOn)->Descriptor().Ver, targetdb::kVerCurrent);
 }
@@ -277,6 +284,9 @@ struct VersionCase {
   const char* refusal;  // "" when the file opens
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+
 class OpeningVersions : public Workspace, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(OpeningVersions, OpenAtTheCurrentLayoutOrAreRefused) {
@@ -332,7 +342,7 @@ TEST_F(Workspace, AnUpgradeStepThatFailsFailsTheOpen) {
     EXPECT_NE(std::string(error.what()).find("MMI"), std::string::npos) << error.what();
   }
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
-  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_TRUE(SameBytes(ReadFile(file), before));
 }
 
 TEST_F(Workspace, AnOpenDatabaseSavedByThisProgramCarriesTheOwnerCode) {
@@ -381,7 +391,7 @@ TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
   WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
 
   EXPECT_THROW(database->Save(), archive::Aborted);
-  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_TRUE(SameBytes(ReadFile(file), before));
   EXPECT_FALSE(fs::exists(Doc("Granja.bkp")));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "docs"), fs::directory_iterator()),
             1);  // no pending file

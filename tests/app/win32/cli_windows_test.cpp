@@ -9,6 +9,7 @@
 
 #include "base/utf8_path.h"
 #include "sample_sources.h"
+#include "testing/same_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
 
@@ -140,7 +141,7 @@ TEST_F(CliOnWindows, ADatabaseHeldOpenElsewhereIsReportedNotCrashedOn) {
 
   EXPECT_EQ(run.exit_code, 1u) << run.out;
   EXPECT_NE(run.out.find(base::PathUtf8(database)), std::string::npos) << run.out;
-  EXPECT_EQ(test::ReadFile(database), before);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(database), before));
   EXPECT_TRUE(fs::is_empty(home_.path() / "Plode")) << "a working folder was left";
 }
 
