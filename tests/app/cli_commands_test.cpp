@@ -72,7 +72,7 @@ TEST_F(CliCommandsTest, SeveralLegacyFilesMakeTheNamedFolderOrAreRefusedWhenItIs
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_NE(refused.out.find("No se puede usar " + Data("nota.txt") + " como carpeta"), std::string::npos)
       << refused.out;
-  EXPECT_EQ(test::ReadFile(Data("nota.txt")), "mia");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("nota.txt")), "mia"));
   EXPECT_FALSE(fs::exists(Data("A.QRW")));
 }
 
@@ -180,7 +180,7 @@ TEST_F(CliCommandsTest, UnpackingAFileDamagedAtItsEndLeavesTheFolderAsItWas) {
 
   EXPECT_EQ(unpack.exit_code, 1) << unpack.out;
   EXPECT_NE(unpack.out.find("CRC incorrecto"), std::string::npos) << unpack.out;
-  EXPECT_EQ(test::ReadFile(data_ / "out" / "a.db"), "la de antes");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "out" / "a.db"), "la de antes"));
   EXPECT_EQ(std::distance(fs::directory_iterator(data_ / "out"), fs::directory_iterator()), 1);
 }
 

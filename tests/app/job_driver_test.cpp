@@ -365,7 +365,7 @@ TEST_F(JobDriverTest, AFailedOpenEndsTheJobWithTheWorkspaceMessageOnly) {
 
   EXPECT_THAT(ui_.MessageTexts(),
               ElementsAre("El archivo " + Data("Falso.qrw") + " no es un archivo de base de datos"));
-  EXPECT_EQ(test::ReadFile(Data("Falso.qrw")), "not an archive");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Falso.qrw")), "not an archive"));
 }
 
 TEST_F(JobDriverTest, ABatchStopsAtTheFirstFailingSource) {

@@ -24,6 +24,7 @@
 #include "scripted_job_ui.h"
 #include "targetdb/schema.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
@@ -65,8 +66,8 @@ class NothingLost : public ::testing::Test {
 
   // The job left everything as it found it.
   void ExpectUntouched(const std::vector<std::string>& sources) {
-    EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), original_);
-    EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOldBackup);
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.qrw")), original_));
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), kOldBackup));
     std::vector<std::string> expected = sources;
     expected.insert(expected.end(), {"Granja.qrw", "Granja.bkp"});
     EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(expected));  // no pending file
@@ -114,8 +115,8 @@ TEST_F(DriverJobs, AnImportThatEndsWellKeepsTheUsersFileAsTheBackup) {
 
   EXPECT_EQ(RunImport("bueno.yaq"), JobEnd::Imported);
 
-  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), original_);
-  EXPECT_EQ(test::ReadFile(dir_ / "trash" / "Granja.bkp"), kOldBackup);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), original_));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(dir_ / "trash" / "Granja.bkp"), kOldBackup));
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"bueno.yaq", "Granja.qrw", "Granja.bkp"}));
   EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
 }
@@ -159,8 +160,8 @@ TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   EXPECT_THAT(ui_.MessageTexts(), ElementsAre(refusal.substr(0, refusal.find("%s")) + request.output_file +
                                               refusal.substr(refusal.find("%s") + 2)));
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(before));
-  EXPECT_EQ(test::ReadFile(Doc("Tambo.yaq")), yaq_bytes);
-  EXPECT_EQ(test::ReadFile(Doc("carpeta") / "carta.txt"), "mia");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Tambo.yaq")), yaq_bytes));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("carpeta") / "carta.txt"), "mia"));
   EXPECT_THAT(Names(dir_ / "trash"), IsEmpty());
   EXPECT_FALSE(fs::exists(dir_ / "prog" / "Plode"));
 }
@@ -338,8 +339,8 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
-  EXPECT_EQ(test::ReadFile(Doc("Granja.qrw")), original);
-  EXPECT_EQ(test::ReadFile(Doc("Granja.bkp")), kOldBackup);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.qrw")), original));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), kOldBackup));
   sources.insert(sources.end(), {"Granja.qrw", "Granja.bkp"});
   EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray(sources));
   EXPECT_THAT(Names(dir_ / "data" / "Trash" / "files"), IsEmpty());

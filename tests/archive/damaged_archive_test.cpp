@@ -257,7 +257,7 @@ TEST(DamagedArchive, DamageInTheLastBlockOfADatabaseFileLeavesTheDestinationAsIt
             kBadCRC);
   EXPECT_TRUE(question.asked().empty());
   EXPECT_EQ(NamesIn(dir / "out"), std::vector<std::string>{"a.db"});
-  EXPECT_EQ(ReadFile(dir / "out" / "a.db"), "la de antes");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), "la de antes"));
 
   // A folder the unpacking made goes with it; checking meets the same damage.
   EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).UnpackInto((dir / "new").string()); }),
@@ -301,7 +301,7 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
 
   for (const auto& [stored, expected] : names) {
     if (!expected.empty()) {
-      EXPECT_EQ(ReadFile(dir / "out" / expected), stored);
+      EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / expected), stored));
     }
   }
   EXPECT_TRUE(fs::is_empty(dir / "outside"));

@@ -213,7 +213,7 @@ TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
             "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5.db");
 
   Unpack(dir / "db.qrw", dir / "out");
-  EXPECT_EQ(ReadFile(dir / "out" / u8"año.db"), "y");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / u8"año.db"), "y"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
 }
 
@@ -231,7 +231,7 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
   EXPECT_EQ(database.List().size(), 2u);
   database.UnpackInto((dir / "out").string());
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
-  EXPECT_EQ(ReadFile(dir / "out" / "b.db"), "b");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), "b"));
 }
 
 TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {

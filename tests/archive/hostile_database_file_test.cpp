@@ -180,7 +180,7 @@ TEST(HostileDatabaseFile, UnpackingWritesThroughNoLinkAtAFilesName) {
 
   Unpack(dir / "db.qrw", dir / "out", {FailedFileDecision::kContinue});
   EXPECT_TRUE(fs::is_symlink(dir / "out" / "a.db"));
-  EXPECT_EQ(ReadFile(dir / "elsewhere.txt"), "mia");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "elsewhere.txt"), "mia"));
   EXPECT_EQ(fs::status(dir / "elsewhere.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), ReadFile(dir / "in" / "b.db")));
 }
@@ -200,7 +200,7 @@ TEST(HostileDatabaseFile, TemporaryFilesOfGoneProcessesAreRemovedAndLiveOnesStay
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
 
   EXPECT_FALSE(fs::exists(dir / "tmp" / "~Archiv-1.tmp"));
-  EXPECT_EQ(ReadFile(dir / "tmp" / "otro.tmp"), "ajeno");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "tmp" / "otro.tmp"), "ajeno"));
   EXPECT_TRUE(fs::exists(base::Utf8Path(live.Path())));
 }
 

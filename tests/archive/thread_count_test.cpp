@@ -110,7 +110,7 @@ TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread
   EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack("1", dir / "one"));
   for (const auto& [name, bytes] : shape.files)
     EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
-  EXPECT_EQ(ReadFile(dir / "out" / "DB.def"), "[General]\r\n");
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "DB.def"), "[General]\r\n"));
 }
 
 // A damaged block is found in its turn: the blocks before it are written,

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::base {
@@ -56,8 +57,8 @@ TEST(InterruptCleanup, ASignalRemovesWhatIsRegisteredFollowingNoLinkAndEndsThePr
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "work")));
   EXPECT_FALSE(fs::exists(dir / "pending.tmp"));
-  EXPECT_EQ(test::ReadFile(dir / "mine" / "carta.txt"), "mia");
-  EXPECT_EQ(test::ReadFile(dir / "forgotten.tmp"), "queda");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(dir / "mine" / "carta.txt"), "mia"));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(dir / "forgotten.tmp"), "queda"));
 }
 
 TEST(InterruptCleanup, ASignalWhileHeldActsWhenTheHoldEnds) {

@@ -17,6 +17,7 @@
 #include "workspace/job_file_locks.h"
 #include "workspace/work_folders.h"
 #include "workspace_fixture.h"
+#include "testing/same_bytes.h"
 
 namespace travesa::workspace {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(JobsSideBySide, ALinkPlantedAtAFolderNameIsPassedOverAndItsTargetLeftAlon
   WriteFile(folder / "DB.def", "");
   ws_.Folders().Remove(folder);
 
-  EXPECT_EQ(ReadFile(dir_ / "victim" / "carta.txt"), "mia");
+  EXPECT_TRUE(test::SameBytes(ReadFile(dir_ / "victim" / "carta.txt"), "mia"));
   EXPECT_EQ(fs::directory_iterator(dir_ / "victim")->path().filename(), "carta.txt");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Plode("Granja.000"))));
 }
@@ -97,7 +98,7 @@ TEST_F(JobsSideBySide, FoldersOfJobsThatAreGoneAreRemovedAndThoseOfLiveJobsStay)
   EXPECT_FALSE(fs::exists(Plode("Muerto.000")));
   EXPECT_FALSE(fs::exists(Plode("Muerto.000.lck")));
   EXPECT_FALSE(fs::exists(Plode("Viejo.000")));
-  EXPECT_EQ(ReadFile(live_folder / "Nut.DB"), "en uso");
+  EXPECT_TRUE(test::SameBytes(ReadFile(live_folder / "Nut.DB"), "en uso"));
 }
 #endif
 
@@ -134,7 +135,7 @@ TEST_F(JobsSideBySide, ASecondJobOnAHeldFileIsRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(JobFileLocks::LockFileOf(file)));
   JobFileLocks after;
   after.Take(file);
-  EXPECT_EQ(ReadFile(file), "base");
+  EXPECT_TRUE(test::SameBytes(ReadFile(file), "base"));
 }
 
 }  // namespace

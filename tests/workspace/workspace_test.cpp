@@ -159,7 +159,7 @@ TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   const fs::path file = Doc("Granja.qrw");
   WriteFile(file, "la base de antes");
   ws_.CreateDatabaseFile(file);
-  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), "la base de antes");
+  EXPECT_TRUE(test::SameBytes(ReadFile(Doc("Granja.bkp")), "la base de antes"));
   const std::string empty_database = ReadFile(file);
 
   auto database = ws_.Open(file, VersionTest::kOn);
@@ -168,7 +168,7 @@ TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   database->Close();
 
   EXPECT_TRUE(SameBytes(ReadFile(Doc("Granja.bkp")), empty_database));
-  EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "la base de antes");
+  EXPECT_TRUE(test::SameBytes(ReadFile(Trashed("Granja.bkp")), "la base de antes"));
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Autor, "Importado");
   EXPECT_GT(busy_changes_, 0);
@@ -187,7 +187,7 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   database->Close();
 
   EXPECT_TRUE(SameBytes(ReadFile(Doc("Granja.bkp")), before));
-  EXPECT_EQ(ReadFile(Trashed("Granja.bkp")), "copia vieja");
+  EXPECT_TRUE(test::SameBytes(ReadFile(Trashed("Granja.bkp")), "copia vieja"));
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(
@@ -204,7 +204,7 @@ TEST_F(Workspace, WithoutATrashTheOlderBackupIsDeleted) {
 
   job.CreateDatabaseFile(file);
 
-  EXPECT_EQ(ReadFile(Doc("Granja.bkp")), "la base de antes");
+  EXPECT_TRUE(test::SameBytes(ReadFile(Doc("Granja.bkp")), "la base de antes"));
   EXPECT_FALSE(fs::exists(Trashed("Granja.bkp")));
 }
 
@@ -270,11 +270,11 @@ TEST_F(Workspace, RemovingAWorkingFolderTakesItsSubfoldersButFollowsNoLink) {
   ws_.Folders().Remove(folder);
   EXPECT_TRUE(ws_.Folders().LastRemoveOk());
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
+  EXPECT_TRUE(test::SameBytes(ReadFile(dir_ / "docs" / "carta.txt"), "mia"));
 
   // Only a folder below "Plode" counts as a working folder.
   ws_.Folders().Remove(dir_ / "docs");
-  EXPECT_EQ(ReadFile(dir_ / "docs" / "carta.txt"), "mia");
+  EXPECT_TRUE(test::SameBytes(ReadFile(dir_ / "docs" / "carta.txt"), "mia"));
 }
 
 struct VersionCase {

@@ -18,6 +18,7 @@
 #include "archive/format.h"
 #include "archive/messages.h"
 #include "base/little_endian.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::app {
@@ -101,7 +102,7 @@ TEST_P(ReadingMemory, StaysSmallWhateverTheBlockSizeDeclared) {
     EXPECT_TRUE(WIFEXITED(reading.status) && WEXITSTATUS(reading.status) == 0) << args[0] << reading.errors;
     EXPECT_LT(reading.peak_kb, kPeakLimitKb) << args[0];
   }
-  EXPECT_EQ(test::ReadFile(dir / "out" / "Insumos.DB"), std::string(5000, 'i'));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(dir / "out" / "Insumos.DB"), std::string(5000, 'i')));
   if (c.zeros > 0) {
     EXPECT_EQ(fs::file_size(dir / "out" / "Val.DB"), static_cast<std::uintmax_t>(c.zeros));
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testing/scoped_env.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::platform {
@@ -46,7 +47,7 @@ TEST_F(RecycleBin, MovesTheFileIntoTheHomeTrashAndLittersNothingBesideIt) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(Entries(dir_ / "docs").empty());
   const fs::path trash = dir_ / "data" / "Trash";
-  EXPECT_EQ(test::ReadFile(trash / "files" / "Granja.bkp"), "copia");
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(trash / "files" / "Granja.bkp"), "copia"));
   EXPECT_TRUE(fs::exists(trash / "info" / "Granja.bkp.trashinfo"));
   EXPECT_EQ(fs::status(trash).permissions() & fs::perms::all, fs::perms::owner_all);
 }
