@@ -21,6 +21,9 @@
 #include "base/stop_for_tests.h"
 #include "paradox/paradox.h"
 #include "sample_sources.h"
+#ifndef _WIN32
+#include "posix/cli_child.h"
+#endif
 #include "scripted_job_ui.h"
 #include "targetdb/schema.h"
 #include "targetdb/upgrade_steps.h"
@@ -287,24 +290,10 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
   // Starts travesa-cli with the test folder as its home, trash and
   // temporary folder, to stop at `point`; its output is dropped.
   pid_t Start(const std::vector<std::string>& args, const char* point) {
-    const pid_t child = fork();
-    if (child == 0) {
-      setenv(base::kStopForTestsVariable, point, 1);
-      setenv("TRAVESA_HOME", (dir_ / "prog").c_str(), 1);
-      setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-      setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      std::vector<char*> argv;
-      std::string program = TRAVESA_BIN_DIR "/travesa-cli";
-      argv.push_back(program.data());
-      std::vector<std::string> copies = args;
-      for (auto& arg : copies) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    return child;
+    return test::StartCli(args, {{base::kStopForTestsVariable, point},
+                                 {"TRAVESA_HOME", (dir_ / "prog").string()},
+                                 {"TMPDIR", (dir_ / "tmp").string()},
+                                 {"XDG_DATA_HOME", (dir_ / "data").string()}});
   }
 
   static inline test::ScratchDir* big_ = nullptr;

@@ -18,6 +18,7 @@
 #include "archive/format.h"
 #include "archive/messages.h"
 #include "base/little_endian.h"
+#include "posix/cli_child.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
@@ -36,21 +37,12 @@ struct Reading {
 
 // Runs travesa-cli with `args` on the most archive threads it starts.
 Reading RunCli(const std::vector<std::string>& args, const fs::path& scratch) {
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("TRAVESA_ARCHIVE_THREADS", std::to_string(archive::kMaxArchiveThreads).c_str(), 1);
-    setenv("TRAVESA_HOME", (scratch / "home").c_str(), 1);
-    setenv("TMPDIR", scratch.c_str(), 1);
-    freopen("/dev/null", "w", stdout);
-    freopen((scratch / "errors.txt").c_str(), "w", stderr);
-    std::string program = TRAVESA_BIN_DIR "/travesa-cli";
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (auto& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  const pid_t child =
+      test::StartCli(args,
+                     {{"TRAVESA_ARCHIVE_THREADS", std::to_string(archive::kMaxArchiveThreads)},
+                      {"TRAVESA_HOME", (scratch / "home").string()},
+                      {"TMPDIR", scratch.string()}},
+                     scratch / "errors.txt");
   Reading reading;
   rusage usage{};
   if (child < 0 || wait4(child, &reading.status, 0, &usage) != child) return reading;
@@ -95,9 +87,9 @@ TEST_P(ReadingMemory, StaysSmallWhateverTheBlockSizeDeclared) {
   const fs::path file = WriteDatabaseFile(dir, c);
   ASSERT_LT(fs::file_size(file), 1024u * 1024u);
 
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"verify", file.string()}, {"list", file.string()},
-        {"unpack", file.string(), (dir / "out").string()}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"verify", file.string()},
+                                               {"list", file.string()},
+                                               {"unpack", file.string(), (dir / "out").string()}}) {
     const Reading reading = RunCli(args, dir.path());
     EXPECT_TRUE(WIFEXITED(reading.status) && WEXITSTATUS(reading.status) == 0) << args[0] << reading.errors;
     EXPECT_LT(reading.peak_kb, kPeakLimitKb) << args[0];
@@ -108,13 +100,14 @@ TEST_P(ReadingMemory, StaysSmallWhateverTheBlockSizeDeclared) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BlockSizes, ReadingMemory,
-    ::testing::Values(FileCase{"Smallest", 1024, 0}, FileCase{"Written", 100000, 300000},
-                      FileCase{"FourMiBOfSmallFiles", 4 * 1024 * 1024, 0},
-                      FileCase{"LargestOfSmallFiles", 16 * 1024 * 1024, 0},
-                      FileCase{"LargestFilled", 16 * 1024 * 1024, 40 * 1024 * 1024}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BlockSizes, ReadingMemory,
+                         ::testing::Values(FileCase{"Smallest", 1024, 0}, FileCase{"Written", 100000, 300000},
+                                           FileCase{"FourMiBOfSmallFiles", 4 * 1024 * 1024, 0},
+                                           FileCase{"LargestOfSmallFiles", 16 * 1024 * 1024, 0},
+                                           FileCase{"LargestFilled", 16 * 1024 * 1024, 40 * 1024 * 1024}),
+                         [](const ::testing::TestParamInfo<FileCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Found by fuzzing: 2,617 bytes whose header declares 16 MiB blocks.
 TEST(ReadingMemory, AFoundFileIsRefusedWithinTheBound) {
@@ -127,7 +120,8 @@ TEST(ReadingMemory, AFoundFileIsRefusedWithinTheBound) {
        {std::vector<std::string>{"verify", file}, {"list", file}, {"unpack", file, (dir / "out").string()}}) {
     const Reading reading = RunCli(args, dir.path());
     EXPECT_TRUE(WIFEXITED(reading.status) && WEXITSTATUS(reading.status) == 1) << args[0];
-    EXPECT_NE(reading.errors.find(archive::messages::kBadCrc), std::string::npos) << args[0] << reading.errors;
+    EXPECT_NE(reading.errors.find(archive::messages::kBadCrc), std::string::npos)
+        << args[0] << reading.errors;
     EXPECT_LT(reading.peak_kb, kPeakLimitKb) << args[0];
   }
   EXPECT_FALSE(fs::exists(dir / "out"));
@@ -156,7 +150,8 @@ TEST(ReadingMemory, ALengthFieldLargerThanAnyWriterMakesIsRefusedWithinTheBound)
     ASSERT_TRUE(outer.AddFile(inner.string(), "inner.tmp"));
   }
   bytes = test::ReadFile(file);
-  const std::size_t size_at = archive::kHeaderFixedSize + 4 + std::string("inner.tmp").size() + kEntrySizeAfterName;
+  const std::size_t size_at =
+      archive::kHeaderFixedSize + 4 + std::string("inner.tmp").size() + kEntrySizeAfterName;
   base::PutU32LE(reinterpret_cast<std::uint8_t*>(bytes.data() + size_at), 0x7fff0000);
   test::WriteFile(file, bytes);
 
