@@ -1,6 +1,7 @@
 # How the project's targets are made. Layers are one library per source
-# folder; each target sees only its own headers and those of the targets it
-# links, so a layer that does not link another cannot include it either.
+# folder; each target sees only its own headers and the faces of the targets
+# it links, so a layer that does not link another cannot include it either,
+# and one that links it cannot reach past its face.
 
 set(TRAVESA_WARNINGS -Wall -Wextra)
 if(TRAVESA_WERROR)
@@ -41,18 +42,24 @@ function(travesa_link target scope)
   target_link_libraries(${target} ${scope} ${ARGN})
 endfunction()
 
-# Makes `headers` includable as "<prefix>/<file>.h" by `target` (and, with
-# PUBLIC or INTERFACE, by whatever links it). The headers are linked into a
-# folder of the target's own in the build tree; that folder, never the
-# source tree, is what goes on the include path.
-function(travesa_expose_headers target scope prefix)
-  set(root ${CMAKE_BINARY_DIR}/include/${target})
+# Links `headers` into `root`/<prefix>/, so that a target with `root` on its
+# include path includes them as "<prefix>/<file>.h". The build tree's
+# folder, never the source tree, is what goes on the include path.
+function(travesa_stage_headers root prefix)
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${prefix})
   foreach(header ${ARGN})
     get_filename_component(name ${header} NAME)
     file(CREATE_LINK ${header} ${root}/${prefix}/${name} SYMBOLIC)
   endforeach()
+endfunction()
+
+# Makes `headers` includable as "<prefix>/<file>.h" by `target` (and, with
+# PUBLIC or INTERFACE, by whatever links it), from a folder of the target's
+# own in the build tree.
+function(travesa_expose_headers target scope prefix)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  travesa_stage_headers(${root} ${prefix} ${ARGN})
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
@@ -63,33 +70,107 @@ function(travesa_folder_prefix out)
   set(${out} ${prefix} PARENT_SCOPE)
 endfunction()
 
-# One library per source folder: every .cpp in the folder belongs to it (or
-# the SOURCES given), so a new file needs no edit here. Its headers (every
-# .h in the folder, or the HEADERS given) are included as "<PREFIX>/file.h",
-# PREFIX being the folder's path below src/ unless given. A folder of
-# headers only makes an interface library.
-function(travesa_library name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;HEADERS;DEPS" ${ARGN})
-  if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  endif()
-  set(headers ${ARG_HEADERS})
-  if(NOT headers)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  endif()
+# Stops the configure step when a header of the face includes a header of
+# its own folder that is off the face: whoever links the library could not
+# compile it.
+function(travesa_check_face name prefix face all)
+  foreach(header ${all})
+    get_filename_component(file ${header} NAME)
+    list(APPEND all_names ${file})
+  endforeach()
+  foreach(header ${face})
+    get_filename_component(file ${header} NAME)
+    list(APPEND face_names ${file})
+  endforeach()
+  foreach(header ${face})
+    file(STRINGS ${header} includes REGEX "^#include \"${prefix}/[^/\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"${prefix}/([^/\"]+)\".*" "\\1" included "${line}")
+      if(included IN_LIST all_names AND NOT included IN_LIST face_names)
+        message(FATAL_ERROR "${name}: ${header} is on the face and includes ${prefix}/${included}, "
+                            "which is not: list it in HEADERS too, or keep it out of the face header")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# One library per source folder, made from the headers and sources found
+# (travesa_library and travesa_system_library say where). Its headers are
+# included as "<PREFIX>/file.h", PREFIX being the folder's path below src/
+# unless given.
+#   HEADERS    the library's face, by file name: the only headers of the
+#              folder that the targets linking it may include. The
+#              library's own sources see every header of the folder.
+#              Without HEADERS the whole folder is the face (the helpers of
+#              tests and tools, which have no insides to keep).
+#   DEPS       linked PRIVATE: their headers are for the library's own files.
+#   FACE_DEPS  linked PUBLIC: the libraries whose headers the face includes,
+#              which whoever links the library must see as well.
+# With HEADERS it also makes <name>_internal, an interface library that
+# offers every header of the folder and links the library and all its
+# dependencies. It is for the tests, benchmarks, fuzz targets and tools
+# that work with a layer's insides; no layer links another's.
+# A folder without sources makes an interface library.
+function(travesa_make_library name)
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;ALL_HEADERS;HEADERS;DEPS;FACE_DEPS" ${ARGN})
   if(NOT ARG_PREFIX)
     travesa_folder_prefix(ARG_PREFIX)
+  endif()
+  set(face ${ARG_ALL_HEADERS})
+  if(ARG_HEADERS)
+    set(face)
+    foreach(file ${ARG_HEADERS})
+      set(found)
+      foreach(header ${ARG_ALL_HEADERS})
+        get_filename_component(header_name ${header} NAME)
+        if(header_name STREQUAL file)
+          set(found ${header})
+        endif()
+      endforeach()
+      if(NOT found)
+        message(FATAL_ERROR "${name}: HEADERS names ${file}, which is not a header of ${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      list(APPEND face ${found})
+    endforeach()
+    travesa_check_face(${name} ${ARG_PREFIX} "${face}" "${ARG_ALL_HEADERS}")
   endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-    set(scope PUBLIC)
+    if(ARG_HEADERS)
+      travesa_expose_headers(${name} INTERFACE ${ARG_PREFIX} ${face})
+    else()
+      travesa_expose_headers(${name} PUBLIC ${ARG_PREFIX} ${face})
+    endif()
+    travesa_link(${name} PRIVATE ${ARG_DEPS})
+    travesa_link(${name} PUBLIC ${ARG_FACE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    set(scope INTERFACE)
+    travesa_expose_headers(${name} INTERFACE ${ARG_PREFIX} ${face})
+    travesa_link(${name} INTERFACE ${ARG_DEPS} ${ARG_FACE_DEPS})
   endif()
-  travesa_expose_headers(${name} ${scope} ${ARG_PREFIX} ${headers})
-  travesa_link(${name} ${scope} ${ARG_DEPS})
+  if(ARG_HEADERS)
+    set(insides ${CMAKE_BINARY_DIR}/include/${name}_internal)
+    travesa_stage_headers(${insides} ${ARG_PREFIX} ${ARG_ALL_HEADERS})
+    if(ARG_SOURCES)
+      target_include_directories(${name} PRIVATE ${insides})
+    endif()
+    add_library(${name}_internal INTERFACE)
+    target_include_directories(${name}_internal INTERFACE ${insides})
+    target_link_libraries(${name}_internal INTERFACE ${name} ${ARG_DEPS})
+  endif()
+endfunction()
+
+# A library of one folder: every .cpp in it (or the SOURCES given) and every
+# .h in it; the keywords are travesa_make_library's.
+function(travesa_library name)
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;HEADERS;DEPS;FACE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  travesa_make_library(${name} PREFIX "${ARG_PREFIX}" SOURCES ${ARG_SOURCES} ALL_HEADERS ${headers}
+    HEADERS ${ARG_HEADERS} DEPS ${ARG_DEPS} FACE_DEPS ${ARG_FACE_DEPS})
 endfunction()
 
 # The sub-folder of a layer that holds what only this system's build has:
@@ -103,12 +184,23 @@ endif()
 # A travesa_library whose folder has, beside the sources every system
 # shares, a posix/ and a win32/ sub-folder with each system's implementation
 # of the same headers; only this system's sub-folder is built, and its
-# headers are included as if they stood in the folder itself.
+# headers are included as if they stood in the folder itself. HEADERS may
+# name headers of either sub-folder: those of the other system are left out.
 function(travesa_system_library name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS;FACE_DEPS" ${ARGN})
   set(here ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${here}/*.cpp ${here}/${TRAVESA_SYSTEM_FOLDER}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${here}/*.h ${here}/${TRAVESA_SYSTEM_FOLDER}/*.h)
-  travesa_library(${name} SOURCES ${sources} HEADERS ${headers} ${ARGN})
+  set(face)
+  foreach(file ${ARG_HEADERS})
+    if(EXISTS ${here}/${file} OR EXISTS ${here}/${TRAVESA_SYSTEM_FOLDER}/${file})
+      list(APPEND face ${file})
+    elseif(NOT EXISTS ${here}/posix/${file} AND NOT EXISTS ${here}/win32/${file})
+      message(FATAL_ERROR "${name}: HEADERS names ${file}, which is not a header of ${here}")
+    endif()
+  endforeach()
+  travesa_make_library(${name} SOURCES ${sources} ALL_HEADERS ${headers}
+    HEADERS ${face} DEPS ${ARG_DEPS} FACE_DEPS ${ARG_FACE_DEPS})
 endfunction()
 
 # Every Windows program carries the manifest of cmake/windows-program.manifest,

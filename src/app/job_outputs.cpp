@@ -5,7 +5,6 @@
 
 #include "app/db_file_names.h"
 #include "archive/archive.h"
-#include "archive/archive_reader.h"
 
 namespace travesa::app {
 namespace {
@@ -17,16 +16,6 @@ namespace fs = std::filesystem;
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(a, b, error) && !error;
-}
-
-// A database file is one the archive reader opens, whatever its name.
-bool IsDatabaseFile(const std::string& name) {
-  try {
-    archive::ArchiveReader reader(name, {});
-    return true;
-  } catch (const archive::Error&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -74,7 +63,7 @@ std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutp
     // has still to read.
     for (const auto& other : outputs)
       if (SameFile(other.source, output.db_file)) return WithName(kOutputIsSource, output.db_file);
-    if (!IsDatabaseFile(output.db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
+    if (!archive::IsDatabaseFile(output.db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
   }
   return std::nullopt;
 }

@@ -70,6 +70,15 @@ bool PackThroughTempFile(const std::string& folder, ArchiveWriter& outer, const 
 
 }  // namespace
 
+bool IsDatabaseFile(const std::string& file) {
+  try {
+    ArchiveReader reader(file, {});
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 bool DatabaseFile::Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks) {
   RequireName(file);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);

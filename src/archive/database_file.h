@@ -73,4 +73,8 @@ class DatabaseFile {
   bool inner_fresh_ = false;
 };
 
+// A database file is one whose archive header reads, whatever its name:
+// nothing past the header is read, and nothing is written.
+bool IsDatabaseFile(const std::string& file);
+
 }  // namespace travesa::archive

@@ -210,6 +210,13 @@ class Table {
   virtual void Close() = 0;
 };
 
+// The most records `table` can hold, over its data file, its primary index
+// and each secondary index; 0 when its records or keys fit no block at all.
+// The files have a fixed number of blocks, so a table is full long before
+// memory is: a writer that knows how many rows it will add can refuse them
+// at once, instead of failing when the files are built.
+std::size_t RecordCapacity(const Table& table);
+
 // What a statement changed: the table (its file name) and the columns or
 // the index it added.
 struct SqlChange {

@@ -7,7 +7,6 @@
 
 #include "base/stop_for_tests.h"
 #include "base/text_cut.h"
-#include "paradox/capacity.h"
 #include "targetdb/import_steps.h"
 
 namespace travesa::targetdb {

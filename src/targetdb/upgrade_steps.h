@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "paradox/paradox.h"
+#include "targetdb/db_descriptor.h"
 
 namespace travesa::targetdb {
-
-// Known table layouts, as stored in DbDescriptor::Ver (the version x 10000).
-inline constexpr std::int64_t kVer1030_01 = 10300100;
-inline constexpr std::int64_t kVer1030_02 = 10300200;
-inline constexpr std::int64_t kVer1030_03 = 10300300;
-inline constexpr std::int64_t kVerCurrent = 10300400;  // 1030.04
 
 struct UpgradeStep {
   const char* name;

@@ -8,7 +8,6 @@
 
 #include "platform/user_locale.h"
 #include "targetdb/db_descriptor.h"
-#include "targetdb/upgrade_steps.h"
 #include "workspace/owner_settings.h"
 
 namespace travesa::workspace {

@@ -10,7 +10,7 @@
 #include "app/database_view.h"
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
-#include "paradox/capacity.h"
+#include "paradox/paradox.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
 #include "targetdb/create_db.h"

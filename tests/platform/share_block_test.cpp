@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/share_block.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "fresh_database.h"
 #include "mixit/mixit.h"
-#include "paradox/capacity.h"
+#include "paradox/paradox.h"
 #include "px_table.h"
 #include "samples/mixit_writer.h"
 #include "samples/yaq_writer.h"

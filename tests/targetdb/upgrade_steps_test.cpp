@@ -1,3 +1,5 @@
+#include "targetdb/upgrade_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,8 @@
 #include "paradox/paradox.h"
 #include "px_table.h"
 #include "table_layout.h"
-#include "targetdb/targetdb.h"
+#include "targetdb/create_db.h"
+#include "targetdb/schema.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::test {
