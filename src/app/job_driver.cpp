@@ -8,10 +8,10 @@
 #include "app/db_file_names.h"
 #include "app/job_outputs.h"
 #include "app/job_texts.h"
+#include "app/source_kinds.h"
 #include "archive/archive.h"
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
-#include "mixit/mixit.h"
 #include "targetdb/table_check.h"
 #include "targetdb/upgrade_steps.h"
 
@@ -209,13 +209,10 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
 paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
 
 targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
-  const legacy::SourceModel model =
-      kind == JobKind::ImportMixit ? mixit::ReadMixitFolder(base::Utf8Path(source))
-                                   : legacy::ReadYaqFile(base::Utf8Path(source));
-  // A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data:
-  // importing it would make an empty database that looks like a result.
-  if (kind == JobKind::ImportMixit && model.Nutrientes.empty())
-    throw std::runtime_error(archive::messages::WithName(kNoMixitData, source));
+  const SourceKind& source_kind = SourceKindOf(kind);
+  const legacy::SourceModel model = source_kind.read(base::Utf8Path(source));
+  if (source_kind.holds_no_data != nullptr && source_kind.holds_no_data(model))
+    throw std::runtime_error(archive::messages::WithName(source_kind.no_data_text, source));
   // The import's comment carries today's date as the user writes dates.
   // The bar shows the rows written of the rows to write, and the window
   // repaints between the source's items.

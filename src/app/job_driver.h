@@ -8,11 +8,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/failed_file_question.h"
+#include "app/job_request.h"
 #include "app/job_ui.h"
 #include "platform/user_locale.h"
 #include "platform/window_messages.h"
@@ -20,24 +19,6 @@
 #include "workspace/workspace.h"
 
 namespace travesa::app {
-
-enum class JobKind { ImportLegacy, ImportMixit, UpdateDatabase };
-
-// What a job is asked to do.
-struct JobRequest {
-  JobKind kind = JobKind::UpdateDatabase;
-  std::string legacy_file;                    // the legacy file to import
-  std::vector<std::string> legacy_selection;  // legacy files chosen together; more than one makes a batch
-  std::string mixit_folder;                   // the Mixit folder to import
-  std::string update_file;                    // the database file to update
-  // The database file to write; a job with one output fills it in when
-  // empty. With several legacy files, the pattern "folder/*.QRW" of their
-  // folder; one legacy file given a pattern goes to the name made from it.
-  std::string output_file;
-  // ".QRW" or ".QRV" for the files the job names; none keeps the previous
-  // job's (".QRW" at first).
-  std::optional<std::string> output_extension;
-};
 
 enum class JobEnd {
   InputRefused,     // the input or output test failed; nothing was done

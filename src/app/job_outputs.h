@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/job_driver.h"
+#include "app/job_request.h"
 
 namespace travesa::app {
 

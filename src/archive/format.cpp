@@ -10,6 +10,73 @@ namespace travesa::archive {
 
 namespace {
 
+// Where each field of the header sits: the one table Encode and DecodeFixed
+// both address it through.
+//
+// OFFSET SIZE DESCRIPTION
+//    0     4  Signature
+//    4     4  Version
+//    8     4  ArchiveID
+//   12     4  BlockSize
+//   16     4  EndOffset
+//   20     4  Segment (the high half 0)
+//   24     1  ArchiveFlags
+//   25    24  ArchiveInfo: file count (4), Size and CompressedSize (10 each)
+//   49    24  SegmentInfo, laid out as ArchiveInfo
+//   73   132  UserData
+//  205    64  Reserved
+//  269     4  the comment's length, then the comment
+// An ArchiveInfo's bytes: the file count, then the two sizes.
+constexpr std::size_t kInfoSize = 4 + 2 * kExtendedSize;
+
+namespace header {
+constexpr std::size_t kSignatureAt = 0;
+constexpr std::size_t kVersionAt = 4;
+constexpr std::size_t kArchiveIdAt = 8;
+constexpr std::size_t kBlockSizeAt = 12;
+constexpr std::size_t kEndOffsetAt = 16;
+constexpr std::size_t kSegmentAt = 20;
+constexpr std::size_t kArchiveFlagsAt = 24;
+constexpr std::size_t kArchiveInfoAt = 25;
+constexpr std::size_t kSegmentInfoAt = 49;
+constexpr std::size_t kUserDataAt = 73;
+constexpr std::size_t kReservedAt = 205;
+constexpr std::size_t kCommentLengthAt = 269;
+static_assert(kSegmentInfoAt == kArchiveInfoAt + kInfoSize);
+static_assert(kUserDataAt == kSegmentInfoAt + kInfoSize);
+static_assert(kReservedAt == kUserDataAt + kUserDataSize);
+static_assert(kCommentLengthAt == kReservedAt + kReservedSize);
+static_assert(kHeaderFixedSize == kCommentLengthAt + 4);
+}  // namespace header
+
+// The same for an entry's fields after its name (FileEntry::Encode and
+// DecodeTail).
+//
+// OFFSET SIZE DESCRIPTION
+//    0    10  Date
+//   10     4  Attr
+//   14     2  Segment
+//   16     4  Offset
+//   20     4  StartOffset
+//   24     1  Flags
+//   25     4  Size
+//   29     4  CompressedSize
+//   33     4  PartSize
+//   37     4  PartCompressedSize
+namespace entry_tail {
+constexpr std::size_t kDateAt = 0;
+constexpr std::size_t kAttrAt = 10;
+constexpr std::size_t kSegmentAt = 14;
+constexpr std::size_t kOffsetAt = 16;
+constexpr std::size_t kStartOffsetAt = 20;
+constexpr std::size_t kFlagsAt = 24;
+constexpr std::size_t kSizeAt = 25;
+constexpr std::size_t kCompressedSizeAt = 29;
+constexpr std::size_t kPartSizeAt = 33;
+constexpr std::size_t kPartCompressedSizeAt = 37;
+static_assert(kEntryTailSize == kPartCompressedSizeAt + 4);
+}  // namespace entry_tail
+
 void PutInt32(std::uint8_t* out, std::int32_t value) {
   base::PutU32LE(out, static_cast<std::uint32_t>(value));
 }
@@ -115,18 +182,18 @@ double DecodeExtended(std::span<const std::uint8_t, kExtendedSize> bytes) {
 std::string ArchiveHeader::Encode() const {
   std::string out(EncodedSize(), '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-  PutInt32(p + 0, Signature);
-  PutInt32(p + 4, Version);
-  PutInt32(p + 8, ArchiveID);
-  PutInt32(p + 12, BlockSize);
-  PutInt32(p + 16, EndOffset);
-  PutInt32(p + 20, Segment);
-  p[24] = ArchiveFlags;
-  PutInfo(p + 25, ArchiveInfo);
-  PutInfo(p + 49, SegmentInfo);
-  std::memcpy(p + 73, UserData.data(), UserData.size());
-  std::memcpy(p + 205, Reserved.data(), Reserved.size());
-  PutInt32(p + 269, static_cast<std::int32_t>(Comment.size()));
+  PutInt32(p + header::kSignatureAt, Signature);
+  PutInt32(p + header::kVersionAt, Version);
+  PutInt32(p + header::kArchiveIdAt, ArchiveID);
+  PutInt32(p + header::kBlockSizeAt, BlockSize);
+  PutInt32(p + header::kEndOffsetAt, EndOffset);
+  PutInt32(p + header::kSegmentAt, Segment);
+  p[header::kArchiveFlagsAt] = ArchiveFlags;
+  PutInfo(p + header::kArchiveInfoAt, ArchiveInfo);
+  PutInfo(p + header::kSegmentInfoAt, SegmentInfo);
+  std::memcpy(p + header::kUserDataAt, UserData.data(), UserData.size());
+  std::memcpy(p + header::kReservedAt, Reserved.data(), Reserved.size());
+  PutInt32(p + header::kCommentLengthAt, static_cast<std::int32_t>(Comment.size()));
   std::memcpy(p + kHeaderFixedSize, Comment.data(), Comment.size());
   return out;
 }
@@ -134,20 +201,20 @@ std::string ArchiveHeader::Encode() const {
 ArchiveHeader ArchiveHeader::DecodeFixed(std::span<const std::uint8_t, kHeaderFixedSize> bytes,
                                          std::int32_t& comment_length) {
   const std::uint8_t* p = bytes.data();
-  ArchiveHeader header;
-  header.Signature = base::GetI32LE(p + 0);
-  header.Version = base::GetI32LE(p + 4);
-  header.ArchiveID = base::GetI32LE(p + 8);
-  header.BlockSize = base::GetI32LE(p + 12);
-  header.EndOffset = base::GetI32LE(p + 16);
-  header.Segment = base::GetU16LE(p + 20);
-  header.ArchiveFlags = p[24];
-  header.ArchiveInfo = GetInfo(p + 25);
-  header.SegmentInfo = GetInfo(p + 49);
-  std::memcpy(header.UserData.data(), p + 73, header.UserData.size());
-  std::memcpy(header.Reserved.data(), p + 205, header.Reserved.size());
-  comment_length = base::GetI32LE(p + 269);
-  return header;
+  ArchiveHeader decoded;
+  decoded.Signature = base::GetI32LE(p + header::kSignatureAt);
+  decoded.Version = base::GetI32LE(p + header::kVersionAt);
+  decoded.ArchiveID = base::GetI32LE(p + header::kArchiveIdAt);
+  decoded.BlockSize = base::GetI32LE(p + header::kBlockSizeAt);
+  decoded.EndOffset = base::GetI32LE(p + header::kEndOffsetAt);
+  decoded.Segment = base::GetU16LE(p + header::kSegmentAt);
+  decoded.ArchiveFlags = p[header::kArchiveFlagsAt];
+  decoded.ArchiveInfo = GetInfo(p + header::kArchiveInfoAt);
+  decoded.SegmentInfo = GetInfo(p + header::kSegmentInfoAt);
+  std::memcpy(decoded.UserData.data(), p + header::kUserDataAt, decoded.UserData.size());
+  std::memcpy(decoded.Reserved.data(), p + header::kReservedAt, decoded.Reserved.size());
+  comment_length = base::GetI32LE(p + header::kCommentLengthAt);
+  return decoded;
 }
 
 std::string FileEntry::Encode() const {
@@ -156,31 +223,31 @@ std::string FileEntry::Encode() const {
   PutInt32(p, static_cast<std::int32_t>(Name.size()));
   std::memcpy(p + 4, Name.data(), Name.size());
   p += 4 + Name.size();
-  PutExtended(p + 0, Date);
-  PutInt32(p + 10, Attr);
-  base::PutU16LE(p + 14, Segment);
-  PutInt32(p + 16, Offset);
-  PutInt32(p + 20, StartOffset);
-  p[24] = Flags;
-  PutInt32(p + 25, Size);
-  PutInt32(p + 29, CompressedSize);
-  PutInt32(p + 33, PartSize);
-  PutInt32(p + 37, PartCompressedSize);
+  PutExtended(p + entry_tail::kDateAt, Date);
+  PutInt32(p + entry_tail::kAttrAt, Attr);
+  base::PutU16LE(p + entry_tail::kSegmentAt, Segment);
+  PutInt32(p + entry_tail::kOffsetAt, Offset);
+  PutInt32(p + entry_tail::kStartOffsetAt, StartOffset);
+  p[entry_tail::kFlagsAt] = Flags;
+  PutInt32(p + entry_tail::kSizeAt, Size);
+  PutInt32(p + entry_tail::kCompressedSizeAt, CompressedSize);
+  PutInt32(p + entry_tail::kPartSizeAt, PartSize);
+  PutInt32(p + entry_tail::kPartCompressedSizeAt, PartCompressedSize);
   return out;
 }
 
 void FileEntry::DecodeTail(std::span<const std::uint8_t, kEntryTailSize> bytes) {
   const std::uint8_t* p = bytes.data();
-  Date = GetExtended(p + 0);
-  Attr = base::GetI32LE(p + 10);
-  Segment = base::GetU16LE(p + 14);
-  Offset = base::GetI32LE(p + 16);
-  StartOffset = base::GetI32LE(p + 20);
-  Flags = p[24];
-  Size = base::GetI32LE(p + 25);
-  CompressedSize = base::GetI32LE(p + 29);
-  PartSize = base::GetI32LE(p + 33);
-  PartCompressedSize = base::GetI32LE(p + 37);
+  Date = GetExtended(p + entry_tail::kDateAt);
+  Attr = base::GetI32LE(p + entry_tail::kAttrAt);
+  Segment = base::GetU16LE(p + entry_tail::kSegmentAt);
+  Offset = base::GetI32LE(p + entry_tail::kOffsetAt);
+  StartOffset = base::GetI32LE(p + entry_tail::kStartOffsetAt);
+  Flags = p[entry_tail::kFlagsAt];
+  Size = base::GetI32LE(p + entry_tail::kSizeAt);
+  CompressedSize = base::GetI32LE(p + entry_tail::kCompressedSizeAt);
+  PartSize = base::GetI32LE(p + entry_tail::kPartSizeAt);
+  PartCompressedSize = base::GetI32LE(p + entry_tail::kPartCompressedSizeAt);
 }
 
 std::array<std::uint8_t, kBlockHeaderSize> BlockHeader::Encode() const {

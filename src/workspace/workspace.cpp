@@ -12,20 +12,6 @@ Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, pla
                      WorkspaceNotices notices)
     : context_(program_folder, std::move(settings), std::move(locale), std::move(notices)) {}
 
-void Workspace::CreateDatabaseFile(const fs::path& db_file) {
-  const fs::path folder = Folders().Allocate(db_file);
-  try {
-    context_.WriteDatabaseFile(folder, db_file, [&] {
-      targetdb::CreateTables(folder);
-      WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
-    });
-  } catch (...) {
-    Folders().Remove(folder);
-    throw;
-  }
-  Folders().Remove(folder);
-}
-
 std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file, paradox::Database* tables) {
   const fs::path folder = Folders().Allocate(db_file);
   try {

@@ -48,12 +48,6 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // Builds a new, empty database file: all tables with their starting rows
-  // and a new descriptor, packed and put in place under db_file, any file
-  // of that name becoming its ".bkp". Throws DatabaseFileNotWritten, or
-  // archive::Aborted when the failed-file handler stopped the packing.
-  void CreateDatabaseFile(const std::filesystem::path& db_file);
-
   // A new, empty database for db_file, open in a working folder: all tables
   // with their starting rows and a new descriptor. Nothing is written under
   // db_file's name until it is saved. tables: as for Open. Throws

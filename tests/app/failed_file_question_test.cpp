@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
@@ -192,7 +193,7 @@ TEST(FailedFileQuestion, StoppingAtTheQuestionStopsTheSave) {
   notices.archive = question.Callbacks();
   workspace::Workspace workspace(home.path() / "prog", {}, platform::UserLocale{}, notices);
   const fs::path file = home.path() / "Granja.qrw";
-  workspace.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(workspace, file);
   const auto database = workspace.Open(file, workspace::VersionTest::kOn);
   test::WriteFile(database->WorkFolder() / u8"Tabla\u4e2d.db", "");
 

@@ -15,6 +15,7 @@
 #include "scripted_job_ui.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
@@ -402,7 +403,7 @@ TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeav
 TEST_F(JobDriverTest, ClosingWithUnsavedChangesAsksFirst) {
   ScriptedJobUi asked;  // answers Ok: not "Yes"
   workspace::Workspace workspace(home_.path(), {}, locale_, {});
-  workspace.CreateDatabaseFile(Data("Granja.qrw"));
+  test::WriteNewDatabaseFile(workspace, Data("Granja.qrw"));
   const auto database = workspace.Open(Data("Granja.qrw"), workspace::VersionTest::kOn);
   database->SetModified(true);
 

@@ -27,6 +27,7 @@
 #include "scripted_job_ui.h"
 #include "targetdb/schema.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
@@ -61,8 +62,8 @@ class NothingLost : public ::testing::Test {
 
   // The user's database file and its older backup, before the job.
   void WriteUsersFiles() {
-    workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
-        .CreateDatabaseFile(Doc("Granja.qrw"));
+    workspace::Workspace elsewhere(dir_ / "elsewhere", {}, platform::UserLocale{}, {});
+    test::WriteNewDatabaseFile(elsewhere, Doc("Granja.qrw"));
     original_ = test::ReadFile(Doc("Granja.qrw"));
     test::WriteFile(Doc("Granja.bkp"), kOldBackup);
   }
@@ -145,8 +146,8 @@ TEST_P(RefusedOutputs, AreRefusedBeforeAnythingIsTouched) {
   test::WriteMixitSample(Doc("MIXIT"));
   fs::create_directories(Doc("carpeta"));
   test::WriteFile(Doc("carpeta") / "carta.txt", "mia");
-  workspace::Workspace(dir_ / "elsewhere", {}, platform::UserLocale{}, {})
-      .CreateDatabaseFile(Doc("Granja.qrw"));
+  workspace::Workspace elsewhere(dir_ / "elsewhere", {}, platform::UserLocale{}, {});
+  test::WriteNewDatabaseFile(elsewhere, Doc("Granja.qrw"));
   std::error_code link_error;
   fs::create_symlink(Doc("Tambo.yaq"), Doc("enlace.yaq"), link_error);
   if (link_error && std::string(c.output) == "enlace.yaq") GTEST_SKIP() << "no links on this system";

@@ -17,6 +17,7 @@
 #include "workspace/job_file_locks.h"
 #include "workspace/work_folders.h"
 #include "workspace_fixture.h"
+#include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
 
 namespace travesa::workspace {
@@ -59,7 +60,7 @@ TEST_F(JobsSideBySide, ALinkPlantedAtAFolderNameIsPassedOverAndItsTargetLeftAlon
   fs::create_directory_symlink(dir_ / "victim", Plode("Granja.000"));
 
   const fs::path file = Doc("Granja.qrw");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   const fs::path folder = ws_.Folders().Allocate(file);
   EXPECT_NE(folder, Plode("Granja.000"));
   WriteFile(folder / "DB.def", "");

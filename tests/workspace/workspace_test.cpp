@@ -7,6 +7,7 @@
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
+#include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
 #include "workspace_fixture.h"
 
@@ -46,9 +47,10 @@ class Workspace : public test::WorkspaceTest {
 
 TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   const fs::path file = Doc("Granja.qrw");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));  // the building folder is gone
+  window_.posted.clear();  // what the open posts, below
 
   const auto database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->File(), file);
@@ -158,7 +160,7 @@ TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
 TEST_F(Workspace, ImportingOverAnExistingFileKeepsTheEmptyDatabaseAsBackup) {
   const fs::path file = Doc("Granja.qrw");
   WriteFile(file, "la base de antes");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   EXPECT_TRUE(test::SameBytes(ReadFile(Doc("Granja.bkp")), "la base de antes"));
   const std::string empty_database = ReadFile(file);
 
@@ -202,7 +204,7 @@ TEST_F(Workspace, WithoutATrashTheOlderBackupIsDeleted) {
   WriteFile(Doc("Granja.bkp"), "copia vieja");
   WriteFile(file, "la base de antes");
 
-  job.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(job, file);
 
   EXPECT_TRUE(test::SameBytes(ReadFile(Doc("Granja.bkp")), "la base de antes"));
   EXPECT_FALSE(fs::exists(Trashed("Granja.bkp")));
@@ -358,7 +360,7 @@ TEST_F(Workspace, AnOpenDatabaseSavedByThisProgramCarriesTheOwnerCode) {
 TEST_F(Workspace, AFailedOpenLeavesTheOpenDatabaseAlone) {
   const fs::path good = Doc("Granja.qrw");
   const fs::path refused = Doc("Otra.qrw");
-  ws_.CreateDatabaseFile(good);
+  test::WriteNewDatabaseFile(ws_, good);
   MakeDatabaseFile(refused, "[Def]\r\nVer=9\r\n");
   const auto database = ws_.Open(good, VersionTest::kOn);
   EXPECT_EQ(OpenError(refused), kVersionNotRecognised);
@@ -371,11 +373,11 @@ TEST_F(Workspace, AFailedOpenLeavesTheOpenDatabaseAlone) {
 // unpacked tables to the folder of an earlier one.
 TEST_F(Workspace, ALaterJobOnTheSameFileKeepsItsWorkingFolder) {
   const fs::path file = Doc("Granja.qrw");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   ws_.Open(file, VersionTest::kOn)->Close();
 
   workspace::Workspace next_job(dir_ / "prog", OwnerSettings{}, kLocale, {});
-  next_job.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(next_job, file);
   const auto database = next_job.Open(file, VersionTest::kOn);
   EXPECT_TRUE(fs::exists(database->WorkFolder() / "DB.def"));
   EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
@@ -383,7 +385,7 @@ TEST_F(Workspace, ALaterJobOnTheSameFileKeepsItsWorkingFolder) {
 
 TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
   const fs::path file = Doc("Granja.qrw");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   const auto database = ws_.Open(file, VersionTest::kOn);
   const std::string before = ReadFile(file);
   // A file whose name the archive cannot store stops the packing once the
@@ -402,7 +404,7 @@ TEST_F(Workspace, AFailedPackLeavesTheFileAndItsBackupAsTheyWere) {
 TEST_F(Workspace, BuildingAFileThatCannotBeWrittenIsReported) {
   WriteFile(Doc("carta.txt"), "no es una carpeta");
   const fs::path file = Doc("carta.txt") / "Granja.qrw";
-  EXPECT_THROW(ws_.CreateDatabaseFile(file), DatabaseFileNotWritten);
+  EXPECT_THROW(test::WriteNewDatabaseFile(ws_, file), DatabaseFileNotWritten);
   EXPECT_EQ(failed_files_, 0);  // no file of the archive failed
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(Plode("Granja.000") / "DB.def"));
@@ -410,7 +412,7 @@ TEST_F(Workspace, BuildingAFileThatCannotBeWrittenIsReported) {
 
 TEST_F(Workspace, ClosingDropsUnsavedChangesWithoutAsking) {
   const fs::path file = Doc("Granja.qrw");
-  ws_.CreateDatabaseFile(file);
+  test::WriteNewDatabaseFile(ws_, file);
   const auto database = ws_.Open(file, VersionTest::kOn);
   database->SetModified(true);
   database->Close();
@@ -424,7 +426,7 @@ TEST_F(Workspace, ReleasingTheWorkspaceClosesTheDatabaseAndDeletesTemporaryTable
   WriteFile(dir_ / "prog" / "Temp" / "guardar.db", "");
   {
     workspace::Workspace job(dir_ / "prog", OwnerSettings{}, kLocale, {});
-    job.CreateDatabaseFile(file);
+    test::WriteNewDatabaseFile(job, file);
     const auto database = job.Open(file, VersionTest::kOn);
   }
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));

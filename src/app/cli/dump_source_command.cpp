@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/source_kinds.h"
 #include "base/cp1252.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "legacy/legacy.h"
-#include "mixit/mixit.h"
 
 namespace {
 
@@ -88,9 +88,10 @@ Json ModelToJson(const SourceModel& source) {
 }
 
 SourceModel ReadSource(const std::string& path, bool mixit) {
-  if (mixit) return travesa::mixit::ReadMixitFolder(travesa::base::Utf8Path(path));
+  const travesa::app::SourceKind& kind = travesa::app::SourceKindOf(
+      mixit ? travesa::app::JobKind::ImportMixit : travesa::app::JobKind::ImportLegacy);
   try {
-    return ReadYaqFile(travesa::base::Utf8Path(path));
+    return kind.read(travesa::base::Utf8Path(path));
   } catch (const FileNotOpened&) {
     // This command names the file in quotes, as the Mixit reader does.
     throw std::runtime_error("No se puede abrir el archivo \"" + path + "\"");

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/window_texts.h"
+#include "app/window/window_texts.h"
 
 namespace travesa::gui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
-#include "app/window_texts.h"
+#include "app/window/window_texts.h"
 
 namespace travesa::gui {
 

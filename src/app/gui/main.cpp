@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <iostream>
+#include <memory>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
 #include "app/gui/spanish_texts.h"
-#include "app/window_texts.h"
+#include "app/window/unattended.h"
+#include "app/window/window_texts.h"
 #include "base/interrupt_cleanup.h"
 #include "platform/memory_reuse.h"
 #include "platform/program_folder.h"
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
   gui::InstallQtSpanishTexts(application);
   targetdb::Importer importer;
   const QString command_line_file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file);
+  const std::unique_ptr<app::Answerer> unattended = app::UnattendedAnswererIfAsked();
+  gui::MainWindow window(importer, platform::ProgramFolder(), command_line_file, platform::kShareBlockName,
+                         unattended.get());
   gui::MessageNotifier notifier(std::move(listener));
   QObject::connect(&notifier, &gui::MessageNotifier::received, &window,
                    &gui::MainWindow::HandleImporterMessage);

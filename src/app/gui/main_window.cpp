@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include "app/gui/message_boxes.h"
-#include "app/window_texts.h"
+#include "app/window/window_texts.h"
 #include "platform/desktop/recycle_bin.h"
 #include "platform/desktop/system_locale.h"
 
@@ -50,10 +50,11 @@ std::string ToStdString(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 MainWindow::MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
-                       QString command_line_file, std::string share_block, QWidget* parent)
+                       QString command_line_file, std::string share_block, app::Answerer* answerer,
+                       QWidget* parent)
     : QWidget(parent),
-      form_(*this, importer, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin,
-            this, std::move(share_block)),
+      form_(*this, answerer != nullptr ? *answerer : *this, importer, std::move(program_folder),
+            platform::SystemUserLocale(), platform::MoveToRecycleBin, this, std::move(share_block)),
       command_line_file_(std::move(command_line_file)) {
   presenter_ = [this](app::MessageKind kind, const std::string& caption, const std::string& text,
                       app::MessageButtons buttons) {

@@ -16,8 +16,8 @@
 #include "app/gui/file_name_edit.h"
 #include "app/gui/folder_edit.h"
 #include "app/gui/import_report_dialog.h"
-#include "app/main_form.h"
-#include "app/main_form_view.h"
+#include "app/window/main_form.h"
+#include "app/window/main_form_view.h"
 #include "platform/share_block.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
@@ -30,8 +30,10 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
  public:
   // command_line_file: the program's first argument, empty without one.
   // share_block: the host's block to look for (tests use their own).
+  // answerer: who answers the jobs' questions; null for the window's boxes.
   MainWindow(targetdb::Importer& importer, std::filesystem::path program_folder, QString command_line_file,
-             std::string share_block = platform::kShareBlockName, QWidget* parent = nullptr);
+             std::string share_block = platform::kShareBlockName, app::Answerer* answerer = nullptr,
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The message boxes; tests replace them to answer without a screen.

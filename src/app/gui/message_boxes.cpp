@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_form.h"
+#include "app/window/answerer.h"
 
 namespace travesa::gui {
 namespace {

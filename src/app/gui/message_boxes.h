@@ -1,7 +1,7 @@
 #pragma once
 // The window's message boxes, input line and the archive's error dialog,
 // with the Spanish button texts. (An unattended run never reaches them:
-// app::MainForm answers for it.)
+// app::UnattendedAnswerer answers for it.)
 
 #include <QWidget>
 #include <optional>

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/win32/native_main_window.h"
-#include "app/window_texts.h"
+#include "app/window/unattended.h"
+#include "app/window/window_texts.h"
 #include "base/interrupt_cleanup.h"
 #include "platform/console.h"
 #include "platform/desktop/native_ui/native_dialogs.h"
@@ -35,8 +37,10 @@ int main(int argc, char** argv) {
   base::InstallInterruptCleanup();
   try {
     targetdb::Importer importer;
+    const std::unique_ptr<app::Answerer> unattended = app::UnattendedAnswererIfAsked();
     app::win32::NativeMainWindow window(importer, platform::ProgramFolder(),
-                                        arguments.size() > 1 ? arguments[1] : std::string(), {});
+                                        arguments.size() > 1 ? arguments[1] : std::string(),
+                                        {.answerer = unattended.get()});
     window.Show();
     return platform::native_ui::RunMessageLoop();
   } catch (const std::exception& e) {

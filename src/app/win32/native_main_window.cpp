@@ -1,6 +1,6 @@
 #include "app/win32/native_main_window.h"
 
-#include "app/window_texts.h"
+#include "app/window/window_texts.h"
 #include "platform/desktop/recycle_bin.h"
 #include "platform/desktop/system_locale.h"
 
@@ -72,8 +72,9 @@ ui::Window::Settings WindowSettings(const NativeMainWindow::Options& options) {
 NativeMainWindow::NativeMainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
                                    std::string command_line_file, Options options)
     : window_(WindowSettings(options)),
-      form_(*this, importer, std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin,
-            this, options.share_block),
+      form_(*this, options.answerer != nullptr ? *options.answerer : *this, importer,
+            std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin, this,
+            options.share_block),
       command_line_file_(std::move(command_line_file)) {
   presenter_ = [this](MessageKind kind, const std::string& caption, const std::string& text,
                       MessageButtons buttons) {
@@ -85,7 +86,6 @@ NativeMainWindow::NativeMainWindow(targetdb::Importer& importer, std::filesystem
                    ReportDetails(imported));
   };
   file_dialog_ = [this](const ui::FileDialog& dialog) { return ui::ChooseFiles(window_.Handle(), dialog); };
-  folder_dialog_ = [this](const std::string& text) { return ui::ChooseFolder(window_.Handle(), text); };
   BuildControls();
 }
 
@@ -199,7 +199,8 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
 
 void NativeMainWindow::OpenListDialog(Editor editor) {
   if (editor == Editor::MixitFolder) {
-    if (const auto folder = folder_dialog_(kMixitDialogText)) SetEditorText(editor, *folder);
+    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText))
+      SetEditorText(editor, *folder);
     return;
   }
   const auto choice = file_dialog_(FileDialogOf(editor));

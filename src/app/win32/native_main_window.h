@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
-#include "app/main_form_view.h"
+#include "app/window/main_form.h"
+#include "app/window/main_form_view.h"
 #include "platform/desktop/native_ui/native_dialogs.h"
 #include "platform/desktop/native_ui/native_window.h"
 #include "platform/share_block.h"
@@ -32,6 +32,8 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
     std::string share_block = platform::kShareBlockName;
     // Whether closing the window ends the program's message loop.
     bool ends_message_loop = true;
+    // Who answers the jobs' questions; null for the window's boxes.
+    Answerer* answerer = nullptr;
   };
 
   NativeMainWindow(targetdb::Importer& importer, std::filesystem::path program_folder,
@@ -49,8 +51,6 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   void SetReportPresenter(ReportPresenter presenter) { report_presenter_ = std::move(presenter); }
   using FileDialogRunner = std::function<std::optional<ui::FileChoice>(const ui::FileDialog&)>;
   void SetFileDialogRunner(FileDialogRunner runner) { file_dialog_ = std::move(runner); }
-  using FolderDialogRunner = std::function<std::optional<std::string>(const std::string& text)>;
-  void SetFolderDialogRunner(FolderDialogRunner runner) { folder_dialog_ = std::move(runner); }
   // After each job's boxes.
   void OnJobFinished(std::function<void(JobEnd)> done) { on_job_finished_ = std::move(done); }
 
@@ -118,7 +118,6 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   MessagePresenter presenter_;
   ReportPresenter report_presenter_;
   FileDialogRunner file_dialog_;
-  FolderDialogRunner folder_dialog_;
   std::function<void(JobEnd)> on_job_finished_;
 
   ui::TabBar* tabs_ = nullptr;

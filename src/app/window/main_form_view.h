@@ -1,24 +1,22 @@
 #pragma once
 // What the main window's logic (app::MainForm) needs of the window that
 // draws it: the tabs, the four editors with what their list dialogs
-// remember, the output label, the captions, the progress bar and the
-// boxes. The Qt window and the Win32 window each implement it; neither
-// holds any of the window's rules itself.
+// remember, the output label, the captions, the progress bar and, as
+// the answerer of a run someone attends, the boxes. The Qt window and the Win32 window each implement it;
+// neither holds any of the window's rules itself.
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/import_report_text.h"
 #include "app/job_driver.h"
-#include "app/ui.h"
+#include "app/window/answerer.h"
 
 namespace travesa::app {
 
 enum class SourceTab { Legacy, Mixit, Update };
 enum class Editor { LegacyFile, MixitFolder, UpdateFile, OutputFile };
 
-class MainFormView {
+class MainFormView : public Answerer {
  public:
   virtual ~MainFormView() = default;
 
@@ -55,14 +53,6 @@ class MainFormView {
   virtual void BringToFront() = 0;
   // A job ended, after its boxes; for tests and the host.
   virtual void JobFinished(JobEnd /*end*/) {}
-
-  virtual DialogResult ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
-                                   MessageButtons buttons) = 0;
-  virtual DialogResult ShowErrorDialog(const Ui::ErrorDialogTexts& texts, const std::string& message,
-                                       const FailedFile& file) = 0;
-  virtual std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
-                                                     const std::string& value) = 0;
-  virtual void ShowReport(const std::vector<ImportedDatabase>& imported) = 0;
 };
 
 }  // namespace travesa::app

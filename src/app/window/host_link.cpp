@@ -1,4 +1,4 @@
-#include "app/host_link.h"
+#include "app/window/host_link.h"
 
 #include <exception>
 

@@ -1,19 +1,19 @@
-#include "app/main_form.h"
+#include "app/window/main_form.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "app/db_file_names.h"
 #include "app/job_texts.h"
-#include "app/unattended.h"
-#include "app/window_texts.h"
+#include "app/window/window_texts.h"
 
 namespace travesa::app {
 
-MainForm::MainForm(MainFormView& view, targetdb::Importer& importer, std::filesystem::path program_folder,
-                   platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
-                   platform::MainWindowMessages* main_window, std::string share_block)
+MainForm::MainForm(MainFormView& view, Answerer& answerer, targetdb::Importer& importer,
+                   std::filesystem::path program_folder, platform::UserLocale locale,
+                   workspace::MoveToTrash move_to_trash, platform::MainWindowMessages* main_window,
+                   std::string share_block)
     : view_(view),
+      answerer_(answerer),
       driver_(importer, *this, std::move(program_folder), std::move(locale), std::move(move_to_trash),
               main_window),
       host_(std::move(share_block)) {}
@@ -33,8 +33,7 @@ void MainForm::FirstShow(const std::string& command_line_file) {
   view_.SetEditorText(Editor::OutputFile, WithExtension(command_line_file, driver_.OutputExtension()));
   view_.ShowTab(SourceTab::Legacy);
   view_.FocusEditor(Editor::LegacyFile);
-  // A scripted run imports the named file as if "&Importar" were pressed.
-  if (UnattendedRun()) view_.RunJobSoon();
+  if (answerer_.ImportsNamedFileAtOnce()) view_.RunJobSoon();
 }
 
 void MainForm::SourceChosen() {
@@ -120,26 +119,17 @@ void MainForm::HandleImporterMessage(const platform::WindowMessage& message) {
 
 DialogResult MainForm::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
                                    MessageButtons buttons) {
-  if (UnattendedRun()) {
-    std::cerr << caption << ": " << text << '\n';
-    return FirstButton(buttons);
-  }
-  return view_.ShowMessage(kind, caption, text, buttons);
+  return answerer_.ShowMessage(kind, caption, text, buttons);
 }
 
 DialogResult MainForm::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
                                        const FailedFile& file) {
-  if (UnattendedRun()) {
-    std::cerr << texts.caption << ": " << FailedFileText(texts, message, file) << '\n';
-    return DialogResult::Yes;
-  }
-  return view_.ShowErrorDialog(texts, message, file);
+  return answerer_.ShowErrorDialog(texts, message, file);
 }
 
 std::optional<std::string> MainForm::ShowInputDialog(const std::string& caption, const std::string& prompt,
                                                      const std::string& value) {
-  if (UnattendedRun()) return std::nullopt;
-  return view_.ShowInputDialog(caption, prompt, value);
+  return answerer_.ShowInputDialog(caption, prompt, value);
 }
 
 void MainForm::ProcessMessages() { view_.ProcessMessages(); }
@@ -165,18 +155,7 @@ void MainForm::ShowJobReport() {
   imported_.clear();
   const bool anything_left_out = std::any_of(
       imported.begin(), imported.end(), [](const ImportedDatabase& db) { return !db.report.items.empty(); });
-  if (!anything_left_out) return;
-  if (UnattendedRun()) {
-    std::cerr << ReportSummary(imported) << '\n' << ReportDetails(imported) << '\n';
-    return;
-  }
-  view_.ShowReport(imported);
-}
-
-std::string FailedFileText(const Ui::ErrorDialogTexts& texts, const std::string& message,
-                           const FailedFile& file) {
-  return texts.error_label + " " + message + "\n" + texts.file_label + " " + file.name + "\n" +
-         std::to_string(file.size) + " bytes  " + file.date + "\n\n" + texts.question;
+  if (anything_left_out) answerer_.ShowReport(imported);
 }
 
 }  // namespace travesa::app

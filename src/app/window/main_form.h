@@ -10,21 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "app/host_link.h"
 #include "app/job_driver.h"
 #include "app/job_ui.h"
-#include "app/main_form_view.h"
+#include "app/window/answerer.h"
+#include "app/window/host_link.h"
+#include "app/window/main_form_view.h"
 #include "platform/window_messages.h"
 
 namespace travesa::app {
 
 class MainForm : public JobUi {
  public:
+  // answerer: the view itself, or the unattended run's (unattended.h).
   // main_window receives the workspace's notices; share_block: the host's
   // block to look for (tests use their own).
-  MainForm(MainFormView& view, targetdb::Importer& importer, std::filesystem::path program_folder,
-           platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
-           platform::MainWindowMessages* main_window, std::string share_block = platform::kShareBlockName);
+  MainForm(MainFormView& view, Answerer& answerer, targetdb::Importer& importer,
+           std::filesystem::path program_folder, platform::UserLocale locale,
+           workspace::MoveToTrash move_to_trash, platform::MainWindowMessages* main_window,
+           std::string share_block = platform::kShareBlockName);
 
   // The window's first show; command_line_file is empty without one.
   void FirstShow(const std::string& command_line_file);
@@ -42,11 +45,9 @@ class MainForm : public JobUi {
   void HandleImporterMessage(const platform::WindowMessage& message);
 
   bool StartedByHost() const { return host_.StartedByHost(); }
-  bool JobRunning() const { return job_running_; }
   const JobDriver& driver() const { return driver_; }
 
-  // --- app::JobUi, for the driver: boxes through the view, or to
-  // standard error in an unattended run ---
+  // --- app::JobUi, for the driver: the boxes through the answerer ---
   DialogResult ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
                            MessageButtons buttons) override;
   DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
@@ -66,15 +67,11 @@ class MainForm : public JobUi {
   void ShowJobReport();
 
   MainFormView& view_;
+  Answerer& answerer_;
   JobDriver driver_;
   HostLink host_;
   std::vector<ImportedDatabase> imported_;  // the current job's
   bool job_running_ = false;
 };
-
-// The text of the archive's error question: the error, the file that
-// failed (name, size, date) and the question.
-std::string FailedFileText(const Ui::ErrorDialogTexts& texts, const std::string& message,
-                           const FailedFile& file);
 
 }  // namespace travesa::app

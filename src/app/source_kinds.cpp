@@ -1,0 +1,29 @@
+#include "app/source_kinds.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "app/job_texts.h"
+#include "legacy/legacy.h"
+#include "mixit/mixit.h"
+
+namespace travesa::app {
+namespace {
+
+// A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data.
+bool NoNutrients(const legacy::SourceModel& model) { return model.Nutrientes.empty(); }
+
+constexpr std::array kSourceKinds{
+    SourceKind{JobKind::ImportLegacy, legacy::ReadYaqFile, nullptr, nullptr},
+    SourceKind{JobKind::ImportMixit, mixit::ReadMixitFolder, NoNutrients, kNoMixitData},
+};
+
+}  // namespace
+
+const SourceKind& SourceKindOf(JobKind job) {
+  for (const SourceKind& kind : kSourceKinds)
+    if (kind.job == job) return kind;
+  throw std::logic_error("a job that reads no source");
+}
+
+}  // namespace travesa::app
