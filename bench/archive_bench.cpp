@@ -145,13 +145,13 @@ int main(int argc, char** argv) {
     fs::remove(file);
     // The inner archive is compressed as it is made: one step.
     pack = Best(pack, Measure([&] {
-                  travesa::archive::DatabaseFile::Pack((root / "tables").string(), file, no_callbacks);
+                  travesa::archive::DatabaseFile::Pack(root / "tables", file, no_callbacks);
                 }));
 
     std::optional<travesa::archive::DatabaseFile> unpacker;
     unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));
     unpack_extract = Best(unpack_extract, Measure([&] {
-                            unpacker->UnpackInto((root / "out").string());
+                            unpacker->UnpackInto(root / "out");
                             unpacker.reset();
                           }));
 

@@ -80,7 +80,7 @@ std::optional<Shares> ImportOnce(const fs::path& source) {
     shares.build = Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    travesa::archive::DatabaseFile::Pack(tables.path().string(), (packed / "db.qrw").string(), {});
+    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "db.qrw", {});
     shares.pack = Seconds(start);
   } catch (const std::exception& e) {
     std::printf("  failed: %s\n", e.what());

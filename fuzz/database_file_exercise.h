@@ -27,10 +27,10 @@ inline void ExerciseDatabaseFile(const std::filesystem::path& file, const std::f
                                              },
                                              {}};
   try {
-    travesa::archive::DatabaseFile database(file.string(), go_on);
+    travesa::archive::DatabaseFile database(file, go_on);
     database.List();
     database.Verify();
-    database.UnpackInto(extract.string());
+    database.UnpackInto(extract);
   } catch (const std::exception&) {
   }
   for (const auto& item : fs::recursive_directory_iterator(root)) {

@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path opened = scratch.inner;
   if (as_database) {
     try {
-      travesa::archive::ArchiveWriter outer(scratch.outer.string(), {100000, true, true}, {});
-      outer.AddFile(scratch.inner.string(), "~Archiv-1.tmp");
+      travesa::archive::ArchiveWriter outer(scratch.outer, {100000, true, true}, {});
+      outer.AddFile(scratch.inner, "~Archiv-1.tmp");
       opened = scratch.outer;
     } catch (const std::exception&) {
       return 0;  // our own writer refusing the bytes is not what this target looks for

@@ -5,6 +5,7 @@
 #include "app/failed_file_question.h"
 #include "base/ascii.h"
 #include "base/temp_folder.h"
+#include "base/utf8_path.h"
 #include "targetdb/schema.h"
 #include "workspace/workspace.h"
 
@@ -20,13 +21,13 @@ base::TempFolder MakePrivateFolder() try {
 }
 
 bool IsTableFile(const fs::path& file) {
-  return base::EqualsIgnoringAsciiCase(file.extension().string(), ".db");
+  return base::EqualsIgnoringAsciiCase(base::PathUtf8(file.extension()), ".db");
 }
 
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + db_file.string());
+  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + base::PathUtf8(db_file));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
   workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
 }
@@ -47,7 +48,7 @@ std::vector<std::string> DatabaseView::TableNames() const {
   std::vector<std::string> present;
   for (const auto& entry : fs::directory_iterator(folder_.path()))
     if (entry.is_regular_file() && IsTableFile(entry.path()))
-      present.push_back(entry.path().filename().string());
+      present.push_back(base::PathUtf8(entry.path().filename()));
   return targetdb::InDisplayOrder(std::move(present));
 }
 

@@ -106,8 +106,9 @@ void DecodeBlock(Block& block, BlockCodec& codec, std::size_t block_size, const 
 
 }  // namespace
 
-ArchiveReader::ArchiveReader(const std::string& file, RunCallbacks callbacks)
-    : ArchiveReader(std::make_unique<FileSource>(OpenFile(file)), file, std::move(callbacks)) {}
+ArchiveReader::ArchiveReader(const std::filesystem::path& file, RunCallbacks callbacks)
+    : ArchiveReader(std::make_unique<FileSource>(OpenFile(base::PathUtf8(file))), base::PathUtf8(file),
+                    std::move(callbacks)) {}
 
 ArchiveReader::ArchiveReader(std::unique_ptr<ArchiveSource> source, const std::string& name,
                              RunCallbacks callbacks)
@@ -130,10 +131,10 @@ std::vector<FileEntry> ArchiveReader::List() {
   return entries;
 }
 
-void ArchiveReader::ExtractAll(const std::string& folder) {
+void ArchiveReader::ExtractAll(const std::filesystem::path& folder) {
   if (folder.empty()) throw Error(messages::kNeedExtractPath);
   ExtractAll([&](const FileEntry& entry) -> std::optional<std::string> {
-    const auto destination = SafeDestination(base::Utf8Path(folder), entry.Name);
+    const auto destination = SafeDestination(folder, entry.Name);
     if (!destination) return std::nullopt;
     return base::PathUtf8(*destination);
   });

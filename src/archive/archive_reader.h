@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ class ArchiveReader {
  public:
   // Opens `file` and reads its header. Throws Error (a file that cannot be
   // opened, a wrong signature, an unknown version) or Damaged.
-  ArchiveReader(const std::string& file, RunCallbacks callbacks);
+  ArchiveReader(const std::filesystem::path& file, RunCallbacks callbacks);
   // Reads the archive held by `source`, `name` standing for it in messages.
   ArchiveReader(std::unique_ptr<ArchiveSource> source, const std::string& name, RunCallbacks callbacks);
   ~ArchiveReader();
@@ -53,7 +54,7 @@ class ArchiveReader {
   std::vector<FileEntry> List();
   // Writes every entry below `folder` (see SafeDestination); an entry whose
   // name would leave the folder is skipped.
-  void ExtractAll(const std::string& folder);
+  void ExtractAll(const std::filesystem::path& folder);
   // Writes every entry where `place` says.
   void ExtractAll(const Placement& place);
   // Reads every block of every entry and checks its checksum; writes

@@ -37,8 +37,8 @@ void EncodeBlock(Block& block, BlockCodec& codec, bool compress) {
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks)
-    : file_(file), callbacks_(std::move(callbacks)), header_(NewArchiveHeader(layout)), kept_(layout.kept) {
+ArchiveWriter::ArchiveWriter(const std::filesystem::path& file, ArchiveLayout layout, RunCallbacks callbacks)
+    : file_(base::PathUtf8(file)), callbacks_(std::move(callbacks)), header_(NewArchiveHeader(layout)), kept_(layout.kept) {
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
@@ -50,9 +50,9 @@ ArchiveWriter::ArchiveWriter(const std::string& file, ArchiveLayout layout, RunC
 
 ArchiveWriter::~ArchiveWriter() = default;
 
-bool ArchiveWriter::AddFolder(const std::string& folder) {
+bool ArchiveWriter::AddFolder(const std::filesystem::path& folder) {
   Run run(callbacks_);
-  const auto listing = ListFolderFiles(folder);
+  const auto listing = ListFolderFiles(base::PathUtf8(folder));
   if (!listing) return false;
   run.SetTotal(static_cast<double>(listing->total_size));
   for (const FolderFile& file : listing->files) {
@@ -62,9 +62,9 @@ bool ArchiveWriter::AddFolder(const std::string& folder) {
   return true;
 }
 
-bool ArchiveWriter::AddFile(const std::string& path, const std::string& stored_name) {
+bool ArchiveWriter::AddFile(const std::filesystem::path& path, const std::string& stored_name) {
   Run run(callbacks_);
-  return AddEntry(path, stored_name, stored_name, run);
+  return AddEntry(base::PathUtf8(path), stored_name, stored_name, run);
 }
 
 void ArchiveWriter::AddBytes(const std::string& stored_name, const FileAttributes& attributes,

@@ -6,6 +6,7 @@
 // the same for any number of them.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ class ArchiveWriter {
  public:
   // Creates `file` (and the folders above it), replacing any file of that
   // name, holding the header alone. Throws Error.
-  ArchiveWriter(const std::string& file, ArchiveLayout layout, RunCallbacks callbacks);
+  ArchiveWriter(const std::filesystem::path& file, ArchiveLayout layout, RunCallbacks callbacks);
   ~ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
@@ -36,10 +37,10 @@ class ArchiveWriter {
   // below it ("sub\\name"), in one run over their total size. False when the
   // folder does not exist or a file vanished before its turn; the files
   // added until then stay.
-  bool AddFolder(const std::string& folder);
+  bool AddFolder(const std::filesystem::path& folder);
   // Adds the file at `path` under `stored_name` (Windows-1252 bytes) in a
   // run of its own; false when it is not a regular file.
-  bool AddFile(const std::string& path, const std::string& stored_name);
+  bool AddFile(const std::filesystem::path& path, const std::string& stored_name);
 
   // Fills `size` bytes at `data` with the next bytes of a file, front to
   // back; false when they cannot be read.
@@ -65,7 +66,7 @@ class ArchiveWriter {
   void WriteFileEntry(FileEntry& entry);
   void WriteBytes(const void* data, std::size_t size);
 
-  std::string file_;
+  std::string file_;  // UTF-8
   RunCallbacks callbacks_;
   std::unique_ptr<FileStream> stream_;
   ArchiveHeader header_;

@@ -29,7 +29,7 @@ constexpr ArchiveLayout kOuterLayout{kBlockSize, /*compressed=*/true, /*solid=*/
 // The inner archive is stored as it is: the outer one compresses it whole.
 constexpr ArchiveLayout kInnerLayout{kBlockSize, /*compressed=*/false, /*solid=*/false};
 
-const std::string& RequireName(const std::string& file) {
+const fs::path& RequireName(const fs::path& file) {
   if (file.empty()) throw Error(messages::kFileNameNeeded);
   return file;
 }
@@ -37,8 +37,8 @@ const std::string& RequireName(const std::string& file) {
 // The inner archive compressed as it is made, which spares writing it out
 // and reading it back. False, with `outer` to be made afresh, when the
 // folder cannot be planned or changed on the way.
-bool PackAsPlanned(const std::string& folder, ArchiveWriter& outer) {
-  auto plan = PlannedInnerArchive::Plan(folder, kInnerLayout.block_size);
+bool PackAsPlanned(const fs::path& folder, ArchiveWriter& outer) {
+  auto plan = PlannedInnerArchive::Plan(base::PathUtf8(folder), kInnerLayout.block_size);
   if (!plan) return false;
   // Stored as the temporary file it stands for would be: a plain file written now.
   const FileAttributes inner{plan->Size(), kAttrArchive, DateFromUnixTime(std::time(nullptr))};
@@ -56,21 +56,21 @@ bool PackAsPlanned(const std::string& folder, ArchiveWriter& outer) {
 // The inner archive written to a temporary file first, then compressed: the
 // way for a folder that does not hold still, whose failures are asked about
 // file by file.
-bool PackThroughTempFile(const std::string& folder, ArchiveWriter& outer, const RunCallbacks& callbacks) {
+bool PackThroughTempFile(const fs::path& folder, ArchiveWriter& outer, const RunCallbacks& callbacks) {
   // Gone before the sync, so that the disk is not kept busy with it.
   const TempFile inner;
   bool complete = false;
   {
-    ArchiveWriter writer(inner.Path(), kInnerLayout, callbacks);
+    ArchiveWriter writer(base::Utf8Path(inner.Path()), kInnerLayout, callbacks);
     complete = writer.AddFolder(folder);
   }
-  outer.AddFile(inner.Path(), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
+  outer.AddFile(base::Utf8Path(inner.Path()), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
   return complete;
 }
 
 }  // namespace
 
-bool IsDatabaseFile(const std::string& file) {
+bool IsDatabaseFile(const fs::path& file) {
   try {
     ArchiveReader reader(file, {});
     return true;
@@ -79,7 +79,7 @@ bool IsDatabaseFile(const std::string& file) {
   }
 }
 
-bool DatabaseFile::Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks) {
+bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunCallbacks& callbacks) {
   RequireName(file);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);
   try {
@@ -89,22 +89,22 @@ bool DatabaseFile::Pack(const std::string& folder, const std::string& file, cons
       complete = PackThroughTempFile(folder, *outer, callbacks);
     }
     if (outer->Header().ArchiveInfo.FileCount != 1)
-      throw Error(messages::WithName(messages::kCannotCreateFile, file));
+      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(file)));
     outer.reset();
     // The file is on the disk before anyone is told it was written.
-    if (base::SyncToDisk(base::Utf8Path(file))) throw Error(messages::WithName(messages::kFileWriteError, file));
+    if (base::SyncToDisk(file)) throw Error(messages::WithName(messages::kFileWriteError, base::PathUtf8(file)));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.
     outer.reset();
     std::error_code ignored;
-    fs::remove(base::Utf8Path(file), ignored);
+    fs::remove(file, ignored);
     throw;
   }
 }
 
-DatabaseFile::DatabaseFile(const std::string& file, RunCallbacks callbacks)
-    : file_(RequireName(file)), callbacks_(std::move(callbacks)), outer_(std::make_unique<ArchiveReader>(file, callbacks_)) {
+DatabaseFile::DatabaseFile(const fs::path& file, RunCallbacks callbacks)
+    : file_(base::PathUtf8(RequireName(file))), callbacks_(std::move(callbacks)), outer_(std::make_unique<ArchiveReader>(file, callbacks_)) {
   outer_header_ = outer_->Header();
   solid_ = (outer_header_.ArchiveFlags & ArchiveFlag::kSolid) != 0;
   if (!solid_) {
@@ -138,7 +138,7 @@ bool DatabaseFile::IsEmpty() const {
   return inner_header_.ArchiveInfo.FileCount + inner_header_.SegmentInfo.FileCount == 0;
 }
 
-void DatabaseFile::UnpackInto(const std::string& folder) {
+void DatabaseFile::UnpackInto(const fs::path& folder) {
   if (folder.empty()) throw Error(messages::kNeedExtractPath);
   ArchiveReader* files = Files();
   if (files == nullptr) return;

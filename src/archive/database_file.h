@@ -5,6 +5,7 @@
 // its blocks are inflated when unpacking, listing or verifying. A plain
 // archive is read as well, its entries being the files.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,14 @@ class DatabaseFile {
   // for each. False when the folder does not exist or a file vanished
   // before its turn then; the file holds the files added until then. On an
   // error no file is left under `file`.
-  static bool Pack(const std::string& folder, const std::string& file, const RunCallbacks& callbacks);
+  static bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file,
+                   const RunCallbacks& callbacks);
 
   // Opens an existing database file and reads its headers (for a solid
   // file, the inner archive's from its first block). Throws Error when
   // `file` is missing, unreadable or no archive, Damaged when what it read
   // is damaged; damage further in is met by the walks below.
-  DatabaseFile(const std::string& file, RunCallbacks callbacks);
+  DatabaseFile(const std::filesystem::path& file, RunCallbacks callbacks);
   ~DatabaseFile();
   DatabaseFile(const DatabaseFile&) = delete;
   DatabaseFile& operator=(const DatabaseFile&) = delete;
@@ -44,7 +46,7 @@ class DatabaseFile {
   // refuses the whole file (Error). The files are moved into `folder` only
   // once the whole file was read: on any error the folder is left as it
   // was (and removed when this made it).
-  void UnpackInto(const std::string& folder);
+  void UnpackInto(const std::filesystem::path& folder);
   // The files in archive order.
   std::vector<FileEntry> List();
   // Reads every block of every file and checks its checksum and that the
@@ -62,7 +64,7 @@ class DatabaseFile {
   // inner archive read afresh from the start. Null when there is none.
   ArchiveReader* Files();
 
-  std::string file_;
+  std::string file_;  // UTF-8, for messages
   RunCallbacks callbacks_;
   std::unique_ptr<ArchiveReader> outer_;
   ArchiveHeader outer_header_;
@@ -75,6 +77,6 @@ class DatabaseFile {
 
 // A database file is one whose archive header reads, whatever its name:
 // nothing past the header is read, and nothing is written.
-bool IsDatabaseFile(const std::string& file);
+bool IsDatabaseFile(const std::filesystem::path& file);
 
 }  // namespace travesa::archive

@@ -35,12 +35,12 @@ void RemoveAll(const fs::path& folder) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(const std::string& destination) : destination_(base::Utf8Path(destination)) {
+StagedFolder::StagedFolder(const fs::path& destination) : destination_(destination) {
   std::error_code error;
   if (!fs::is_directory(destination_, error)) {
     made_destination_ = fs::create_directories(destination_, error);
     if (!fs::is_directory(destination_, error))
-      throw Error(messages::WithName(messages::kCannotCreateFile, destination));
+      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   // Made by plain creation, so that the files get the destination's usual
   // permissions; a signal between making it and registering it would leave it.
@@ -53,7 +53,7 @@ StagedFolder::StagedFolder(const std::string& destination) : destination_(base::
   }
   if (staging_.empty()) {
     if (made_destination_) fs::remove(destination_, error);
-    throw Error(messages::WithName(messages::kCannotCreateFile, destination));
+    throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   cleanup_ = std::make_unique<base::CleanedOnInterrupt>(staging_, base::CleanedOnInterrupt::Kind::kFolder);
 }

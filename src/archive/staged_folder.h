@@ -21,7 +21,7 @@ class StagedFolder {
  public:
   // Makes `destination` when missing, and the private folder in it. Throws
   // Error when either cannot be made.
-  explicit StagedFolder(const std::string& destination);
+  explicit StagedFolder(const std::filesystem::path& destination);
   // Without a Commit: removes the private folder with what it holds, and
   // the destination when this made it.
   ~StagedFolder();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8_path.h"
+
 namespace travesa::legacy {
 
 class ReadError : public std::runtime_error {
@@ -27,7 +29,7 @@ class DamagedRecord : public ReadError {
 class FileNotOpened : public ReadError {
  public:
   explicit FileNotOpened(const std::filesystem::path& file)
-      : ReadError("No se puede abrir el archivo " + file.string()) {}
+      : ReadError("No se puede abrir el archivo " + base::PathUtf8(file)) {}
 };
 
 }  // namespace travesa::legacy

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 
 namespace travesa::mixit {
 namespace {
@@ -32,7 +33,7 @@ std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view na
   const fs::path exact = folder / std::string(name);
   if (fs::is_regular_file(exact, ec)) return exact;
   for (const fs::path& file : FolderFiles(folder)) {
-    if (base::EqualsIgnoringAsciiCase(file.filename().string(), name)) return file;
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(file.filename()), name)) return file;
   }
   return std::nullopt;
 }
@@ -40,7 +41,7 @@ std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view na
 std::vector<fs::path> ListFilesWithPrefix(const fs::path& folder, std::string_view prefix) {
   std::vector<fs::path> matches;
   for (const fs::path& file : FolderFiles(folder)) {
-    const std::string name = file.filename().string();
+    const std::string name = base::PathUtf8(file.filename());
     if (name.size() >= prefix.size() &&
         base::EqualsIgnoringAsciiCase(std::string_view(name).substr(0, prefix.size()), prefix) &&
         name.find('.') == std::string::npos) {

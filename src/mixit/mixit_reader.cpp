@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "base/utf8_path.h"
 #include "base/whole_file.h"
 #include "mixit/mixit.h"
 #include "mixit/mixit_files.h"
@@ -19,7 +20,7 @@ constexpr std::uint16_t kHeaderWord = 1;
 std::vector<legacy::NutrienteItem> ReadNutrientes(const std::filesystem::path& folder) {
   const auto file = FindInFolder(folder, kNutrientFile);
   const auto bytes = file ? base::ReadWholeFile(*file, kNutrientFileBytesRead) : std::nullopt;
-  if (!bytes) throw ReadError("No se puede abrir el archivo \"" + (folder / kNutrientFile).string() + "\"");
+  if (!bytes) throw ReadError("No se puede abrir el archivo \"" + base::PathUtf8(folder / kNutrientFile) + "\"");
   return ParseNutrientFile(*bytes);
 }
 

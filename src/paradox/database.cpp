@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 #include "paradox/field_codec.h"
 #include "paradox/memory_table.h"
 #include "paradox/paradox.h"
@@ -50,7 +51,7 @@ Database::~Database() {
 void Database::Open(const fs::path& folder, bool read_only) {
   Close();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw Error("No existe la carpeta de la base de datos: " + folder.string());
+  if (!fs::is_directory(folder, ec)) throw Error("No existe la carpeta de la base de datos: " + base::PathUtf8(folder));
   impl_->folder = folder;
   impl_->read_only = read_only;
   impl_->connected = true;
@@ -112,7 +113,7 @@ Table& Database::OpenTable(const std::string& name) {
   if (MemoryTable* open = impl_->FindOpen(name)) return *open;
   const auto path = FindTableFile(impl_->folder, name);
   if (!path) {
-    throw TableNotFound("No se encuentra la tabla \"" + name + "\" en la carpeta " + impl_->folder.string() + ".");
+    throw TableNotFound("No se encuentra la tabla \"" + name + "\" en la carpeta " + base::PathUtf8(impl_->folder) + ".");
   }
   TableImage image = LoadTableFamily(*path);
   auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/file.h"
+#include "base/utf8_path.h"
 #include "base/whole_file.h"
 #include "paradox/paradox.h"
 #include "paradox/table_name.h"
@@ -29,7 +30,7 @@ void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
   const auto failure = base::WriteWholeFile(path, bytes);
   if (!failure) return;
   const char* step = failure->step == base::WriteFailure::Step::kCreate ? "No se pudo crear \"" : "No se pudo escribir \"";
-  throw Error(step + path.string() + "\": " + failure->error.message() + ".");
+  throw Error(step + base::PathUtf8(path) + "\": " + failure->error.message() + ".");
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& fil
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const fs::path& p = entry.path();
-    if (base::AsciiLowered(p.stem().string()) == stem &&
-        IsFamilyExtension(base::AsciiLowered(p.extension().string()))) {
+    if (base::AsciiLowered(base::PathUtf8(p.stem())) == stem &&
+        IsFamilyExtension(base::AsciiLowered(base::PathUtf8(p.extension())))) {
       found.push_back(p);
     }
   }
@@ -57,7 +58,7 @@ std::vector<fs::path> FamilyFilesWhere(const fs::path& folder, const std::string
 }
 
 std::string UpperExtension(const fs::path& path) {
-  const std::string extension = path.extension().string();
+  const std::string extension = base::PathUtf8(path.extension());
   return base::AsciiUppered(extension.empty() ? extension : extension.substr(1));
 }
 
@@ -66,19 +67,19 @@ std::string ReadTableFile(const fs::path& path) {
   if (auto bytes = base::ReadWholeFile(path, failure)) return std::move(*bytes);
   const bool opened = failure.step == base::ReadFailure::Step::kRead;
   throw Error(std::string(opened ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
-              path.filename().string() + "\": " + path.string());
+              base::PathUtf8(path.filename()) + "\": " + base::PathUtf8(path));
 }
 
 std::string ReadFamilyFile(const fs::path& path, const std::string& table) {
   if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
-  throw Error("No se pudo leer el archivo \"" + path.filename().string() + "\" de la tabla \"" + table + "\".");
+  throw Error("No se pudo leer el archivo \"" + base::PathUtf8(path.filename()) + "\" de la tabla \"" + table + "\".");
 }
 
 void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
   std::vector<fs::path> written;
   try {
     for (const auto& f : files) {
-      written.push_back(folder / (f.name + ".tmp~"));
+      written.push_back(folder / base::Utf8Path(f.name + ".tmp~"));
       WriteFamilyFile(written.back(), f.bytes);
     }
   } catch (...) {
@@ -87,7 +88,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
+    const std::error_code ec = base::RenameOver(written[i], folder / base::Utf8Path(files[i].name));
     if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
   }
   // A file just written is kept under any spelling: on a folder that ignores
@@ -95,14 +96,14 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   const auto written_now = [&](const fs::path& p) {
     return std::any_of(files.begin(), files.end(), [&](const FamilyFile& f) {
       std::error_code ec;
-      return fs::equivalent(p, folder / f.name, ec);
+      return fs::equivalent(p, folder / base::Utf8Path(f.name), ec);
     });
   };
   for (const auto& p : FamilyFiles(folder, file_name)) {
     if (!written_now(p)) {
       std::error_code ec;
       fs::remove(p, ec);
-      if (ec) throw Error("No se pudo borrar \"" + p.filename().string() + "\": " + ec.message() + ".");
+      if (ec) throw Error("No se pudo borrar \"" + base::PathUtf8(p.filename()) + "\": " + ec.message() + ".");
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <future>
 #include <utility>
 
+#include "base/utf8_path.h"
 #include "paradox/collation.h"
 #include "paradox/secondary_index.h"
 #include "paradox/validity_file.h"
@@ -18,7 +19,7 @@ bool IsIndexFile(const std::string& extension) {
 // key, so they may be stale: they are not read, and kept as they are.
 void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) {
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexFile))
-    image.kept.files.push_back({path.filename().string(), ReadFamilyFile(path, image.file_name)});
+    image.kept.files.push_back({base::PathUtf8(path.filename()), ReadFamilyFile(path, image.file_name)});
 }
 
 }  // namespace

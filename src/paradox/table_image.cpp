@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8_path.h"
 #include "paradox/field_codec.h"
 #include "paradox/table_name.h"
 
@@ -18,7 +19,7 @@ constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 // Checks the .PX against the table; returns its block size, which a
 // rewrite keeps.
 std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
-  const std::string px_name = px_path.filename().string();
+  const std::string px_name = base::PathUtf8(px_path.filename());
   const auto tree = format::ReadParadoxFile(ReadTableFile(px_path), px_name);
   const std::vector<format::StoredField> key(image.stored_fields.begin(),
                                              image.stored_fields.begin() + static_cast<long>(image.key_field_count));
@@ -46,7 +47,7 @@ void LoadBlobFile(const fs::path& db_path, TableImage& image) {
   if (!has_blobs) return;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
   for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
-    image.kept.blob_file_name = path.filename().string();
+    image.kept.blob_file_name = base::PathUtf8(path.filename());
     image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
   }
 }
@@ -133,7 +134,7 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
 }
 
 TableImage LoadTableImage(const fs::path& db_path) {
-  const std::string name = db_path.filename().string();
+  const std::string name = base::PathUtf8(db_path.filename());
   TableImage image = TableImageFromFile(format::ReadParadoxFile(ReadTableFile(db_path), name), name);
   // A missing primary index is rebuilt on the next write; a damaged one is
   // reported, since it means the family was not written together.

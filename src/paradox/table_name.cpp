@@ -1,6 +1,7 @@
 #include "paradox/table_name.h"
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
@@ -26,7 +27,7 @@ std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& 
   const std::string wanted = TableStem(name) + ".db";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (base::EqualsIgnoringAsciiCase(entry.path().filename().string(), wanted) && entry.is_regular_file(ec)) {
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), wanted) && entry.is_regular_file(ec)) {
       return entry.path();
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/little_endian.h"
+#include "base/utf8_path.h"
 #include "paradox/family_files.h"
 #include "paradox/table_schema.h"
 
@@ -241,7 +242,7 @@ void ReadValidityFile(const std::filesystem::path& folder, TableImage& image) {
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, is_val)) {
     std::string bytes = ReadFamilyFile(path, image.file_name);
     if (image.layout.file_version < kFirstValidityVersion) {
-      image.kept.files.push_back({path.filename().string(), std::move(bytes)});
+      image.kept.files.push_back({base::PathUtf8(path.filename()), std::move(bytes)});
       continue;
     }
     const format::ValidityFile file = format::DecodeValidityFile(bytes, image.file_name);

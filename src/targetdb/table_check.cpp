@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 #include "paradox/paradox.h"
 #include "targetdb/errors.h"
 
@@ -17,8 +18,8 @@ std::vector<std::string> TableFileNames(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(error) && base::AsciiUppered(entry.path().extension().string()) == ".DB")
+    const std::string name = base::PathUtf8(entry.path().filename());
+    if (entry.is_regular_file(error) && base::AsciiUppered(base::PathUtf8(entry.path().extension())) == ".DB")
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "base/cp1252.h"
 #include "base/text_cut.h"
+#include "base/utf8_path.h"
 #include "workspace/errors.h"
 #include "workspace/ini_profile.h"
 
@@ -57,7 +58,7 @@ std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252(utf8
 std::filesystem::path DescriptorPath(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (base::EqualsIgnoringAsciiCase(entry.path().filename().string(), kDescriptorFileName)) return entry.path();
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), kDescriptorFileName)) return entry.path();
   }
   return folder / kDescriptorFileName;
 }
@@ -105,7 +106,7 @@ void WriteDescriptor(const std::filesystem::path& folder, const targetdb::DbDesc
 void WriteNewDescriptor(const std::filesystem::path& folder, const std::filesystem::path& db_file,
                         const OwnerSettings& settings, const platform::UserLocale& locale) {
   IniProfile ini(DescriptorPath(folder));
-  ini.WriteString(kUser, "Nombre", StoredText(db_file.filename().string()));
+  ini.WriteString(kUser, "Nombre", StoredText(base::PathUtf8(db_file.filename())));
   ini.WriteString(kUser, "Autor", settings.user_name);
   ini.WriteString(kUser, "Comentario", std::string(kNewComment) + StoredText(locale.Today()) + ")");
   ini.WriteInteger(kSec, "Password", settings.owner_code);

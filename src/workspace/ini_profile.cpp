@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/utf8_path.h"
 #include "base/whole_file.h"
 #include "workspace/errors.h"
 
@@ -25,7 +26,7 @@ struct IniProfile::Entries {
 namespace {
 
 [[noreturn]] void ThrowFileError(const std::filesystem::path& path, int error) {
-  throw Error(path.string() + ": " + std::generic_category().message(error));
+  throw Error(base::PathUtf8(path) + ": " + std::generic_category().message(error));
 }
 
 std::string WithCrLf(const std::string& text) {

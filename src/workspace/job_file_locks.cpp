@@ -25,7 +25,10 @@ bool NothingToLock(const std::error_code& error) {
 JobFileLocks::~JobFileLocks() = default;
 
 fs::path JobFileLocks::LockFileOf(const fs::path& db_file) {
-  return db_file.parent_path() / ("~" + db_file.filename().string() + ".lck");
+  fs::path name = "~";
+  name += db_file.filename();
+  name += ".lck";
+  return db_file.parent_path() / name;
 }
 
 void JobFileLocks::Take(const fs::path& db_file) {

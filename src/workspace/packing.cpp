@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/utf8_path.h"
 #include "workspace/errors.h"
 
 namespace travesa::workspace {
@@ -15,7 +16,7 @@ using archive::messages::WithName;
 // The archive reader's refusal of an existing file, said of the file.
 [[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
   std::error_code status;
-  const std::string name = db_file.string();
+  const std::string name = base::PathUtf8(db_file);
   if (fs::is_regular_file(db_file, status) && fs::file_size(db_file, status) == 0)
     throw Error(WithName(kEmptyFile, name));
   if (dynamic_cast<const archive::Damaged*>(&error) != nullptr)
@@ -28,18 +29,18 @@ using archive::messages::WithName;
 void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
                         const archive::RunCallbacks& callbacks) {
   std::error_code status;
-  if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + db_file.string());
+  if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + base::PathUtf8(db_file));
   std::unique_ptr<archive::DatabaseFile> file;
   try {
-    file = std::make_unique<archive::DatabaseFile>(db_file.string(), callbacks);
+    file = std::make_unique<archive::DatabaseFile>(db_file, callbacks);
   } catch (const archive::Aborted&) {
     throw;
   } catch (const archive::Error& error) {
     ThrowUnreadable(db_file, error);
   }
-  if (file->IsEmpty()) throw Error(WithName(kHoldsNoFile, db_file.string()));
+  if (file->IsEmpty()) throw Error(WithName(kHoldsNoFile, base::PathUtf8(db_file)));
   try {
-    file->UnpackInto(folder.string());
+    file->UnpackInto(folder);
   } catch (const archive::Aborted&) {
     throw;
   } catch (const archive::Damaged& error) {
@@ -49,11 +50,11 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
 
 void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
                         const archive::RunCallbacks& callbacks) {
-  if (!archive::DatabaseFile::Pack(folder.string(), db_file.string(), callbacks)) {
+  if (!archive::DatabaseFile::Pack(folder, db_file, callbacks)) {
     // A file left out must not pass for the database.
     std::error_code error;
     fs::remove(db_file, error);
-    throw archive::Error(WithName(archive::messages::kFileWriteError, db_file.string()));
+    throw archive::Error(WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file)));
   }
 }
 

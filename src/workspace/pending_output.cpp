@@ -59,7 +59,7 @@ void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& ca
 
 void PendingOutput::Verify(const fs::path& folder) const {
   try {
-    archive::DatabaseFile written(base::PathUtf8(path_), {});
+    archive::DatabaseFile written(path_, {});
     if (written.Verify().size() != PackableFileCount(folder))
       throw archive::Damaged(
           archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));

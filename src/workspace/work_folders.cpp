@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/utf8_path.h"
 #include "workspace/work_folder_claim.h"
 
 namespace travesa::workspace {
@@ -75,7 +76,7 @@ void WorkFolders::Remove(const fs::path& folder) {
 void WorkFolders::DeleteTempTables() {
   std::error_code error;
   for (const auto& file : FilesIn(private_dir_)) {
-    if (!IsTempTableName(file.filename().string())) continue;
+    if (!IsTempTableName(base::PathUtf8(file.filename()))) continue;
     fs::remove(file, error);
     LetWindowRepaint();
   }

@@ -176,10 +176,10 @@ TEST(FailedFileQuestion, YesToAllGoesPastEveryLaterFailedFileOfThePacking) {
   ui.answers = {app::DialogResult::YesToAll};
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
 
-  ASSERT_TRUE(archive::DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  ASSERT_TRUE(archive::DatabaseFile::Pack(dir / "in", dir / "db.qrw", question.Callbacks()));
   EXPECT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(question.FailedFiles(), 2);
-  EXPECT_EQ(archive::DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+  EXPECT_EQ(archive::DatabaseFile(dir / "db.qrw", {}).InnerHeader().ArchiveInfo.FileCount, 1);
 }
 
 // The whole way: a file the archive cannot store stops the packing at the

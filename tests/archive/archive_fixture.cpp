@@ -27,20 +27,20 @@ RunCallbacks ScriptedQuestion::Callbacks(ProgressCallback on_progress) {
 }
 
 bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file) {
-  return DatabaseFile::Pack(folder.string(), file.string(), {});
+  return DatabaseFile::Pack(folder, file, {});
 }
 
 std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
                                             const std::filesystem::path& folder,
                                             std::deque<FailedFileDecision> answers) {
   ScriptedQuestion question(std::move(answers));
-  DatabaseFile database(file.string(), question.Callbacks());
-  if (!database.IsEmpty()) database.UnpackInto(folder.string());
+  DatabaseFile database(file, question.Callbacks());
+  if (!database.IsEmpty()) database.UnpackInto(folder);
   return question.asked();
 }
 
 std::string InnerArchiveBytes(const std::filesystem::path& file) {
-  ArchiveReader outer(file.string(), {});
+  ArchiveReader outer(file, {});
   const auto inner = outer.OpenFirstEntry();
   std::string bytes(static_cast<std::size_t>(inner->Size()), '\0');
   if (!inner->ReadExact(bytes.data(), bytes.size())) throw Damaged("the inner archive is cut short");

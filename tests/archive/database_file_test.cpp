@@ -38,7 +38,7 @@ std::time_t LastWriteTime(const fs::path& path) {
 TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
   ScratchDir dir;
   {
-    ArchiveWriter writer((dir / "new.qrw").string(), {100000, true, true}, {});
+    ArchiveWriter writer(dir / "new.qrw", {100000, true, true}, {});
     EXPECT_EQ(writer.Header().ArchiveInfo.FileCount, 0);
   }
   const std::string bytes = ReadFile(dir / "new.qrw");
@@ -66,9 +66,9 @@ TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
   ASSERT_EQ(inner.size(), 273u);
   EXPECT_EQ(inner[24], '\x10');
 
-  DatabaseFile database((dir / "db.qrw").string(), {});
+  DatabaseFile database(dir / "db.qrw", {});
   EXPECT_TRUE(database.IsEmpty());
-  database.UnpackInto((dir / "out").string());
+  database.UnpackInto(dir / "out");
   EXPECT_FALSE(fs::exists(dir / "out") && !fs::is_empty(dir / "out"));
 }
 
@@ -128,7 +128,7 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
   WriteFile(dir / "in" / "one_more", TableLikeBytes(100001));
   WriteFile(dir / "in" / "random", RandomBytes(5000, 2));
   WriteFile(dir / "in" / "zero", "");
-  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
 
   const std::string bytes = ReadFile(dir / "plain.arc");
   const ArchiveHeader header = ReadRawHeader(bytes);
@@ -167,10 +167,10 @@ TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFold
   TempFolderOverride temp_folder(dir / "tmp");
   fs::create_directory(dir / "tmp");
   {
-    DatabaseFile database((dir / "db.qrw").string(), {});
+    DatabaseFile database(dir / "db.qrw", {});
     EXPECT_EQ(database.List().size(), 1u);
     EXPECT_EQ(database.Verify().size(), 1u);
-    database.UnpackInto((dir / "out").string());
+    database.UnpackInto(dir / "out");
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   }
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
@@ -183,7 +183,7 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
   std::vector<int> packing;
-  DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(),
+  DatabaseFile::Pack(dir / "in", dir / "db.qrw",
                      {[&](int percent) { packing.push_back(percent); }, {}, {}});
   // The inner archive is compressed as it is made: one run.
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 1);
@@ -192,9 +192,9 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
   std::vector<int> unpacking;
-  DatabaseFile database((dir / "db.qrw").string(), {[&](int percent) { unpacking.push_back(percent); }, {}, {}});
+  DatabaseFile database(dir / "db.qrw", {[&](int percent) { unpacking.push_back(percent); }, {}, {}});
   EXPECT_TRUE(unpacking.empty());  // opening reads the headers alone
-  database.UnpackInto((dir / "out").string());
+  database.UnpackInto(dir / "out");
   ASSERT_FALSE(unpacking.empty());
   EXPECT_EQ(unpacking.front(), 0);
   EXPECT_EQ(unpacking.back(), 100);
@@ -207,7 +207,7 @@ TEST(DatabaseFile, NameWindows1252CannotHoldIsRefusedForThatFileOnly) {
   WriteFile(dir / "in" / u8"\u65e5.db", "x");  // a CJK character
   WriteFile(dir / "in" / u8"año.db", "y");
   ScriptedQuestion question({FailedFileDecision::kContinue});
-  EXPECT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  EXPECT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", question.Callbacks()));
   ASSERT_EQ(question.asked().size(), 1u);
   EXPECT_EQ(question.asked()[0].message,
             "El nombre del archivo no puede guardarse en el archivo: \xE6\x97\xA5.db");
@@ -222,22 +222,22 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(2000));
   WriteFile(dir / "in" / "b.db", "b");
-  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
 
-  DatabaseFile database((dir / "plain.arc").string(), {});
+  DatabaseFile database(dir / "plain.arc", {});
   EXPECT_FALSE(database.IsEmpty());
   EXPECT_EQ(database.InnerHeader().ArchiveInfo.FileCount, 2);
   EXPECT_EQ(database.OuterHeader().ArchiveInfo.FileCount, 2);
   EXPECT_EQ(database.List().size(), 2u);
-  database.UnpackInto((dir / "out").string());
+  database.UnpackInto(dir / "out");
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), ReadFile(dir / "in" / "a.db")));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), "b"));
 }
 
 TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
   ScratchDir dir;
-  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {});
-  DatabaseFile database((dir / "db.qrw").string(), {});
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {});
+  DatabaseFile database(dir / "db.qrw", {});
   EXPECT_TRUE(database.IsEmpty());
   EXPECT_TRUE(database.List().empty());
   database.Verify();
@@ -246,7 +246,7 @@ TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
 TEST(DatabaseFile, MissingFolderAddsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(Pack(dir / "missing", dir / "db.qrw"));
-  EXPECT_TRUE(DatabaseFile((dir / "db.qrw").string(), {}).IsEmpty());
+  EXPECT_TRUE(DatabaseFile(dir / "db.qrw", {}).IsEmpty());
   EXPECT_EQ(InnerArchiveBytes(dir / "db.qrw").size(), 273u);
 }
 

@@ -44,7 +44,7 @@ std::string MakeTwoTables(const ScratchDir& dir) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(150000));
   WriteFile(dir / "in" / "b.db", RandomBytes(3000, 7));
-  ArchiveWriter((dir / "db.qrw").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  ArchiveWriter(dir / "db.qrw", kPlainLayout, {}).AddFolder(dir / "in");
   return ReadFile(dir / "db.qrw");
 }
 
@@ -66,7 +66,7 @@ TEST(HostileDatabaseFile, OpeningAFileWithoutEntriesLeavesItAsItWas) {
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
 
   {
-    DatabaseFile database((dir / "db.qrw").string(), {});
+    DatabaseFile database(dir / "db.qrw", {});
     EXPECT_TRUE(database.IsEmpty());
     EXPECT_TRUE(database.List().empty());
     database.Verify();
@@ -85,7 +85,7 @@ TEST(HostileDatabaseFile, DeclaredSizeOtherThanTheBlocksMakeFailsThatFile) {
 
     const auto verified = [&] {
       ScriptedQuestion question({FailedFileDecision::kContinue});
-      DatabaseFile((dir / "db.qrw").string(), question.Callbacks()).Verify();
+      DatabaseFile(dir / "db.qrw", question.Callbacks()).Verify();
       return question.asked();
     }();
     ASSERT_EQ(verified.size(), 1u);
@@ -108,9 +108,9 @@ TEST(HostileDatabaseFile, AFileDeclaredLargerThanAnyTableRefusesTheWholeFileBefo
   WriteFile(dir / "db.qrw", bytes);
 
   const std::string expected = messages::WithName(messages::kEntryTooLarge, "b.db");
-  DatabaseFile database((dir / "db.qrw").string(), {});
+  DatabaseFile database(dir / "db.qrw", {});
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
-  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }), expected);
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), expected);
   EXPECT_FALSE(fs::exists(dir / "out" / "a.db"));
 }
 
@@ -119,7 +119,7 @@ TEST(HostileDatabaseFile, FilesTogetherLargerThanADatabaseAreRefusedBeforeWritin
   fs::create_directory(dir / "in");
   const auto count = kDatabaseFolderBound.total / kDatabaseFolderBound.per_entry + 1;
   for (int i = 0; i < count; ++i) WriteFile(dir / "in" / ("t" + std::to_string(i) + ".db"), "x");
-  ArchiveWriter((dir / "db.qrw").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  ArchiveWriter(dir / "db.qrw", kPlainLayout, {}).AddFolder(dir / "in");
   std::string bytes = ReadFile(dir / "db.qrw");
   const auto entries = ReadRawEntries(bytes);
   for (const auto& raw : entries)
@@ -127,7 +127,7 @@ TEST(HostileDatabaseFile, FilesTogetherLargerThanADatabaseAreRefusedBeforeWritin
   WriteFile(dir / "db.qrw", bytes);
 
   const std::string expected = messages::WithName(messages::kContentTooLarge, entries.back().entry.Name);
-  EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).UnpackInto((dir / "out").string()); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(dir / "out"); }),
             expected);
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -137,15 +137,15 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
   WriteFile(dir / "one", "first");
   WriteFile(dir / "two", "second");
   {
-    ArchiveWriter writer((dir / "db.qrw").string(), kPlainLayout, {});
-    writer.AddFile((dir / "one").string(), "Insumos.db");
-    writer.AddFile((dir / "two").string(), "INSUMOS.DB");
+    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, {});
+    writer.AddFile(dir / "one", "Insumos.db");
+    writer.AddFile(dir / "two", "INSUMOS.DB");
   }
   const std::string expected = messages::WithName(messages::kRepeatedName, "INSUMOS.DB");
-  DatabaseFile database((dir / "db.qrw").string(), {});
+  DatabaseFile database(dir / "db.qrw", {});
   EXPECT_EQ(MessageOf([&] { database.List(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
-  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }), expected);
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), expected);
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
@@ -157,15 +157,15 @@ TEST(HostileDatabaseFile, ANameRepeatedLateInADatabaseFileLeavesNothingWritten) 
   WriteFile(dir / "one", TableLikeBytes(250000));
   WriteFile(dir / "two", "second");
   {
-    ArchiveWriter inner((dir / "inner.arc").string(), {100000, false, false}, {});
-    inner.AddFile((dir / "one").string(), "Insumos.db");
-    inner.AddFile((dir / "two").string(), "INSUMOS.DB");
+    ArchiveWriter inner(dir / "inner.arc", {100000, false, false}, {});
+    inner.AddFile(dir / "one", "Insumos.db");
+    inner.AddFile(dir / "two", "INSUMOS.DB");
   }
-  ArchiveWriter((dir / "db.qrw").string(), {100000, true, true}, {})
-      .AddFile((dir / "inner.arc").string(), "inner.arc");
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {})
+      .AddFile(dir / "inner.arc", "inner.arc");
 
-  DatabaseFile database((dir / "db.qrw").string(), {});
-  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }),
+  DatabaseFile database(dir / "db.qrw", {});
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }),
             messages::WithName(messages::kRepeatedName, "INSUMOS.DB"));
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -208,12 +208,12 @@ TEST(HostileDatabaseFile, MoreFilesThanADatabaseHoldsAreRefusedBeforeWriting) {
   ScratchDir dir;
   WriteFile(dir / "empty", "");
   {
-    ArchiveWriter writer((dir / "db.qrw").string(), kPlainLayout, {});
+    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, {});
     for (std::int64_t i = 0; i <= kDatabaseFolderBound.entries; ++i)
-      writer.AddFile((dir / "empty").string(), "t" + std::to_string(i) + ".db");
+      writer.AddFile(dir / "empty", "t" + std::to_string(i) + ".db");
   }
-  DatabaseFile database((dir / "db.qrw").string(), {});
-  EXPECT_EQ(MessageOf([&] { database.UnpackInto((dir / "out").string()); }), messages::kTooManyEntries);
+  DatabaseFile database(dir / "db.qrw", {});
+  EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), messages::kTooManyEntries);
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
@@ -226,7 +226,7 @@ TEST(HostileDatabaseFile, PackingTakesNoFileThroughALink) {
   fs::create_symlink(dir / "secret.txt", dir / "in" / "b.db");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
 
-  DatabaseFile database((dir / "db.qrw").string(), {});
+  DatabaseFile database(dir / "db.qrw", {});
   const auto entries = database.List();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "a.db");

@@ -45,8 +45,8 @@ TEST_P(PlannedArchive, IsTheArchiveTheWriterMakesAndWhatTheDatabaseFileHolds) {
   ScratchDir dir;
   WriteFolder(dir / "in", GetParam());
   {
-    ArchiveWriter writer((dir / "written.arc").string(), kInnerLayout, {});
-    ASSERT_TRUE(writer.AddFolder((dir / "in").string()));
+    ArchiveWriter writer(dir / "written.arc", kInnerLayout, {});
+    ASSERT_TRUE(writer.AddFolder(dir / "in"));
   }
   const std::string written = WithoutArchiveId(ReadFile(dir / "written.arc"));
 
@@ -111,10 +111,10 @@ TEST(ChangedFolder, IsPackedAsItIsOnceTheChangeIsSeen) {
                                  removed = true;
                                  fs::remove(dir / "in" / "b");
                                }};
-  EXPECT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
+  EXPECT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", callbacks));
   EXPECT_TRUE(removed);
   std::vector<std::string> names;
-  for (const FileEntry& entry : DatabaseFile((dir / "db.qrw").string(), {}).Verify()) names.push_back(entry.Name);
+  for (const FileEntry& entry : DatabaseFile(dir / "db.qrw", {}).Verify()) names.push_back(entry.Name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
 }

@@ -26,7 +26,7 @@ TEST(RunSettings, MissingNamesAreRefusedWithTheirTexts) {
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", ""); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
   EXPECT_EQ(MessageOf([&] { DatabaseFile("", {}); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
-  EXPECT_EQ(MessageOf([&] { DatabaseFile((dir / "db.qrw").string(), {}).UnpackInto(""); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(""); }),
             "Es necesario la trayectoria de extracción (property ExtractPath)");
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", "bare.qrw"); }), "No puedo crear el directorio");
 }
@@ -53,10 +53,10 @@ TEST(FailedFiles, FileVanishingBeforeItsTurnEndsTheFolder) {
                                {},
                                {}};
   {
-    ArchiveWriter writer((dir / "a.arc").string(), kPlainLayout, callbacks);
-    EXPECT_FALSE(writer.AddFolder((dir / "in").string()));
+    ArchiveWriter writer(dir / "a.arc", kPlainLayout, callbacks);
+    EXPECT_FALSE(writer.AddFolder(dir / "in"));
   }
-  EXPECT_EQ(ArchiveReader((dir / "a.arc").string(), {}).List().size(), 1u);
+  EXPECT_EQ(ArchiveReader(dir / "a.arc", {}).List().size(), 1u);
 }
 
 TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
@@ -65,9 +65,9 @@ TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
   WriteFile(dir / "in" / u8"\u65e5", "x");
   WriteFile(dir / "in" / "b", "b");
   ScriptedQuestion question({FailedFileDecision::kContinue});
-  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks()));
+  ASSERT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", question.Callbacks()));
   EXPECT_EQ(question.asked().size(), 1u);
-  EXPECT_EQ(DatabaseFile((dir / "db.qrw").string(), {}).InnerHeader().ArchiveInfo.FileCount, 1);
+  EXPECT_EQ(DatabaseFile(dir / "db.qrw", {}).InnerHeader().ArchiveInfo.FileCount, 1);
 }
 
 // Packing a folder that holds still is one run, the inner archive being
@@ -88,13 +88,13 @@ TEST(RunStart, IsCalledAtTheStartOfEachRun) {
     return following;
   };
 
-  ASSERT_TRUE(DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), callbacks));
+  ASSERT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", callbacks));
   EXPECT_EQ(events.front(), "start");
   EXPECT_EQ(starts(), (std::vector<std::string>{"0"}));
 
   events.clear();
-  DatabaseFile database((dir / "db.qrw").string(), callbacks);
-  database.UnpackInto((dir / "out").string());
+  DatabaseFile database(dir / "db.qrw", callbacks);
+  database.UnpackInto(dir / "out");
   EXPECT_EQ(events.front(), "start");
   // The inner archive is read as it is inflated: one run.
   EXPECT_EQ(starts(), (std::vector<std::string>{"0"}));
@@ -106,7 +106,7 @@ TEST(FailedFiles, AbortStopsWithTheFilesMessageAndLeavesNoFile) {
   WriteFile(dir / "in" / u8"\u65e5", "x");
   ScriptedQuestion question({FailedFileDecision::kAbort});
   try {
-    DatabaseFile::Pack((dir / "in").string(), (dir / "db.qrw").string(), question.Callbacks());
+    DatabaseFile::Pack(dir / "in", dir / "db.qrw", question.Callbacks());
     FAIL() << "packed";
   } catch (const Aborted& error) {
     EXPECT_EQ(std::string(error.what()),

@@ -58,9 +58,9 @@ Packed PackWith(const char* threads, const fs::path& folder, const fs::path& fil
   const ScopedEnv setting(kThreadSetting, threads);
   Packed packed;
   {
-    ArchiveWriter writer(file.string(), {100000, compressed, /*solid=*/false},
+    ArchiveWriter writer(file, {100000, compressed, /*solid=*/false},
                          {[&](int percent) { packed.progress.push_back(percent); }, {}, {}});
-    EXPECT_TRUE(writer.AddFolder(folder.string()));
+    EXPECT_TRUE(writer.AddFolder(folder));
   }
   packed.bytes = WithoutArchiveId(ReadFile(file));
   return packed;
@@ -79,7 +79,7 @@ TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
   EXPECT_EQ(ReadRawEntries(many.bytes).size(), GetParam().shape.files.size());
 
   const ScopedEnv setting(kThreadSetting, kManyThreads);
-  ArchiveReader((dir / "many.arc").string(), {}).ExtractAll((dir / "out").string());
+  ArchiveReader(dir / "many.arc", {}).ExtractAll(dir / "out");
   for (const auto& [name, bytes] : GetParam().shape.files)
     EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
 }
@@ -102,9 +102,9 @@ TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread
   const auto unpack = [&](const char* threads, const fs::path& folder) {
     const ScopedEnv setting(kThreadSetting, threads);
     std::vector<int> progress;
-    DatabaseFile database((dir / "db.qrw").string(),
+    DatabaseFile database(dir / "db.qrw",
                           {[&](int percent) { progress.push_back(percent); }, {}, {}});
-    database.UnpackInto(folder.string());
+    database.UnpackInto(folder);
     return progress;
   };
   EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack("1", dir / "one"));
@@ -121,7 +121,7 @@ TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
   const std::string table = TableLikeBytes(650000);
   WriteFile(dir / "in" / "a.db", table);
   WriteFile(dir / "in" / "b.db", RandomBytes(1000, 3));
-  ArchiveWriter((dir / "plain.arc").string(), kPlainLayout, {}).AddFolder((dir / "in").string());
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
   std::string bytes = ReadFile(dir / "plain.arc");
   const auto entries = ReadRawEntries(bytes);
   const auto damaged = std::find_if(entries.begin(), entries.end(),
@@ -133,7 +133,7 @@ TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
 
   const ScopedEnv setting(kThreadSetting, GetParam());
   ScriptedQuestion question({FailedFileDecision::kContinue});
-  ArchiveReader((dir / "plain.arc").string(), question.Callbacks()).ExtractAll((dir / "out").string());
+  ArchiveReader(dir / "plain.arc", question.Callbacks()).ExtractAll(dir / "out");
   ASSERT_EQ(question.asked().size(), 1u);
   EXPECT_EQ(question.asked()[0].file, "a.db");
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), table.substr(0, 300000)));

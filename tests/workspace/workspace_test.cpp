@@ -142,7 +142,7 @@ TEST_F(Workspace, ANameTooLongForItsWorkingFolderIsSaidToBeSo) {
 TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {
   const fs::path empty_archive = Doc("Vacio.qrw");
   fs::create_directories(dir_ / "nothing");
-  archive::DatabaseFile::Pack((dir_ / "nothing").string(), empty_archive.string(), {});
+  archive::DatabaseFile::Pack(dir_ / "nothing", empty_archive, {});
   const std::string empty_bytes = ReadFile(empty_archive);
 
   EXPECT_EQ(OpenError(empty_archive), "El archivo " + empty_archive.string() + " no contiene ninguna tabla");
@@ -240,7 +240,7 @@ TEST_F(Workspace, ADatabaseWithEntriesInSubfoldersKeepsThemAllAndLeavesNoFolder)
   database->Close();
 
   std::vector<std::string> names;
-  for (const auto& entry : archive::DatabaseFile(file.string(), {}).List()) names.push_back(entry.Name);
+  for (const auto& entry : archive::DatabaseFile(file, {}).List()) names.push_back(entry.Name);
   EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\leeme.txt"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Notas\\Viejas\\1999.txt"), names.end());
   EXPECT_EQ(names.size(), PackableFileCount(folder));

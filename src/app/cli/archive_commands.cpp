@@ -40,9 +40,11 @@ struct ArchiveSession {
   int FailedFiles() const { return question.FailedFiles(); }
 };
 
-std::string Absolute(const std::string& path) {
-  return travesa::base::PathUtf8(fs::absolute(travesa::base::Utf8Path(path)).lexically_normal());
+fs::path Absolute(const std::string& path) {
+  return fs::absolute(travesa::base::Utf8Path(path)).lexically_normal();
 }
+
+std::string Text(const fs::path& path) { return travesa::base::PathUtf8(path); }
 
 // Runs a command body; a failure is printed once and turns into exit code 1.
 int Run(ArchiveSession& session, const std::function<void()>& body) {
@@ -59,18 +61,18 @@ int Run(ArchiveSession& session, const std::function<void()>& body) {
 
 int Pack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
-  const std::string folder = Absolute(options.first);
-  const std::string file = Absolute(options.second);
+  const fs::path folder = Absolute(options.first);
+  const fs::path file = Absolute(options.second);
   return Run(session, [&] {
-    if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder);
-    if (fs::exists(file)) throw std::runtime_error("El archivo " + file + " ya existe");
+    if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + Text(folder));
+    if (fs::exists(file)) throw std::runtime_error("El archivo " + Text(file) + " ya existe");
     travesa::cli::ProgressPrinter progress("Empacando");
     std::error_code ignored;
     // Pack removes its file when it throws; a file left out or a failed
     // file must not leave a database that passes for whole either.
     if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
       fs::remove(file, ignored);
-      throw std::runtime_error("No se pudieron agregar todos los archivos de " + folder);
+      throw std::runtime_error("No se pudieron agregar todos los archivos de " + Text(folder));
     }
     if (session.FailedFiles() > 0) fs::remove(file, ignored);
   });
@@ -78,14 +80,14 @@ int Pack(const ArchiveCommandOptions& options) {
 
 // A database file without files has nothing to unpack or check; it is said
 // so instead of passing for sound.
-void RequireFiles(const DatabaseFile& database, const std::string& file) {
+void RequireFiles(const DatabaseFile& database, const fs::path& file) {
   if (database.IsEmpty())
-    throw std::runtime_error(travesa::archive::messages::WithName(travesa::archive::messages::kHoldsNoFile, file));
+    throw std::runtime_error(travesa::archive::messages::WithName(travesa::archive::messages::kHoldsNoFile, Text(file)));
 }
 
 int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
-  const std::string file = Absolute(options.first);
+  const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Desempacando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));
@@ -105,7 +107,7 @@ std::string AttributeLetters(std::int32_t attr) {
 
 int List(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
-  const std::string file = Absolute(options.first);
+  const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     DatabaseFile database(file, session.Callbacks());
     for (const auto& entry : database.List()) {
@@ -124,14 +126,14 @@ int List(const ArchiveCommandOptions& options) {
 
 int Verify(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
-  const std::string file = Absolute(options.first);
+  const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Verificando");
     DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
     RequireFiles(database, file);
     database.Verify();
     progress.Finish();
-    if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << file << '\n';
+    if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << Text(file) << '\n';
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/synced_folder.h"
 #include "paradox/paradox.h"
@@ -27,19 +28,19 @@ struct SqlOptions {
 // The table's files (its name with any extension), with their sizes, in
 // name order.
 void PrintFamily(const fs::path& folder, const std::string& table) {
-  const std::string stem = fs::path(table).stem().string();
+  const std::string stem = travesa::base::PathUtf8(travesa::base::Utf8Path(table).stem());
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().stem().string() == stem) files.push_back(entry.path());
+    if (entry.is_regular_file() && travesa::base::PathUtf8(entry.path().stem()) == stem) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files)
-    std::cout << "  " << file.filename().string() << "  " << fs::file_size(file) << " bytes\n";
+    std::cout << "  " << travesa::base::PathUtf8(file.filename()) << "  " << fs::file_size(file) << " bytes\n";
 }
 
 int RunSql(const SqlOptions& options) {
-  const fs::path folder(options.folder);
-  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + folder.string());
+  const fs::path folder = travesa::base::Utf8Path(options.folder);
+  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
   const travesa::paradox::SqlChange change = travesa::paradox::ExecSQL(folder, options.statement);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tabla " << TextToUtf8(change.table, 1252) << ": ";

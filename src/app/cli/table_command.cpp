@@ -6,10 +6,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/value_text.h"
 #include "paradox/paradox.h"
-#include "base/utf8_path.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ int ShowTable(const TableOptions& options) {
   const std::filesystem::path path = travesa::base::Utf8Path(options.path);
   travesa::paradox::Database db;
   db.Open(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), true);
-  const auto& table = db.OpenTable(path.filename().string());
+  const auto& table = db.OpenTable(travesa::base::PathUtf8(path.filename()));
   options.json ? PrintJson(table) : PrintText(table);
   return 0;
 }

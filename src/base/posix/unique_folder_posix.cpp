@@ -10,7 +10,7 @@
 namespace travesa::base {
 
 std::filesystem::path MakeUniqueFolder(const std::filesystem::path& pattern) {
-  std::string name = pattern.string() + "XXXXXX";
+  std::string name = pattern.native() + "XXXXXX";
   if (::mkdtemp(name.data()) == nullptr)
     throw std::system_error(errno, std::generic_category(), "cannot create the folder " + name);
   return name;

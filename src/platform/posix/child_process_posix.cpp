@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/utf8_path.h"
 #include "platform/errors.h"
 
 extern char** environ;
@@ -25,13 +26,13 @@ struct ChildProcess::State {
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments)
     : state_(std::make_unique<State>()) {
-  std::vector<std::string> texts{program.string()};
+  std::vector<std::string> texts{program.native()};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
   const int rc = posix_spawn(&state_->pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) throw Error("No se puede iniciar " + program.string() + ": " + std::strerror(rc));
+  if (rc != 0) throw Error("No se puede iniciar " + base::PathUtf8(program) + ": " + std::strerror(rc));
 }
 
 ChildProcess::~ChildProcess() = default;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/little_endian.h"
+#include "base/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/local_socket_address.h"
 
@@ -46,10 +47,10 @@ std::filesystem::path SessionSocketFolder() {
   }
   const std::filesystem::path folder = "/tmp/travesa-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Error("No se puede crear la carpeta de sesión " + folder.string() + ": " +
+    throw Error("No se puede crear la carpeta de sesión " + base::PathUtf8(folder) + ": " +
                              std::strerror(errno));
   if (!IsPrivateFolder(folder))
-    throw Error("La carpeta de sesión no es privada: " + folder.string());
+    throw Error("La carpeta de sesión no es privada: " + base::PathUtf8(folder));
   return folder;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/local_socket_address.h"
 
@@ -15,7 +16,7 @@ namespace travesa::platform {
 namespace {
 
 [[noreturn]] void RaiseSocketError(const std::string& what, const std::filesystem::path& socket) {
-  throw Error(what + " " + socket.string() + ": " + std::strerror(errno));
+  throw Error(what + " " + base::PathUtf8(socket) + ": " + std::strerror(errno));
 }
 
 bool Bind(int fd, const sockaddr_un& address) {

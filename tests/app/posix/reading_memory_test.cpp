@@ -68,11 +68,11 @@ fs::path WriteDatabaseFile(const test::ScratchDir& dir, const FileCase& c) {
   test::WriteFile(folder / "Insumos.DB", std::string(5000, 'i'));
   if (c.zeros > 0) test::WriteFile(folder / "Val.DB", std::string(static_cast<std::size_t>(c.zeros), '\0'));
   const fs::path inner = dir / "inner.tmp";
-  archive::ArchiveWriter(inner.string(), {c.block_size, /*compressed=*/false, /*solid=*/false}, {})
-      .AddFolder(folder.string());
+  archive::ArchiveWriter(inner, {c.block_size, /*compressed=*/false, /*solid=*/false}, {})
+      .AddFolder(folder);
   const fs::path file = dir / "Granja.qrw";
-  archive::ArchiveWriter outer(file.string(), {c.block_size, /*compressed=*/true, /*solid=*/true}, {});
-  EXPECT_TRUE(outer.AddFile(inner.string(), "inner.tmp"));
+  archive::ArchiveWriter outer(file, {c.block_size, /*compressed=*/true, /*solid=*/true}, {});
+  EXPECT_TRUE(outer.AddFile(inner, "inner.tmp"));
   return file;
 }
 
@@ -140,14 +140,14 @@ TEST(ReadingMemory, ALengthFieldLargerThanAnyWriterMakesIsRefusedWithinTheBound)
   fs::create_directories(dir / "tablas");
   test::WriteFile(dir / "tablas" / "Insumos.DB", "tabla");
   const fs::path inner = dir / "inner.tmp";
-  archive::ArchiveWriter(inner.string(), {100000, false, false}, {}).AddFolder((dir / "tablas").string());
+  archive::ArchiveWriter(inner, {100000, false, false}, {}).AddFolder(dir / "tablas");
   std::string bytes = test::ReadFile(inner);
   base::PutU32LE(reinterpret_cast<std::uint8_t*>(bytes.data() + kCommentLengthAt), kClaimed);
   test::WriteFile(inner, bytes);
   const fs::path file = dir / "Granja.qrw";
   {
-    archive::ArchiveWriter outer(file.string(), {100000, true, true}, {});
-    ASSERT_TRUE(outer.AddFile(inner.string(), "inner.tmp"));
+    archive::ArchiveWriter outer(file, {100000, true, true}, {});
+    ASSERT_TRUE(outer.AddFile(inner, "inner.tmp"));
   }
   bytes = test::ReadFile(file);
   const std::size_t size_at =
