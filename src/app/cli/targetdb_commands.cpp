@@ -10,8 +10,7 @@
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/synced_folder.h"
-#include "targetdb/create_db.h"
-#include "targetdb/upgrade_steps.h"
+#include "targetdb/targetdb.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void NewDatabase(const fs::path& folder) {
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
-  travesa::targetdb::ApplyEveryStep(folder);
+  travesa::targetdb::UpgradeFolder(folder);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tablas actualizadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
