@@ -199,6 +199,13 @@ bool NeededOnOpen(const UpgradeStep& step, std::int64_t layout) {
   return std::find(step.needed_by.begin(), step.needed_by.end(), layout) != step.needed_by.end();
 }
 
+// Each step's tables are written before the next step runs, so that a
+// table that cannot be written stops the step that changed it.
+void ApplyStep(const UpgradeStep& step, paradox::Database& tables) {
+  step.apply(tables);
+  tables.FlushAll();
+}
+
 }  // namespace
 
 const std::vector<UpgradeStep>& UpgradeSteps() {
@@ -214,12 +221,12 @@ bool IsKnownLayout(std::int64_t layout) {
 
 void ApplyStepsOnOpen(paradox::Database& tables, std::int64_t layout) {
   for (const UpgradeStep& step : UpgradeSteps())
-    if (NeededOnOpen(step, layout)) step.apply(tables);
+    if (NeededOnOpen(step, layout)) ApplyStep(step, tables);
 }
 
 void ApplyEveryStep(paradox::Database& tables) {
   for (const UpgradeStep& step : UpgradeSteps()) {
-    step.apply(tables);
+    ApplyStep(step, tables);
     base::StopHereForTests("upgrading");
   }
 }

@@ -41,7 +41,8 @@ const std::vector<UpgradeStep>& UpgradeSteps();
 // The current layout, or one that an open knows how to upgrade.
 bool IsKnownLayout(std::int64_t layout);
 
-// The steps an open of that layout needs, then every step (the update job).
+// The steps an open of that layout needs, then every step (the update job);
+// each step's tables are written to the folder before the next one runs.
 void ApplyStepsOnOpen(paradox::Database& tables, std::int64_t layout);
 void ApplyEveryStep(paradox::Database& tables);
 
