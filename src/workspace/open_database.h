@@ -28,7 +28,7 @@ class OpenDatabase {
   // Written back by the next save.
   targetdb::DbDescriptor& Descriptor() { return descriptor_; }
   // The one connection to the tables of the working folder, open while the
-  // database is; what goes through it is written by the next save.
+  // database is; what it has not written yet the next save writes.
   paradox::Database& Tables() { return tables_; }
   // Takes the summary of an import into these tables into the descriptor.
   void TakeImportSummary(const targetdb::DbDescriptor& summary);

@@ -6,8 +6,8 @@
 //     connect to its tables, run the upgrade steps its layout needs), and
 //     the update job's open, which brings any layout to the current one;
 //   - OpenDatabase: the open file, its folder, descriptor and the one
-//     connection to its tables; saved
-//     back with one ".bkp" of the previous file, its folder removed on close;
+//     connection to its tables; saved back with one ".bkp" of the previous
+//     file, its folder removed on close;
 //   - the descriptor "DB.def" read and written (descriptor.h);
 //   - the locks a job holds on its database files (job_file_locks.h), and
 //     working folders taken exclusively, closed to others and cleared away
