@@ -73,10 +73,10 @@ std::optional<Shares> ImportOnce(const fs::path& source) {
 
     start = std::chrono::steady_clock::now();
     travesa::targetdb::CreateTables(tables.path());
-    travesa::targetdb::Importer importer;
-    importer.Connection().Open(tables.path());
-    importer.Import(model, "14/12/2026");
-    importer.Connection().Close();  // the rows reach the files here
+    travesa::paradox::Database connection;
+    connection.Open(tables.path());
+    travesa::targetdb::Importer().Import(connection, model, "14/12/2026");
+    connection.Close();  // the rows reach the files here
     shares.build = Seconds(start);
 
     start = std::chrono::steady_clock::now();

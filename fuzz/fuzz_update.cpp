@@ -51,9 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data) + 2, static_cast<std::streamsize>(size - 2));
   }
   try {
-    travesa::targetdb::ReadEveryTable(scratch.work);
-    travesa::targetdb::ApplyEveryStep(scratch.work);
-    travesa::targetdb::ReadEveryTable(scratch.work);
+    {
+      travesa::paradox::Database tables;
+      tables.Open(scratch.work);
+      travesa::targetdb::ReadEveryTable(tables);
+      travesa::targetdb::ApplyEveryStep(tables);
+      tables.Close();
+    }
+    // What the steps wrote reads back.
+    travesa::paradox::Database written;
+    written.Open(scratch.work, /*read_only=*/true);
+    travesa::targetdb::ReadEveryTable(written);
   } catch (const travesa::targetdb::Error&) {
   } catch (const travesa::paradox::Error&) {
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "app/db_file_names.h"
@@ -12,8 +13,6 @@
 #include "archive/archive.h"
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
-#include "targetdb/table_check.h"
-#include "targetdb/upgrade_steps.h"
 
 namespace travesa::app {
 namespace {
@@ -192,23 +191,22 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
   database_named_ = true;
   // The new database is built in its working folder; the file of that name
   // changes only when the imported database is saved.
-  database_ = workspace_->CreateDatabase(db_path, &ImportConnection());
-  targetdb::ImportReport report;
+  database_ = workspace_->CreateDatabase(db_path);
+  targetdb::ImportResult imported;
   {
     ProgressBarShown progress_bar(ui_);
     ui_.SetCaption(kCaptionImporting);
-    report = Import(kind, source);
+    imported = Import(kind, source);
+    database_->TakeImportSummary(imported.summary);
     ui_.SetCaption(kCaptionSaving);
     StartWrite();
     database_->Save();
     CloseDatabase();
   }
-  ui_.ShowImportReport(db_path, report);
+  ui_.ShowImportReport(db_path, imported.report);
 }
 
-paradox::Database& JobDriver::ImportConnection() { return importer_.Connection(); }
-
-targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source) {
+targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source) {
   const SourceKind& source_kind = SourceKindOf(kind);
   const legacy::SourceModel model = source_kind.read(base::Utf8Path(source));
   if (source_kind.holds_no_data != nullptr && source_kind.holds_no_data(model))
@@ -217,20 +215,18 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
   // The bar shows the rows written of the rows to write, and the window
   // repaints between the source's items.
   int shown = -1;
-  targetdb::ImportReport report;
   try {
-    report = importer_.Import(model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
-      const int percent =
-          to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
-      if (percent != shown) ui_.SetProgress(shown = percent);
-      ui_.ProcessMessages();
-    });
+    return importer_.Import(
+        database_->Tables(), model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
+          const int percent =
+              to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
+          if (percent != shown) ui_.SetProgress(shown = percent);
+          ui_.ProcessMessages();
+        });
   } catch (const paradox::TableFull& full) {
     // Refused before any row was written; the user learns which source is too big.
     throw std::runtime_error(source + ": " + full.what());
   }
-  targetdb::ApplyImportSummary(importer_.Summary(), database_->Descriptor());
-  return report;
 }
 
 void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string& output_file) {
@@ -238,31 +234,30 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   locks.Take(base::Utf8Path(db_file));
   locks.Take(base::Utf8Path(output_file));
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
-  Open(base::Utf8Path(db_file), workspace::VersionTest::kOff);
-  ProgressBarShown progress_bar(ui_);
-  ui_.SetCaption(kCaptionChecking);
-  const fs::path folder = database_->WorkFolder();
-  // A damaged table stops the job before anything is written.
-  targetdb::ReadEveryTable(folder);
-  if (targetdb::EveryStepApplied(folder)) {
+  // The bar shows from the check on, once the database is open.
+  std::optional<ProgressBarShown> progress_bar;
+  workspace::UpdatedDatabase updated =
+      workspace_->Update(base::Utf8Path(db_file), [&](workspace::UpdateStage stage) {
+        if (stage == workspace::UpdateStage::kChecking) {
+          database_named_ = true;
+          progress_bar.emplace(ui_);
+          ui_.SetCaption(kCaptionChecking);
+        } else {
+          ui_.SetCaption(kCaptionUpdating);
+        }
+      });
+  database_ = std::move(updated.database);
+  if (updated.was_current) {
     result_code_ = kResultUpToDate;
     CloseDatabase();
     return;
   }
-  ui_.SetCaption(kCaptionUpdating);
-  targetdb::ApplyEveryStep(folder);
   ui_.SetCaption(kCaptionSaving);
   // The updated database goes to the output name; the file read stays as
   // it was unless the two names are the same.
   StartWrite();
   database_->SaveAs(base::Utf8Path(output_file));
   CloseDatabase();
-}
-
-void JobDriver::Open(const fs::path& db_file, workspace::VersionTest version_test,
-                     paradox::Database* tables) {
-  database_ = workspace_->Open(db_file, version_test, tables);
-  database_named_ = true;
 }
 
 void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }

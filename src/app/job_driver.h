@@ -56,13 +56,9 @@ class JobDriver {
   bool InputAccepted(const JobRequest& request);
   void UpdateDatabaseFile(const std::string& db_file, const std::string& output_file);
   void ImportOne(JobKind kind, const std::string& source, const std::string& db_file);
-  // The import module's two touch points, kept together: the connection the
-  // new database opens for it, and reading the source into that database's
-  // tables (the import summary going into its descriptor).
-  paradox::Database& ImportConnection();
-  targetdb::ImportReport Import(JobKind kind, const std::string& source);
-  void Open(const std::filesystem::path& db_file, workspace::VersionTest version_test,
-            paradox::Database* tables = nullptr);
+  // Reads the source into the new database's tables through the import
+  // module.
+  targetdb::ImportResult Import(JobKind kind, const std::string& source);
   // Marks the start of writing a database file, so that a failure the user
   // has already seen in the failed-file boxes is not reported again.
   void StartWrite();

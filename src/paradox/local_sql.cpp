@@ -200,4 +200,8 @@ SqlChange ExecSQL(const std::filesystem::path& folder, const std::string& statem
   return change;
 }
 
+SqlChange ExecSQL(Database& database, const std::string& statement) {
+  return ApplySql(database, ParseSql(statement));
+}
+
 }  // namespace travesa::paradox

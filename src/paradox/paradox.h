@@ -7,7 +7,8 @@
 // - Table: an open table held in memory, read in key order, appended to,
 //   edited, given new columns and indexes, and written out whole on
 //   Flush/Close;
-// - ExecSQL: the two local-SQL statements schema upgrades send;
+// - ExecSQL: the two local-SQL statements schema upgrades send, on a folder
+//   or through an open Database;
 // - Value, Date and Timestamp: column values as the tables store them, and
 //   the calendar (DateFromCivil, Today);
 // - Error and its kinds: every failure, its message in the system's words
@@ -231,6 +232,9 @@ struct SqlChange {
 // with types MONEY, TIMESTAMP, FLOAT, INTEGER, SMALLINT, DATE, BOOLEAN,
 // CHAR(n). Anything else is an Error ("unsupported statement").
 SqlChange ExecSQL(const std::filesystem::path& folder, const std::string& statement);
+// The same through an open database's connection: the changed table stays
+// open in it and is written with its other tables.
+SqlChange ExecSQL(Database& database, const std::string& statement);
 
 // Text of a table in code page `code_page` (437, 850, 865, 866 or 1252; any
 // other is read as 1252) as UTF-8.

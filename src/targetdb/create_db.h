@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "paradox/paradox.h"
+
 namespace travesa::targetdb {
 
 // Creates the twenty tables in an existing (empty) folder, in order, with
@@ -16,7 +18,9 @@ void CreateTables(const std::filesystem::path& folder);
 void SeedTN(const std::filesystem::path& folder);
 void SeedTI(const std::filesystem::path& folder);
 
-// Creates "NUTCLA.db" afresh with its thirteen rows, then seeds "TI.db".
-void CreateNUTCLA(const std::filesystem::path& folder);
+// Creates "NUTCLA.db" afresh with its thirteen rows, then seeds "TI.db",
+// through the connection of the database they belong to; both are written
+// at once and left closed.
+void CreateNUTCLA(paradox::Database& tables);
 
 }  // namespace travesa::targetdb

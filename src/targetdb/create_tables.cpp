@@ -105,12 +105,10 @@ void SeedTI(const std::filesystem::path& folder) {
   SeedTI(db);
 }
 
-void CreateNUTCLA(const std::filesystem::path& folder) {
-  Database db;
-  db.Open(folder);
-  CreateTable(db, NutclaTable());
-  AppendAndClose(db, NutclaTable().file_name, NutclaRows(), false);
-  SeedTI(db);
+void CreateNUTCLA(Database& tables) {
+  CreateTable(tables, NutclaTable());
+  AppendAndClose(tables, NutclaTable().file_name, NutclaRows(), false);
+  SeedTI(tables);
 }
 
 }  // namespace travesa::targetdb

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/stop_for_tests.h"
@@ -40,9 +39,12 @@ std::vector<TableRowCount> RowsToWrite(const legacy::SourceModel& model) {
   return rows;
 }
 
-void Importer::CheckRoom(const std::vector<TableRowCount>& rows_to_write) {
+namespace {
+
+// Throws paradox::TableFull naming the first table without room.
+void CheckRoom(paradox::Database& tables, const std::vector<TableRowCount>& rows_to_write) {
   for (const auto& [name, rows] : rows_to_write) {
-    const paradox::Table& table = db_.OpenTable(name);
+    const paradox::Table& table = tables.OpenTable(name);
     const std::size_t capacity = paradox::RecordCapacity(table);
     const std::size_t room = capacity > table.RecordCount() ? capacity - table.RecordCount() : 0;
     if (rows > room)
@@ -51,19 +53,21 @@ void Importer::CheckRoom(const std::vector<TableRowCount>& rows_to_write) {
   }
 }
 
-ImportReport Importer::Import(const legacy::SourceModel& model, const std::string& today,
-                              const ImportProgress& progress) {
+}  // namespace
+
+ImportResult Importer::Import(paradox::Database& tables, const legacy::SourceModel& model,
+                              const std::string& today, const ImportProgress& progress) const {
   const std::vector<TableRowCount> planned = RowsToWrite(model);
   // Before any row is written: a source too big for the tables fails now,
   // not when the files are built at the end.
-  CheckRoom(planned);
+  CheckRoom(tables, planned);
   std::size_t rows_to_write = 0;
   for (const auto& table : planned) rows_to_write += table.rows;
-  ImportReport report;
-  ImportSteps steps(db_, model, report, [&] {
+  ImportResult result;
+  ImportSteps steps(tables, model, result.report, [&] {
     if (!progress) return;
     std::size_t written = 0;
-    for (const TableRowCount& count : report.rows_written) written += count.rows;
+    for (const TableRowCount& count : result.report.rows_written) written += count.rows;
     progress(written, rows_to_write);
   });
   const legacy::CategoriaItem& defaults = steps.DefaultCategory();
@@ -72,14 +76,13 @@ ImportReport Importer::Import(const legacy::SourceModel& model, const std::strin
   steps.ImportIngredients();
   steps.ImportCategories();
 
-  DbDescriptor summary;
+  DbDescriptor& summary = result.summary;
   summary.Categoria = model.DefaultCategory + 1;
   summary.Precio = static_cast<std::int32_t>(steps.NutrientCode(defaults.PriceNutrient));
   summary.MS = static_cast<std::int32_t>(steps.NutrientCode(defaults.DryMatterNutrient));
   summary.Autor = kImportAuthor;
   summary.Comentario = base::CutToLength(kImportCommentPrefix + today, DbDescriptor::kMaxTextLength);
-  summary_ = std::move(summary);
-  return report;
+  return result;
 }
 
 void ApplyImportSummary(const DbDescriptor& summary, DbDescriptor& info) {

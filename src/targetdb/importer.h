@@ -1,7 +1,7 @@
 #pragma once
 // The import: appends a source model (read by legacy::ReadYaqFile or
 // mixit::ReadMixitFolder) to the tables of a freshly created database,
-// through the importer's connection.
+// through that database's connection.
 //
 // Codes in the new database are not assigned here: the n-th nutrient,
 // ingredient and category appended to a fresh table gets code n from the
@@ -31,33 +31,29 @@ using ImportProgress = std::function<void(std::size_t rows_written, std::size_t 
 // The rows importing `model` writes at most, per table.
 std::vector<TableRowCount> RowsToWrite(const legacy::SourceModel& model);
 
+// What an import returns: what came across and what did not, and the
+// summary for the descriptor of the database imported into (only Autor,
+// Comentario, Precio, MS and Categoria filled, with codes of the new
+// database).
+struct ImportResult {
+  ImportReport report;
+  DbDescriptor summary;
+};
+
+// The import module: one serves every import of a run, each into the
+// tables it is given.
 class Importer {
  public:
-  // The connection to the working folder of the new database. The workspace
-  // opens it on a folder made by CreateTables and closes it (which flushes
-  // the tables the import left open).
-  paradox::Database& Connection() { return db_; }
-
-  // Appends the model to the tables, fills Summary() and returns what was
-  // written and left out. `today` is today's date as the user writes dates,
-  // for the summary's comment. Raises ImportError when the model has no
-  // category ("El archivo no contiene categorías") or the tables were not
-  // empty, paradox::TableFull before writing anything when a table cannot
-  // hold the rows the model needs, and the engine's errors; Summary() is
-  // then left as it was.
-  ImportReport Import(const legacy::SourceModel& model, const std::string& today,
-                      const ImportProgress& progress = {});
-
-  // The summary of the last import: only Autor, Comentario, Precio, MS and
-  // Categoria are filled, with codes of the new database.
-  const DbDescriptor& Summary() const { return summary_; }
-
- private:
-  // Throws paradox::TableFull naming the first table without room.
-  void CheckRoom(const std::vector<TableRowCount>& rows_to_write);
-
-  paradox::Database db_;
-  DbDescriptor summary_;
+  // Appends the model to `tables`, the connection of a database made by
+  // CreateTables, and returns what was written and left out with the
+  // summary; the rows reach the files when the connection writes its
+  // tables. `today` is today's date as the user writes dates, for the
+  // summary's comment. Raises ImportError when the model has no category
+  // ("El archivo no contiene categorías") or the tables were not empty,
+  // paradox::TableFull before writing anything when a table cannot hold the
+  // rows the model needs, and the engine's errors.
+  ImportResult Import(paradox::Database& tables, const legacy::SourceModel& model, const std::string& today,
+                      const ImportProgress& progress = {}) const;
 };
 
 // Writes an import summary into the descriptor of the database imported

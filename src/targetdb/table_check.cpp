@@ -38,10 +38,8 @@ std::string DamagedMessage(const std::string& table, const std::exception& error
 
 }  // namespace
 
-void ReadEveryTable(const fs::path& folder) {
-  paradox::Database tables;
-  tables.Open(folder, /*read_only=*/true);
-  for (const std::string& name : TableFileNames(folder)) {
+void ReadEveryTable(paradox::Database& tables) {
+  for (const std::string& name : TableFileNames(tables.Folder())) {
     try {
       paradox::Table& table = tables.OpenTable(name);
       for (std::size_t i = 0; i < table.RecordCount(); ++i) table.Record(i);

@@ -2,15 +2,16 @@
 // Reads every table of a database folder whole before a job carries it into
 // a new file: a damaged table stops the job instead of being copied.
 
-#include <filesystem>
+#include "paradox/paradox.h"
 
 namespace travesa::targetdb {
 
-// Opens each table (every ".DB" file directly in `folder`) with its indexes
-// and validity checks, read-only, and reads each of its rows. Throws Error
-// naming the first table that cannot be read with what the engine found
-// (kDamagedTable when the engine's message does not name it).
-void ReadEveryTable(const std::filesystem::path& folder);
+// Opens each table (every ".DB" file directly in the connection's folder)
+// through the connection, with its indexes and validity checks, reads each
+// of its rows and closes it again. Throws Error naming the first table that
+// cannot be read with what the engine found (kDamagedTable when the engine's
+// message does not name it).
+void ReadEveryTable(paradox::Database& tables);
 
 // "%s" is the table's file name; the engine's message follows.
 inline constexpr char kDamagedTable[] = "La tabla %s está dañada: ";

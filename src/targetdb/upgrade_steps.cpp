@@ -68,14 +68,12 @@ std::pair<std::size_t, std::size_t> PresentParts(paradox::Database& tables, cons
 
 // A statement that fails because (part of) its change is already there is
 // what makes a step harmless to repeat; any other failure is the step's.
-void Apply(const fs::path& folder, const SchemaChange& change) {
+void Apply(paradox::Database& tables, const SchemaChange& change) {
   try {
-    paradox::ExecSQL(folder, change.statement);
+    paradox::ExecSQL(tables, change.statement);
   } catch (const std::exception&) {
     bool already_there = false;
     try {
-      paradox::Database tables;
-      tables.Open(folder, true);
       already_there = PresentParts(tables, change).first > 0;
     } catch (const std::exception&) {
       // The table cannot be read either: the statement's own error tells why.
@@ -84,8 +82,8 @@ void Apply(const fs::path& folder, const SchemaChange& change) {
   }
 }
 
-void ApplyAll(const fs::path& folder, const std::vector<SchemaChange>& changes) {
-  for (const SchemaChange& change : changes) Apply(folder, change);
+void ApplyAll(paradox::Database& tables, const std::vector<SchemaChange>& changes) {
+  for (const SchemaChange& change : changes) Apply(tables, change);
 }
 
 bool AllApplied(paradox::Database& tables, const std::vector<SchemaChange>& changes) {
@@ -97,10 +95,8 @@ bool AllApplied(paradox::Database& tables, const std::vector<SchemaChange>& chan
 
 // Numbers every nutrient 1, 2, 3, ... in `Codigo` order, replacing any order
 // a user had set.
-void NumberNutrients(const fs::path& folder) {
-  paradox::Database db;
-  db.Open(folder);
-  paradox::Table& nutrients = db.OpenTable("NUT.db");
+void NumberNutrients(paradox::Database& tables) {
+  paradox::Table& nutrients = tables.OpenTable("NUT.db");
   const int orden = nutrients.FieldIndex("Orden");
   if (orden < 0) throw Error(nutrients.Name() + ": falta la columna Orden");
   // Records come in key order, that is by Codigo.
@@ -109,7 +105,6 @@ void NumberNutrients(const fs::path& folder) {
     row[static_cast<std::size_t>(orden)] = static_cast<std::int64_t>(i + 1);
     nutrients.Post(i, std::move(row));
   }
-  nutrients.Close();
 }
 
 bool NutrientsNumberedInCodeOrder(paradox::Database& tables) {
@@ -130,7 +125,9 @@ class FreshDatabase {
  public:
   FreshDatabase() {
     CreateTables(folder_.path());
-    CreateNUTCLA(folder_.path());
+    paradox::Database tables;
+    tables.Open(folder_.path());
+    CreateNUTCLA(tables);
   }
 
   const fs::path& folder() const { return folder_.path(); }
@@ -175,21 +172,21 @@ std::vector<UpgradeStep> MakeUpgradeSteps() {
   return {
       {"result columns",
        {kVer1030_01, kVer1030_02, kVer1030_03},
-       [](const fs::path& folder) { ApplyAll(folder, kResultColumns); },
+       [](paradox::Database& tables) { ApplyAll(tables, kResultColumns); },
        [](paradox::Database& tables) { return AllApplied(tables, kResultColumns); }},
       {"list index",
        {kVer1030_01, kVer1030_02},
-       [](const fs::path& folder) { ApplyAll(folder, kListIndex); },
+       [](paradox::Database& tables) { ApplyAll(tables, kListIndex); },
        [](paradox::Database& tables) { return AllApplied(tables, kListIndex); }},
       {"list columns",
        {kVer1030_01},
-       [](const fs::path& folder) { ApplyAll(folder, kListColumns); },
+       [](paradox::Database& tables) { ApplyAll(tables, kListColumns); },
        [](paradox::Database& tables) { return AllApplied(tables, kListColumns); }},
       {"nutrient order",
        {},
-       [](const fs::path& folder) {
-         ApplyAll(folder, kNutrientOrder);
-         NumberNutrients(folder);
+       [](paradox::Database& tables) {
+         ApplyAll(tables, kNutrientOrder);
+         NumberNutrients(tables);
        },
        [](paradox::Database& tables) {
          return AllApplied(tables, kNutrientOrder) && NutrientsNumberedInCodeOrder(tables);
@@ -200,6 +197,13 @@ std::vector<UpgradeStep> MakeUpgradeSteps() {
 
 bool NeededOnOpen(const UpgradeStep& step, std::int64_t layout) {
   return std::find(step.needed_by.begin(), step.needed_by.end(), layout) != step.needed_by.end();
+}
+
+// Each step's tables are written before the next step runs, so that a
+// table that cannot be written stops the step that changed it.
+void ApplyStep(const UpgradeStep& step, paradox::Database& tables) {
+  step.apply(tables);
+  tables.FlushAll();
 }
 
 }  // namespace
@@ -215,28 +219,33 @@ bool IsKnownLayout(std::int64_t layout) {
                      [&](const UpgradeStep& step) { return NeededOnOpen(step, layout); });
 }
 
-void ApplyStepsOnOpen(const fs::path& folder, std::int64_t layout) {
+void ApplyStepsOnOpen(paradox::Database& tables, std::int64_t layout) {
   for (const UpgradeStep& step : UpgradeSteps())
-    if (NeededOnOpen(step, layout)) step.apply(folder);
+    if (NeededOnOpen(step, layout)) ApplyStep(step, tables);
 }
 
-void ApplyEveryStep(const fs::path& folder) {
+void ApplyEveryStep(paradox::Database& tables) {
   for (const UpgradeStep& step : UpgradeSteps()) {
-    step.apply(folder);
+    ApplyStep(step, tables);
     base::StopHereForTests("upgrading");
   }
 }
 
-bool EveryStepApplied(const fs::path& folder) {
+bool EveryStepApplied(paradox::Database& tables) {
   try {
-    paradox::Database tables;
-    tables.Open(folder, true);
     return HasCurrentLayout(tables) &&
            std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
                        [&](const UpgradeStep& step) { return step.applied(tables); });
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void UpgradeFolder(const fs::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder);
+  ApplyEveryStep(tables);
+  tables.Close();
 }
 
 }  // namespace travesa::targetdb

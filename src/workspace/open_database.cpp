@@ -1,20 +1,19 @@
 #include "workspace/open_database.h"
 
+#include "targetdb/importer.h"
 #include "workspace/descriptor.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 
 OpenDatabase::OpenDatabase(JobContext& context, fs::path db_file, fs::path work_folder,
-                           targetdb::DbDescriptor descriptor, paradox::Database* tables)
+                           targetdb::DbDescriptor descriptor)
     : context_(context),
       file_(std::move(db_file)),
       work_folder_(std::move(work_folder)),
-      descriptor_(std::move(descriptor)),
-      own_tables_(tables == nullptr ? std::make_unique<paradox::Database>() : nullptr),
-      tables_(tables == nullptr ? own_tables_.get() : tables) {
+      descriptor_(std::move(descriptor)) {
   try {
-    tables_->Open(work_folder_, context_.Settings().read_only);
+    tables_.Open(work_folder_, context_.Settings().read_only);
     context_.Post(kMsgOpened, 0);
     context_.Post(kMsgOpenedRefresh, -1);
   } catch (...) {
@@ -31,6 +30,10 @@ void OpenDatabase::CloseIgnoringErrors() {
   } catch (const std::exception&) {
     // Nothing can be reported while the database goes away.
   }
+}
+
+void OpenDatabase::TakeImportSummary(const targetdb::DbDescriptor& summary) {
+  targetdb::ApplyImportSummary(summary, descriptor_);
 }
 
 void OpenDatabase::Save() {
@@ -51,7 +54,7 @@ void OpenDatabase::SaveAs(const fs::path& db_file) {
 void OpenDatabase::Close() {
   if (!open_) return;
   context_.Post(kMsgClosing, 0);
-  tables_->Close();
+  tables_.Close();
   context_.LetWindowRepaint();
   modified_ = false;
   open_ = false;
@@ -61,12 +64,12 @@ void OpenDatabase::Close() {
 void OpenDatabase::FlushTables() {
   context_.Post(kMsgSaving, 0);
   context_.LetWindowRepaint();
-  tables_->StartTransaction();
+  tables_.StartTransaction();
   try {
-    for (paradox::Table* table : tables_->OpenTables()) table->Flush();
-    tables_->Commit();
+    for (paradox::Table* table : tables_.OpenTables()) table->Flush();
+    tables_.Commit();
   } catch (...) {
-    tables_->Rollback();
+    tables_.Rollback();
     throw;
   }
 }

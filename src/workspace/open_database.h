@@ -4,7 +4,6 @@
 // Closing it (or letting it go) removes the working folder.
 
 #include <filesystem>
-#include <memory>
 
 #include "paradox/paradox.h"
 #include "targetdb/db_descriptor.h"
@@ -14,11 +13,11 @@ namespace travesa::workspace {
 
 class OpenDatabase {
  public:
-  // Made by Workspace::Open: connects to the tables in work_folder (read-only
-  // as the context's settings say) through `tables`, or through a connection
-  // of its own when that is null. A failure to connect closes it again.
+  // Made by the Workspace: connects to the tables in work_folder (read-only
+  // as the context's settings say) through a connection of its own. A
+  // failure to connect closes it again.
   OpenDatabase(JobContext& context, std::filesystem::path db_file, std::filesystem::path work_folder,
-               targetdb::DbDescriptor descriptor, paradox::Database* tables);
+               targetdb::DbDescriptor descriptor);
   // Closes; nothing can be reported here.
   ~OpenDatabase();
   OpenDatabase(const OpenDatabase&) = delete;
@@ -28,7 +27,11 @@ class OpenDatabase {
   const std::filesystem::path& WorkFolder() const { return work_folder_; }
   // Written back by the next save.
   targetdb::DbDescriptor& Descriptor() { return descriptor_; }
-  paradox::Database& Tables() { return *tables_; }
+  // The one connection to the tables of the working folder, open while the
+  // database is; what it has not written yet the next save writes.
+  paradox::Database& Tables() { return tables_; }
+  // Takes the summary of an import into these tables into the descriptor.
+  void TakeImportSummary(const targetdb::DbDescriptor& summary);
   bool IsOpen() const { return open_; }
 
   // Whether there are changes a save would write. The jobs save explicitly
@@ -60,8 +63,7 @@ class OpenDatabase {
   std::filesystem::path file_;
   std::filesystem::path work_folder_;
   targetdb::DbDescriptor descriptor_;
-  std::unique_ptr<paradox::Database> own_tables_;
-  paradox::Database* tables_;
+  paradox::Database tables_;
   bool modified_ = false;
   bool open_ = true;
 };

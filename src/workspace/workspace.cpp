@@ -3,34 +3,19 @@
 #include "archive/archive.h"
 #include "base/stop_for_tests.h"
 #include "targetdb/create_db.h"
+#include "targetdb/table_check.h"
 #include "targetdb/upgrade_steps.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
+namespace {
 
-Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
-                     WorkspaceNotices notices)
-    : context_(program_folder, std::move(settings), std::move(locale), std::move(notices)) {}
-
-std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file, paradox::Database* tables) {
-  const fs::path folder = Folders().Allocate(db_file);
+// What an open throws: the archive's Aborted and the workspace's errors as
+// they are, any other failure as an Error with its message.
+template <typename OpenStep>
+auto AsOpenError(const OpenStep& open) {
   try {
-    targetdb::CreateTables(folder);
-    base::StopHereForTests("building-tables");
-    WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
-    const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
-    context_.Post(kMsgClosing, 0);
-    return std::make_unique<OpenDatabase>(context_, db_file, folder, info, tables);
-  } catch (const std::exception& error) {
-    Folders().Remove(folder);
-    throw DatabaseFileNotWritten(error.what());
-  }
-}
-
-std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test,
-                                              paradox::Database* tables) {
-  try {
-    return OpenAndUpgrade(db_file, version_test, tables);
+    return open();
   } catch (const archive::Aborted&) {
     throw;
   } catch (const Error&) {
@@ -40,8 +25,56 @@ std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTe
   }
 }
 
-std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file, VersionTest version_test,
-                                                        paradox::Database* tables) {
+}  // namespace
+
+Workspace::Workspace(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
+                     WorkspaceNotices notices)
+    : context_(program_folder, std::move(settings), std::move(locale), std::move(notices)) {}
+
+std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file) {
+  const fs::path folder = Folders().Allocate(db_file);
+  try {
+    targetdb::CreateTables(folder);
+    base::StopHereForTests("building-tables");
+    WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
+    const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
+    context_.Post(kMsgClosing, 0);
+    return std::make_unique<OpenDatabase>(context_, db_file, folder, info);
+  } catch (const std::exception& error) {
+    Folders().Remove(folder);
+    throw DatabaseFileNotWritten(error.what());
+  }
+}
+
+std::unique_ptr<OpenDatabase> Workspace::Open(const fs::path& db_file, VersionTest version_test) {
+  return AsOpenError([&] {
+    auto database = OpenAsStored(db_file, version_test);
+    if (version_test == VersionTest::kOn)
+      targetdb::ApplyStepsOnOpen(database->Tables(), database->Descriptor().Ver);
+    database->Descriptor().Ver = targetdb::kVerCurrent;
+    return database;
+  });
+}
+
+UpdatedDatabase Workspace::Update(const fs::path& db_file, const UpdateStages& stages) {
+  UpdatedDatabase updated;
+  updated.database = AsOpenError([&] { return OpenAsStored(db_file, VersionTest::kOff); });
+  OpenDatabase& database = *updated.database;
+  stages(UpdateStage::kChecking);
+  // A damaged table stops the job before anything is written.
+  targetdb::ReadEveryTable(database.Tables());
+  // A database whose tables are current but whose descriptor says another
+  // version is rewritten, so that it says the current one.
+  updated.was_current =
+      targetdb::EveryStepApplied(database.Tables()) && database.Descriptor().Ver == targetdb::kVerCurrent;
+  if (updated.was_current) return updated;
+  stages(UpdateStage::kUpdating);
+  targetdb::ApplyEveryStep(database.Tables());
+  database.Descriptor().Ver = targetdb::kVerCurrent;
+  return updated;
+}
+
+std::unique_ptr<OpenDatabase> Workspace::OpenAsStored(const fs::path& db_file, VersionTest version_test) {
   const fs::path folder = Folders().Allocate(db_file);
   targetdb::DbDescriptor info;
   try {
@@ -55,10 +88,7 @@ std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file,
   }
   // The window hears of the change: the database it showed closes, this one opens.
   context_.Post(kMsgClosing, 0);
-  auto database = std::make_unique<OpenDatabase>(context_, db_file, folder, info, tables);
-  if (version_test == VersionTest::kOn) targetdb::ApplyStepsOnOpen(folder, info.Ver);
-  database->Descriptor().Ver = targetdb::kVerCurrent;
-  return database;
+  return std::make_unique<OpenDatabase>(context_, db_file, folder, info);
 }
 
 void Workspace::CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const {

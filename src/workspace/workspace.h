@@ -2,10 +2,12 @@
 // The workspace layer: Quorel database files worked on in a folder of
 // tables. It offers
 //   - Workspace: numbered working folders below the program's folder, new
-//     empty database files, and opening a file (unpack, test its descriptor,
-//     run the upgrade steps its layout needs, connect to its tables);
-//   - OpenDatabase: the open file, its folder, descriptor and tables; saved
-//     back with one ".bkp" of the previous file, its folder removed on close;
+//     empty database files, opening a file (unpack, test its descriptor,
+//     connect to its tables, run the upgrade steps its layout needs), and
+//     the update job's open, which brings any layout to the current one;
+//   - OpenDatabase: the open file, its folder, descriptor and the one
+//     connection to its tables; saved back with one ".bkp" of the previous
+//     file, its folder removed on close;
 //   - the descriptor "DB.def" read and written (descriptor.h);
 //   - the locks a job holds on its database files (job_file_locks.h), and
 //     working folders taken exclusively, closed to others and cleared away
@@ -19,6 +21,7 @@
 // Everything runs on the user-interface thread.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "paradox/paradox.h"
@@ -38,6 +41,20 @@ namespace travesa::workspace {
 // any layout; the access rule applies either way.
 enum class VersionTest { kOn, kOff };
 
+// What an update is doing, told to the caller as each stage starts: reading
+// the open database's tables and testing them, then (when there is
+// something to do) running the upgrade steps.
+enum class UpdateStage { kChecking, kUpdating };
+using UpdateStages = std::function<void(UpdateStage)>;
+
+// What Workspace::Update leaves: the database, open, in the current layout.
+struct UpdatedDatabase {
+  std::unique_ptr<OpenDatabase> database;
+  // Its tables and the version its descriptor stores were current already:
+  // nothing was changed, and nothing is to be saved.
+  bool was_current = false;
+};
+
 // One job's workspace. The open databases it returns refer to it and must
 // go before it does; letting it go deletes the engine's temporary tables.
 class Workspace {
@@ -50,25 +67,30 @@ class Workspace {
 
   // A new, empty database for db_file, open in a working folder: all tables
   // with their starting rows and a new descriptor. Nothing is written under
-  // db_file's name until it is saved. tables: as for Open. Throws
-  // DatabaseFileNotWritten.
-  std::unique_ptr<OpenDatabase> CreateDatabase(const std::filesystem::path& db_file,
-                                               paradox::Database* tables = nullptr);
+  // db_file's name until it is saved. Throws DatabaseFileNotWritten.
+  std::unique_ptr<OpenDatabase> CreateDatabase(const std::filesystem::path& db_file);
 
   // Unpacks, tests and opens db_file, running the upgrade steps its layout
-  // needs; its descriptor then says the current layout. tables: the
-  // connection to open, or null for one of its own. Throws Error ("No
-  // existe el archivo <db_file>", the refusal, or the message of the failure
-  // that stopped it) or archive::Aborted; what was done is undone and no
-  // working folder stays.
-  std::unique_ptr<OpenDatabase> Open(const std::filesystem::path& db_file, VersionTest version_test,
-                                     paradox::Database* tables = nullptr);
+  // needs (with VersionTest::kOn) through its tables; its descriptor then
+  // says the current layout. Throws Error ("No existe el archivo <db_file>",
+  // the refusal, or the message of the failure that stopped it) or
+  // archive::Aborted; what was done is undone and no working folder stays.
+  std::unique_ptr<OpenDatabase> Open(const std::filesystem::path& db_file, VersionTest version_test);
+
+  // The update job's open: opens db_file whatever its layout (the access
+  // rule applies), reads every table whole, and unless its tables and the
+  // version its descriptor stores are current already, runs every upgrade
+  // step through the open database's tables and only then marks its
+  // descriptor with the current layout. The open throws as Open does; a
+  // damaged table throws targetdb::Error and a failed step the engine's
+  // error, the database closed again and no working folder left.
+  UpdatedDatabase Update(const std::filesystem::path& db_file, const UpdateStages& stages);
 
   WorkFolders& Folders() { return context_.Folders(); }
 
  private:
-  std::unique_ptr<OpenDatabase> OpenAndUpgrade(const std::filesystem::path& db_file, VersionTest version_test,
-                                               paradox::Database* tables);
+  // Unpacks, tests and connects to db_file; its descriptor as stored.
+  std::unique_ptr<OpenDatabase> OpenAsStored(const std::filesystem::path& db_file, VersionTest version_test);
   // The version test and the access rule; throws Error with the refusal.
   void CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,18 +52,37 @@ class JobDriverTest : public ::testing::Test {
     return std::get<std::string>(nut.Record(0)[nut.FieldIndex("Nombre")]);
   }
 
-  // A database file of an older layout: new tables, no "NUTCLA.db", the
-  // descriptor saying `ver`, without the tables named.
-  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver,
-                        const std::vector<std::string>& missing_tables = {}) {
+  // A database file of new tables, changed by `shape` in their folder, and
+  // the descriptor saying `ver`.
+  void WriteDatabase(const fs::path& db_file, std::int64_t ver,
+                     const std::function<void(const fs::path& folder)>& shape) {
     ScratchDir folder;
     targetdb::CreateTables(folder.path());
+    shape(folder.path());
     workspace::WriteNewDescriptor(folder.path(), db_file, {}, locale_);
     auto info = workspace::ReadDescriptorFile(folder.path(), locale_);
     info.Ver = ver;
     workspace::WriteDescriptor(folder.path(), info, {}, locale_);
-    for (const auto& table : missing_tables) fs::remove(folder.path() / table);
     workspace::PackDatabaseFolder(folder.path(), db_file, {});
+  }
+
+  // A database file of an older layout: new tables, no "NUTCLA.db", the
+  // descriptor saying `ver`, without the tables named.
+  void WriteOldDatabase(const fs::path& db_file, std::int64_t ver,
+                        const std::vector<std::string>& missing_tables = {}) {
+    WriteDatabase(db_file, ver, [&](const fs::path& folder) {
+      for (const auto& table : missing_tables) fs::remove(folder / table);
+    });
+  }
+
+  // A database file whose tables are all of the current layout, "NUTCLA.db"
+  // too, whatever version its descriptor says.
+  void WriteCurrentTables(const fs::path& db_file, std::int64_t ver) {
+    WriteDatabase(db_file, ver, [](const fs::path& folder) {
+      paradox::Database tables;
+      tables.Open(folder);
+      targetdb::CreateNUTCLA(tables);
+    });
   }
 
   std::size_t Occurrences(const std::string& text) const {
@@ -318,6 +339,51 @@ TEST_F(JobDriverTest, UpdatingAnUpdatedFileFindsNothingToDo) {
   EXPECT_EQ(Run(import), JobEnd::Imported);
   EXPECT_EQ(driver_.ResultCode(), kResultDone);
 }
+
+// Tables of the current layout are not the whole test: the version the
+// descriptor stores has to be the current one as well.
+struct StoredVersionCase {
+  const char* name;
+  std::int64_t stored_version;
+  bool rewritten;
+};
+
+// Failure lines name the case.
+void PrintTo(const StoredVersionCase& c, std::ostream* out) { *out << c.name; }
+
+class UpdateOfCurrentTables : public JobDriverTest,
+                              public ::testing::WithParamInterface<StoredVersionCase> {};
+
+TEST_P(UpdateOfCurrentTables, RewritesTheFileUnlessItsDescriptorSaysTheCurrentVersion) {
+  const StoredVersionCase& c = GetParam();
+  WriteCurrentTables(Data("Granja.qrw"), c.stored_version);
+  const std::string before = test::ReadFile(Data("Granja.qrw"));
+  JobRequest request;
+  request.kind = JobKind::UpdateDatabase;
+  request.update_file = Data("Granja.qrw");
+
+  EXPECT_EQ(Run(request), c.rewritten ? JobEnd::Imported : JobEnd::AlreadyUpToDate);
+
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(c.rewritten ? kImported : kAlreadyUpToDate));
+  EXPECT_EQ(driver_.ResultCode(), c.rewritten ? kResultDone : kResultUpToDate);
+  if (c.rewritten) {
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.bkp")), before));
+    DatabaseView view(Data("Granja.qrw"), ui_, locale_);
+    EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
+  } else {
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.qrw")), before));
+    EXPECT_FALSE(fs::exists(Data("Granja.bkp")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(JobDriver, UpdateOfCurrentTables,
+                         ::testing::Values(StoredVersionCase{"OlderVersion", targetdb::kVer1030_01, true},
+                                           StoredVersionCase{"PreviousVersion", targetdb::kVer1030_03, true},
+                                           StoredVersionCase{"LaterVersion", 10300500, true},
+                                           StoredVersionCase{"CurrentVersion", targetdb::kVerCurrent, false}),
+                         [](const ::testing::TestParamInfo<StoredVersionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(JobDriverTest, ACurrentVersionWithoutTheUpdateChangesIsStillUpdated) {
   WriteOldDatabase(Data("Granja.qrw"), targetdb::kVerCurrent);  // no "NUTCLA.db" yet

@@ -137,11 +137,18 @@ TEST(SeedTables, AddNothingToATableThatHasRows) {
   EXPECT_EQ(Rows(dir, "TI.db").size(), 6u);
 }
 
+// "NUTCLA.db" made through a connection of the folder's own.
+void CreateNutclaIn(const std::filesystem::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder);
+  CreateNUTCLA(tables);
+}
+
 TEST(CreateNUTCLA, WritesThirteenRowsAfreshEachTime) {
   ScratchDir dir;
   CreateTables(dir.path());
-  CreateNUTCLA(dir.path());
-  CreateNUTCLA(dir.path());
+  CreateNutclaIn(dir.path());
+  CreateNutclaIn(dir.path());
 
   EXPECT_EQ(TableLayout(dir.path(), "NUTCLA.db"), kNutclaLayout);
   const std::vector<std::string> names = {"Materia Seca",
@@ -173,7 +180,7 @@ TEST(CreateNUTCLA, SeedsAnEmptyTiTable) {
                     {"Nombre", paradox::FieldType::String, 15, false}},
                    {{"", {"Codigo"}, true, true, false, false}});
   }
-  CreateNUTCLA(dir.path());
+  CreateNutclaIn(dir.path());
   EXPECT_EQ(Rows(dir, "TI.db").size(), 6u);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh database folder to import a source model into, with the importer
-// connected to it.
+// A fresh database folder to import a source model into, with a connection
+// to its tables.
 
 #include <string>
 
@@ -15,23 +15,27 @@ class FreshDatabase {
  public:
   FreshDatabase() {
     targetdb::CreateTables(dir_.path());
-    importer_.Connection().Open(dir_.path());
+    tables_.Open(dir_.path());
   }
 
-  targetdb::Importer& Importer() { return importer_; }
+  paradox::Database& Tables() { return tables_; }
   const std::filesystem::path& Folder() const { return dir_.path(); }
+  // The summary of the last import that ended well; empty before one.
+  const targetdb::DbDescriptor& Summary() const { return summary_; }
 
   // Imports the model as on `today` and closes the connection, so every
   // table is on disk.
   targetdb::ImportReport Import(const legacy::SourceModel& model, const std::string& today = "14/12/2026") {
-    targetdb::ImportReport report = importer_.Import(model, today);
-    importer_.Connection().Close();
-    return report;
+    targetdb::ImportResult result = targetdb::Importer().Import(tables_, model, today);
+    tables_.Close();
+    summary_ = result.summary;
+    return result.report;
   }
 
  private:
   ScratchDir dir_;
-  targetdb::Importer importer_;
+  paradox::Database tables_;
+  targetdb::DbDescriptor summary_;
 };
 
 }  // namespace travesa::test

@@ -74,7 +74,7 @@ TEST(ImportModel, WorkedExample) {
     EXPECT_TRUE(Rows(db, empty).empty()) << empty;
   }
 
-  const targetdb::DbDescriptor& info = db.Importer().Summary();
+  const targetdb::DbDescriptor& info = db.Summary();
   EXPECT_EQ(info.Categoria, 1);
   EXPECT_EQ(info.Precio, 1);
   EXPECT_EQ(info.MS, 2);
@@ -151,7 +151,7 @@ TEST(ImportModel, DuplicateNutrientValueEndsTheImport) {
   model.Categorias = {{.Nombre = "C"}};
   FreshDatabase db;
   EXPECT_THROW(db.Import(model), paradox::KeyViolation);
-  EXPECT_EQ(db.Importer().Summary().Autor, "");  // no summary for a failed import
+  EXPECT_EQ(db.Summary().Autor, "");  // no summary for a failed import
 }
 
 TEST(ImportModel, RestrictionMaximaAndCutTexts) {
@@ -193,7 +193,7 @@ TEST(ImportModel, DefaultCategoryNotFirstAndOneMixPerCategory) {
                                                       {2L, std::string("M2"), 2L, 0L, PxValue{}}}));
   EXPECT_EQ(Rows(db, "MMI.db"), (std::vector<PxRecord>{{1L, 1L, 1.0, -4L, 1L, PxValue{}, PxValue{}},
                                                        {2L, 1L, 2.0, -4L, 1L, PxValue{}, PxValue{}}}));
-  const targetdb::DbDescriptor& info = db.Importer().Summary();
+  const targetdb::DbDescriptor& info = db.Summary();
   EXPECT_EQ(info.Categoria, 2);
   EXPECT_EQ(info.Precio, 3);
   EXPECT_EQ(info.MS, 3);
@@ -210,9 +210,9 @@ TEST(ImportModel, SourceWithoutCategoriesWritesNothing) {
   } catch (const targetdb::ImportError& e) {
     EXPECT_STREQ(e.what(), "El archivo no contiene categorías");
   }
-  db.Importer().Connection().Close();
+  db.Tables().Close();
   EXPECT_TRUE(Rows(db, "Ins.DB").empty());
-  EXPECT_EQ(db.Importer().Summary().Autor, "");
+  EXPECT_EQ(db.Summary().Autor, "");
 }
 
 // A source whose values the tables cannot hold is refused before any row is
@@ -221,7 +221,7 @@ TEST(ImportModel, ASourceTooBigForItsTablesIsRefusedBeforeAnyRow) {
   SourceModel model;
   FillWorkedExample(model);
   FreshDatabase db;
-  const std::size_t capacity = paradox::RecordCapacity(db.Importer().Connection().OpenTable("Val.DB"));
+  const std::size_t capacity = paradox::RecordCapacity(db.Tables().OpenTable("Val.DB"));
   model.Insumos[0].Valores.resize(capacity + 1, {9, 1.0});
   try {
     db.Import(model);
@@ -231,7 +231,7 @@ TEST(ImportModel, ASourceTooBigForItsTablesIsRefusedBeforeAnyRow) {
                                          std::to_string(capacity + 1) + " filas y caben " +
                                          std::to_string(capacity) + ".");
   }
-  db.Importer().Connection().Close();
+  db.Tables().Close();
   EXPECT_TRUE(Rows(db, "Nut.DB").empty());
   EXPECT_TRUE(Rows(db, "Val.DB").empty());
 }
@@ -250,7 +250,7 @@ TEST(ImportModel, RefusesADatabaseThatIsNotEmpty) {
   SourceModel model;
   FillWorkedExample(model);
   FreshDatabase db;
-  db.Importer().Connection().OpenTable("Nut.DB").Append(paradox::Row(6));
+  db.Tables().OpenTable("Nut.DB").Append(paradox::Row(6));
   EXPECT_THROW(db.Import(model), targetdb::ImportError);
 }
 
@@ -259,7 +259,7 @@ TEST(ImportModel, CommentIsCutToFiftyCharacters) {
   FillWorkedExample(model);
   FreshDatabase db;
   db.Import(model, std::string(60, '9'));
-  EXPECT_EQ(db.Importer().Summary().Comentario, "Importado el " + std::string(37, '9'));
+  EXPECT_EQ(db.Summary().Comentario, "Importado el " + std::string(37, '9'));
 }
 
 TEST(ImportSummary, GoesIntoTheDescriptorOfTheDatabaseImportedInto) {
@@ -307,9 +307,9 @@ TEST(ReadAndImport, LegacyFileWorkedExample) {
   EXPECT_EQ(Rows(db, "Val.DB"), (std::vector<PxRecord>{{1L, 2L, 88.5}, {1L, 3L, 9.25}}));
   EXPECT_EQ(Rows(db, "LR.db")[0][1], PxValue{std::string("IBase")});
   EXPECT_EQ(Rows(db, "RIn.DB"), (std::vector<PxRecord>{{1L, 1L, 0.1, 0.5, PxValue{}}}));
-  EXPECT_EQ(db.Importer().Summary().Categoria, 1);
-  EXPECT_EQ(db.Importer().Summary().Precio, 1);
-  EXPECT_EQ(db.Importer().Summary().MS, 2);
+  EXPECT_EQ(db.Summary().Categoria, 1);
+  EXPECT_EQ(db.Summary().Precio, 1);
+  EXPECT_EQ(db.Summary().MS, 2);
 }
 
 TEST(ReadAndImport, LegacyFileWithoutCategoriesIsRefusedBeforeAnyRow) {
@@ -328,7 +328,7 @@ TEST(ReadAndImport, LegacyFileWithoutCategoriesIsRefusedBeforeAnyRow) {
   } catch (const targetdb::ImportError& e) {
     EXPECT_STREQ(e.what(), "El archivo no contiene categorías");
   }
-  db.Importer().Connection().Close();
+  db.Tables().Close();
   EXPECT_TRUE(Rows(db, "Nut.DB").empty());
   EXPECT_TRUE(Rows(db, "Ins.DB").empty());
 }
@@ -350,9 +350,9 @@ TEST(ReadAndImport, MixitFolderBecomesOneCategory) {
   EXPECT_EQ(Rows(db, "Val.DB"), (std::vector<PxRecord>{{1L, 1L, 3.0}, {1L, 3L, 9.0}}));
   EXPECT_EQ(Rows(db, "EI.db"), (std::vector<PxRecord>{{1L, 1L}}));
   EXPECT_EQ(Rows(db, "EN.db"), (std::vector<PxRecord>{{1L, 1L}, {1L, 2L}, {1L, 3L}}));
-  EXPECT_EQ(db.Importer().Summary().Categoria, 1);
-  EXPECT_EQ(db.Importer().Summary().Precio, 1);
-  EXPECT_EQ(db.Importer().Summary().MS, 2);
+  EXPECT_EQ(db.Summary().Categoria, 1);
+  EXPECT_EQ(db.Summary().Precio, 1);
+  EXPECT_EQ(db.Summary().MS, 2);
 }
 
 TEST(ImportReport, DescribesRowsAndItemsInSpanish) {

@@ -74,7 +74,23 @@ std::map<std::string, std::string> NewLayouts() {
   return Layouts(fresh.path());
 }
 
-void RunUpdateJob(const std::filesystem::path& folder) { targetdb::ApplyEveryStep(folder); }
+void RunUpdateJob(const std::filesystem::path& folder) { targetdb::UpgradeFolder(folder); }
+
+// One step on a folder's tables, through one connection that writes them
+// back when it closes.
+void Apply(const targetdb::UpgradeStep& step, const std::filesystem::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder);
+  step.apply(tables);
+  tables.Close();
+}
+
+// The update job's test of a folder's tables.
+bool EveryStepApplied(const std::filesystem::path& folder) {
+  paradox::Database tables;
+  tables.Open(folder, true);
+  return targetdb::EveryStepApplied(tables);
+}
 
 const targetdb::UpgradeStep& Step(const std::string& name) {
   for (const auto& step : targetdb::UpgradeSteps())
@@ -121,7 +137,7 @@ TEST(UpgradeSteps, EachStepChangesOnlyItsTables) {
     const std::set<std::string> changed = changed_tables.at(step.name);
     ScratchDir dir;
     WriteOldLayout(dir.path());
-    step.apply(dir.path());
+    Apply(step, dir.path());
     for (const auto& [table, layout] : Layouts(dir.path())) {
       EXPECT_EQ(layout != old_layouts.at(table), changed.count(table) > 0) << table << ": " << layout;
     }
@@ -168,7 +184,7 @@ TEST(UpgradeSteps, NutrientsAreNumberedInCodeOrder) {
     paradox::Table& nut = db.OpenTable("Nut.DB");
     for (std::int64_t code : {9, 3, 5}) nut.Append({Value{code}, Value{std::int64_t{40}}});
   }
-  Step("nutrient order").apply(dir.path());
+  Apply(Step("nutrient order"), dir.path());
   EXPECT_EQ(ReadPxTable(dir / "Nut.DB").records, (std::vector<PxRecord>{{3L, 1L}, {5L, 2L}, {9L, 3L}}));
 }
 
@@ -177,7 +193,7 @@ TEST(UpgradeSteps, AChangeAlreadyThereIsPassedOverSilently) {
   targetdb::CreateTables(dir.path());  // the current layout holds every change
   for (const auto& step : targetdb::UpgradeSteps()) {
     SCOPED_TRACE(step.name);
-    EXPECT_NO_THROW(step.apply(dir.path()));
+    EXPECT_NO_THROW(Apply(step, dir.path()));
   }
   EXPECT_EQ(Layouts(dir.path()), NewLayouts());
 }
@@ -188,13 +204,15 @@ TEST(UpgradeSteps, AStatementThatFailsForAnotherReasonStopsTheStep) {
   for (const char* step : {"result columns", "list index", "list columns", "nutrient order"}) {
     SCOPED_TRACE(step);
     ScratchDir dir;  // no tables at all
-    EXPECT_THROW(Step(step).apply(dir.path()), paradox::TableNotFound);
+    EXPECT_THROW(Apply(Step(step), dir.path()), paradox::TableNotFound);
   }
   ScratchDir dir;
   WriteOldLayout(dir.path());
   std::filesystem::remove(dir / "MMI.db");
   try {
-    targetdb::ApplyStepsOnOpen(dir.path(), targetdb::kVer1030_01);
+    paradox::Database tables;
+    tables.Open(dir.path());
+    targetdb::ApplyStepsOnOpen(tables, targetdb::kVer1030_01);
     FAIL() << "a missing table must stop the upgrade";
   } catch (const paradox::TableNotFound& error) {
     EXPECT_NE(std::string(error.what()).find("MMI"), std::string::npos) << error.what();
@@ -203,7 +221,7 @@ TEST(UpgradeSteps, AStatementThatFailsForAnotherReasonStopsTheStep) {
 
 TEST(UpgradeSteps, NumberingWithoutNutrientTableFails) {
   ScratchDir dir;
-  EXPECT_THROW(Step("nutrient order").apply(dir.path()), paradox::Error);
+  EXPECT_THROW(Apply(Step("nutrient order"), dir.path()), paradox::Error);
 }
 
 struct LayoutCase {
@@ -247,14 +265,14 @@ bool Applied(const targetdb::UpgradeStep& step, const std::filesystem::path& fol
 TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
   ScratchDir dir;
   WriteOldLayout(dir.path());
-  EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
+  EXPECT_FALSE(EveryStepApplied(dir.path()));
   for (const auto& step : targetdb::UpgradeSteps()) {
     SCOPED_TRACE(step.name);
     EXPECT_FALSE(Applied(step, dir.path()));
-    step.apply(dir.path());
+    Apply(step, dir.path());
     EXPECT_TRUE(Applied(step, dir.path()));
   }
-  EXPECT_TRUE(targetdb::EveryStepApplied(dir.path()));
+  EXPECT_TRUE(EveryStepApplied(dir.path()));
 
   // A user's own nutrient order is a change still to make.
   {
@@ -265,9 +283,9 @@ TEST(UpgradeSteps, AFolderIsUpToDateOnlyOnceEveryStepIsApplied) {
     row[static_cast<std::size_t>(nut.FieldIndex("Orden"))] = std::int64_t{7};
     nut.Post(0, row);
   }
-  EXPECT_FALSE(targetdb::EveryStepApplied(dir.path()));
+  EXPECT_FALSE(EveryStepApplied(dir.path()));
   ScratchDir empty;
-  EXPECT_FALSE(targetdb::EveryStepApplied(empty.path()));
+  EXPECT_FALSE(EveryStepApplied(empty.path()));
 }
 
 }  // namespace

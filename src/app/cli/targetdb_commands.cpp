@@ -32,7 +32,7 @@ void NewDatabase(const fs::path& folder) {
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
-  travesa::targetdb::ApplyEveryStep(folder);
+  travesa::targetdb::UpgradeFolder(folder);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tablas actualizadas en " << travesa::base::PathUtf8(folder) << '\n';
 }
