@@ -72,8 +72,9 @@ JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_f
       program_folder_(std::move(program_folder)),
       locale_(std::move(locale)),
       move_to_trash_(std::move(move_to_trash)),
-      main_window_(main_window),
-      extension_(kQuorelExtension) {}
+      extension_(kQuorelExtension) {
+  if (main_window != nullptr) window_posts_.emplace(*main_window);
+}
 
 JobDriver::~JobDriver() = default;
 
@@ -102,7 +103,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   });
   notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
-  notices.main_window = main_window_;
+  notices.reporter = window_posts_ ? &*window_posts_ : nullptr;
   notices.move_to_trash = move_to_trash_;
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);

@@ -33,7 +33,7 @@ std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file,
     base::StopHereForTests("building-tables");
     WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
     const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
-    context_.Post(kMsgClosing, 0);
+    context_.Reporter().Closing();
     return std::make_unique<OpenDatabase>(context_, db_file, folder, info, tables);
   } catch (const std::exception& error) {
     Folders().Remove(folder);
@@ -68,7 +68,7 @@ std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file,
     throw;
   }
   // The window hears of the change: the database it showed closes, this one opens.
-  context_.Post(kMsgClosing, 0);
+  context_.Reporter().Closing();
   auto database = std::make_unique<OpenDatabase>(context_, db_file, folder, info, tables);
   if (version_test == VersionTest::kOn) targetdb::ApplyStepsOnOpen(folder, info.Ver);
   database->Descriptor().Ver = targetdb::kVerCurrent;

@@ -13,7 +13,8 @@
 //   - typed errors in the system's words (errors.h), never shown here: the
 //     job driver decides what the user sees;
 //   - the handlers the caller gives for progress, failed files, the
-//     window and the trash (notices.h), kept with the owner's settings, the
+//     window, the trash (notices.h) and the database's events
+//     (database_reporter.h), kept with the owner's settings, the
 //     user's conventions and the working folders in the context the
 //     workspace shares with its open databases (job_context.h).
 // Everything runs on the user-interface thread.

@@ -57,16 +57,16 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_TRUE(database->Tables().Connected());
   EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
-  EXPECT_EQ(window_.posted, (std::vector<PostedMessage>{{4037, Code(kMsgClosing), 0},
-                                                        {4037, Code(kMsgOpened), 0},
-                                                        {4037, Code(kMsgOpenedRefresh), -1}}));
+  EXPECT_EQ(window_.posted, (std::vector<PostedMessage>{{4037, Code(platform::kImporterClosing), 0},
+                                                        {4037, Code(platform::kImporterOpened), 0},
+                                                        {4037, Code(platform::kImporterOpenedRefresh), -1}}));
 
   database->Close();
   EXPECT_FALSE(database->Tables().Connected());
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
   EXPECT_TRUE(ws_.Folders().LastRemoveOk());
   EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));  // the closed database keeps its names
-  EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
+  EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(platform::kImporterClosing), 0}));
 }
 
 TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndNoFolder) {
@@ -191,7 +191,7 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(
-      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
+      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(platform::kImporterSaving), 0}), 1);
 }
 
 // The command line and the tests may lend no trash: the older backup then
