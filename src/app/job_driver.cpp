@@ -9,6 +9,7 @@
 #include "app/job_outputs.h"
 #include "app/job_texts.h"
 #include "archive/archive.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
@@ -216,7 +217,7 @@ targetdb::ImportReport JobDriver::Import(JobKind kind, const std::string& source
   // A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data:
   // importing it would make an empty database that looks like a result.
   if (kind == JobKind::ImportMixit && model.Nutrientes.empty())
-    throw std::runtime_error(archive::messages::WithName(kNoMixitData, source));
+    throw std::runtime_error(base::WithName(kNoMixitData, source));
   // The import's comment carries today's date as the user writes dates.
   // The bar shows the rows written of the rows to write, and the window
   // repaints between the source's items.

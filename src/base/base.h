@@ -13,6 +13,7 @@
 //     and time, and replacing one file by another (file.h);
 //   - file names from and to UTF-8 text (utf8_path.h), and environment
 //     variables as UTF-8 (environment.h);
+//   - message texts filled in from their "%s" patterns (message_text.h);
 //   - a stop at a point a test names, for the tests that interrupt a job
 //     (stop_for_tests.h).
 // What differs between systems is in posix/ and win32/, of which the build
@@ -24,6 +25,7 @@
 #include "base/file.h"
 #include "base/little_endian.h"
 #include "base/local_date.h"
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
 #include "base/text_cut.h"

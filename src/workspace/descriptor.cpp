@@ -8,6 +8,7 @@
 #include "base/cp1252.h"
 #include "base/text_cut.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 #include "workspace/ini_profile.h"
 
 namespace travesa::workspace {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;

@@ -4,13 +4,15 @@
 #include <string>
 #include <system_error>
 
+#include "base/message_text.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
 
-using archive::messages::WithName;
+using base::WithName;
 
 // The archive reader's refusal of an existing file, said of the file.
 [[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
