@@ -4,7 +4,9 @@
 
 #include "base/ascii.h"
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/whole_file.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 #include "paradox/table_name.h"
 
@@ -28,8 +30,9 @@ bool IsFamilyExtension(const std::string& lower_ext) {
 void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
   const auto failure = base::WriteWholeFile(path, bytes);
   if (!failure) return;
-  const char* step = failure->step == base::WriteFailure::Step::kCreate ? "No se pudo crear \"" : "No se pudo escribir \"";
-  throw Error(step + path.string() + "\": " + failure->error.message() + ".");
+  const char* text = failure->step == base::WriteFailure::Step::kCreate ? messages::kCannotCreateFile
+                                                                        : messages::kCannotWriteFile;
+  throw Error(base::WithNames(text, {path.string(), failure->error.message()}));
 }
 
 }  // namespace
@@ -65,13 +68,13 @@ std::string ReadTableFile(const fs::path& path) {
   base::ReadFailure failure;
   if (auto bytes = base::ReadWholeFile(path, failure)) return std::move(*bytes);
   const bool opened = failure.step == base::ReadFailure::Step::kRead;
-  throw Error(std::string(opened ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
-              path.filename().string() + "\": " + path.string());
+  throw Error(base::WithNames(opened ? messages::kCannotReadTableFile : messages::kCannotOpenTableFile,
+                              {path.filename().string(), path.string()}));
 }
 
 std::string ReadFamilyFile(const fs::path& path, const std::string& table) {
   if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
-  throw Error("No se pudo leer el archivo \"" + path.filename().string() + "\" de la tabla \"" + table + "\".");
+  throw Error(base::WithNames(messages::kCannotReadFamilyFile, {path.filename().string(), table}));
 }
 
 void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
@@ -88,7 +91,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
-    if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
+    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, ec.message()}));
   }
   // A file just written is kept under any spelling: on a folder that ignores
   // case, "fk1.x02" left by the engine is the "fk1.X02" just written.
@@ -102,7 +105,8 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     if (!written_now(p)) {
       std::error_code ec;
       fs::remove(p, ec);
-      if (ec) throw Error("No se pudo borrar \"" + p.filename().string() + "\": " + ec.message() + ".");
+      if (ec)
+        throw Error(base::WithNames(messages::kCannotRemoveFile, {p.filename().string(), ec.message()}));
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "paradox/table_name.h"
 
 #include "base/ascii.h"
+#include "base/message_text.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
@@ -18,7 +20,7 @@ void CheckTableName(const std::string& name) {
   const std::string stem = TableStem(name);
   if (stem.empty() || stem == "." || stem == ".." || name.find_first_of("/\\:") != std::string::npos ||
       name.find('\0') != std::string::npos) {
-    throw Error("Nombre de tabla no válido: \"" + name + "\".");
+    throw Error(base::WithName(messages::kBadTableName, name));
   }
 }
 

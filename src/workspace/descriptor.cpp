@@ -8,8 +8,8 @@
 #include "base/cp1252.h"
 #include "base/text_cut.h"
 #include "workspace/errors.h"
-#include "workspace/messages.h"
 #include "workspace/ini_profile.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace {

@@ -44,8 +44,7 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
     cleanup_ = std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile);
     return;
   }
-  throw DatabaseFileNotWritten(
-      base::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)));
+  throw DatabaseFileNotWritten(base::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)));
 }
 
 PendingOutput::~PendingOutput() {
@@ -62,8 +61,7 @@ void PendingOutput::Verify(const fs::path& folder) const {
   try {
     archive::DatabaseFile written(base::PathUtf8(path_), {});
     if (written.Verify().size() != PackableFileCount(folder))
-      throw archive::Damaged(
-          base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
+      throw archive::Damaged(base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   } catch (const archive::Error& error) {
     throw DatabaseFileNotWritten(error.what());
   }

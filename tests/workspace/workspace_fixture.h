@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/main_window_posts.h"
+#include "recording_main_window.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
-#include "recording_main_window.h"
 #include "workspace/workspace.h"
 
 namespace travesa::test {

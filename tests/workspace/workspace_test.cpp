@@ -190,8 +190,9 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   EXPECT_TRUE(test::SameBytes(ReadFile(Trashed("Granja.bkp")), "copia vieja"));
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
-  EXPECT_EQ(
-      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(platform::kImporterSaving), 0}), 1);
+  EXPECT_EQ(std::count(window_.posted.begin(), window_.posted.end(),
+                       PostedMessage{4037, Code(platform::kImporterSaving), 0}),
+            1);
 }
 
 // The command line and the tests may lend no trash: the older backup then
