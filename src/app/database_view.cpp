@@ -4,6 +4,7 @@
 
 #include "app/failed_file_question.h"
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "base/temp_folder.h"
 #include "targetdb/schema.h"
 #include "workspace/workspace.h"
@@ -26,7 +27,8 @@ bool IsTableFile(const fs::path& file) {
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + db_file.string());
+  if (fs::is_directory(db_file))
+    throw workspace::Error(base::WithName(workspace::messages::kNoSuchFile, db_file.string()));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
   workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
 }

@@ -67,7 +67,7 @@ targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder, c
   const std::filesystem::path path = DescriptorPath(folder);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxDescriptorBytes) throw Error(kDescriptorTooLarge);
+  if (!error && size > kMaxDescriptorBytes) throw Error(messages::kDescriptorTooLarge);
   const IniProfile ini(path);
   targetdb::DbDescriptor info;
   info.Nombre = Cut(ini.ReadString(kUser, "Nombre", ""));

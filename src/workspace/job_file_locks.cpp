@@ -43,7 +43,7 @@ void JobFileLocks::Take(const fs::path& db_file) {
     // Anything else at the lock file's name (a link, a folder) is no lock of ours.
     if (attempt.error) break;
   }
-  throw Error(kFileInUse);
+  throw Error(messages::kFileInUse);
 }
 
 }  // namespace travesa::workspace

@@ -13,16 +13,17 @@ namespace fs = std::filesystem;
 namespace {
 
 using base::WithName;
+using base::WithNames;
 
 // The archive reader's refusal of an existing file, said of the file.
 [[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
   std::error_code status;
   const std::string name = db_file.string();
   if (fs::is_regular_file(db_file, status) && fs::file_size(db_file, status) == 0)
-    throw Error(WithName(kEmptyFile, name));
+    throw Error(WithName(messages::kEmptyFile, name));
   if (dynamic_cast<const archive::Damaged*>(&error) != nullptr)
-    throw Error(WithName(kDamagedFile, name) + error.what());
-  throw Error(WithName(kNotADatabaseFile, name));
+    throw Error(WithNames(messages::kDamagedFile, {name, error.what()}));
+  throw Error(WithName(messages::kNotADatabaseFile, name));
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ using base::WithName;
 void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
                         const archive::RunCallbacks& callbacks) {
   std::error_code status;
-  if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + db_file.string());
+  if (!fs::exists(db_file, status)) throw Error(WithName(messages::kNoSuchFile, db_file.string()));
   std::unique_ptr<archive::DatabaseFile> file;
   try {
     file = std::make_unique<archive::DatabaseFile>(db_file.string(), callbacks);
@@ -39,7 +40,7 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
   } catch (const archive::Error& error) {
     ThrowUnreadable(db_file, error);
   }
-  if (file->IsEmpty()) throw Error(WithName(kHoldsNoFile, db_file.string()));
+  if (file->IsEmpty()) throw Error(WithName(messages::kHoldsNoFile, db_file.string()));
   try {
     file->UnpackInto(folder.string());
   } catch (const archive::Aborted&) {

@@ -77,8 +77,8 @@ std::unique_ptr<OpenDatabase> Workspace::OpenAndUpgrade(const fs::path& db_file,
 
 void Workspace::CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const {
   if (version_test == VersionTest::kOn && !targetdb::IsKnownLayout(info.Ver))
-    throw Error(kVersionNotRecognised);
-  if (AccessRefused(info, context_.Settings())) throw Error(kNotAuthorised);
+    throw Error(messages::kVersionNotRecognised);
+  if (AccessRefused(info, context_.Settings())) throw Error(messages::kNotAuthorised);
 }
 
 }  // namespace travesa::workspace

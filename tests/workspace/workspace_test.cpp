@@ -151,7 +151,7 @@ TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
   const fs::path file = Doc("Granja.qrw");
   MakeDatabaseFile(file,
                    "[Def]\r\nVer=1030.04\r\n[User]\r\nNombre=" + std::string(1024 * 1024, 'x') + "\r\n");
-  EXPECT_EQ(OpenError(file), kDescriptorTooLarge);
+  EXPECT_EQ(OpenError(file), messages::kDescriptorTooLarge);
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
 }
 
@@ -311,16 +311,19 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"v1030_02WithComma", "[Def]\r\nVer=1030,02\r\n", VersionTest::kOn, ""},
         VersionCase{"v1030_03", "[Def]\r\nVer=1030.03\r\n", VersionTest::kOn, ""},
         VersionCase{"v1030_04", "[Def]\r\nVer=1030.04\r\n", VersionTest::kOn, ""},
-        VersionCase{"v1030_05", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOn, kVersionNotRecognised},
-        VersionCase{"v1030_045", "[Def]\r\nVer=1030.045\r\n", VersionTest::kOn, kVersionNotRecognised},
-        VersionCase{"NoVersion", "[User]\r\nNombre=sin version\r\n", VersionTest::kOn, kVersionNotRecognised},
+        VersionCase{"v1030_05", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
+        VersionCase{"v1030_045", "[Def]\r\nVer=1030.045\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
+        VersionCase{"NoVersion", "[User]\r\nNombre=sin version\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
         VersionCase{"v1030_05WithoutVersionTest", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOff, ""},
         VersionCase{"RestrictedToThisOwner", "[Sec]\r\nAcceso=1\r\nPassword=0\r\n[Def]\r\nVer=1030.04\r\n",
                     VersionTest::kOn, ""},
         VersionCase{"RestrictedToAnotherOwner", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n[Def]\r\nVer=1030.04\r\n",
-                    VersionTest::kOn, kNotAuthorised},
+                    VersionTest::kOn, messages::kNotAuthorised},
         VersionCase{"RestrictedWithoutVersionTest", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n", VersionTest::kOff,
-                    kNotAuthorised}),
+                    messages::kNotAuthorised}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 // An older layout gets its upgrade steps on open; a step that fails for
@@ -362,7 +365,7 @@ TEST_F(Workspace, AFailedOpenLeavesTheOpenDatabaseAlone) {
   ws_.CreateDatabaseFile(good);
   MakeDatabaseFile(refused, "[Def]\r\nVer=9\r\n");
   const auto database = ws_.Open(good, VersionTest::kOn);
-  EXPECT_EQ(OpenError(refused), kVersionNotRecognised);
+  EXPECT_EQ(OpenError(refused), messages::kVersionNotRecognised);
   EXPECT_TRUE(database->Tables().Connected());
   EXPECT_EQ(database->File(), good);
   EXPECT_TRUE(fs::exists(Plode("Granja.000") / "DB.def"));
