@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/text_cut.h"
 #include "paradox/capacity.h"
 #include "targetdb/import_steps.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 
@@ -47,8 +49,8 @@ void Importer::CheckRoom(const std::vector<TableRowCount>& rows_to_write) {
     const std::size_t capacity = paradox::RecordCapacity(table);
     const std::size_t room = capacity > table.RecordCount() ? capacity - table.RecordCount() : 0;
     if (rows > room)
-      throw paradox::TableFull("La tabla \"" + table.Name() + "\" está llena: harían falta " +
-                               std::to_string(rows) + " filas y caben " + std::to_string(room) + ".");
+      throw paradox::TableFull(base::WithNames(messages::kNoRoomForImport,
+                                               {table.Name(), std::to_string(rows), std::to_string(room)}));
   }
 }
 

@@ -9,10 +9,7 @@ namespace travesa::targetdb {
 // Opens each table (every ".DB" file directly in `folder`) with its indexes
 // and validity checks, read-only, and reads each of its rows. Throws Error
 // naming the first table that cannot be read with what the engine found
-// (kDamagedTable when the engine's message does not name it).
+// (messages::kDamagedTable when the engine's message does not name it).
 void ReadEveryTable(const std::filesystem::path& folder);
-
-// "%s" is the table's file name; the engine's message follows.
-inline constexpr char kDamagedTable[] = "La tabla %s está dañada: ";
 
 }  // namespace travesa::targetdb

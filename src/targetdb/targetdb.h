@@ -9,8 +9,9 @@
 //   - the import of a source model into a fresh database, with its report
 //     of what came across and what did not (importer.h, import_report.h);
 //   - the in-memory record of the descriptor "DB.def" (db_descriptor.h).
-// Failures are this layer's Error (errors.h, import_error.h) and the engine's
-// errors passing through; nothing here shows anything to the user.
+// Failures are this layer's Error (errors.h, import_error.h; their texts and
+// the summary's are in messages.h) and the engine's errors passing through;
+// nothing here shows anything to the user.
 
 #include "targetdb/create_db.h"
 #include "targetdb/db_descriptor.h"

@@ -5,11 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"
 #include "targetdb/errors.h"
+#include "targetdb/messages.h"
 #include "targetdb/schema.h"
 
 namespace travesa::targetdb {
@@ -102,7 +104,7 @@ void NumberNutrients(const fs::path& folder) {
   db.Open(folder);
   paradox::Table& nutrients = db.OpenTable("NUT.db");
   const int orden = nutrients.FieldIndex("Orden");
-  if (orden < 0) throw Error(nutrients.Name() + ": falta la columna Orden");
+  if (orden < 0) throw Error(base::WithNames(messages::kMissingColumn, {nutrients.Name(), "Orden"}));
   // Records come in key order, that is by Codigo.
   for (std::size_t i = 0; i < nutrients.RecordCount(); ++i) {
     paradox::Row row = nutrients.Record(i);
