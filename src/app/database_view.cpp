@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/failed_file_question.h"
+#include "app/messages.h"
 #include "base/ascii.h"
 #include "base/message_text.h"
 #include "base/temp_folder.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 base::TempFolder MakePrivateFolder() try {
   return base::TempFolder("travesa-view-");
 } catch (const std::system_error&) {
-  throw std::runtime_error("No se puede crear una carpeta temporal");
+  throw std::runtime_error(kNoViewFolder);
 }
 
 bool IsTableFile(const fs::path& file) {
@@ -54,7 +55,7 @@ std::vector<std::string> DatabaseView::TableNames() const {
 }
 
 const paradox::Table& DatabaseView::Table(const std::string& name) {
-  if (!db_.TableExists(name)) throw paradox::TableNotFound("No existe la tabla " + name);
+  if (!db_.TableExists(name)) throw paradox::TableNotFound(base::WithName(kNoSuchTable, name));
   return db_.OpenTable(name);
 }
 

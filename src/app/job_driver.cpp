@@ -7,7 +7,7 @@
 
 #include "app/db_file_names.h"
 #include "app/job_outputs.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "archive/archive.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"

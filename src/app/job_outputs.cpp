@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/db_file_names.h"
+#include "app/messages.h"
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "base/message_text.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/db_file_names.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "app/unattended.h"
 #include "app/window_texts.h"
 

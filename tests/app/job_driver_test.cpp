@@ -9,7 +9,7 @@
 
 #include "app/database_view.h"
 #include "app/db_file_names.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "paradox/capacity.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
