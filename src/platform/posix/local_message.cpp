@@ -10,8 +10,10 @@
 #include <cstring>
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "platform/errors.h"
 #include "platform/local_socket_address.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 namespace {
@@ -40,16 +42,15 @@ WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessage
 
 std::filesystem::path SessionSocketFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    if (!IsPrivateFolder(runtime))
-      throw Error(std::string("La carpeta de sesión no es privada: ") + runtime);
+    if (!IsPrivateFolder(runtime)) throw Error(base::WithName(messages::kSessionFolderNotPrivate, runtime));
     return runtime;
   }
   const std::filesystem::path folder = "/tmp/travesa-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Error("No se puede crear la carpeta de sesión " + folder.string() + ": " +
-                             std::strerror(errno));
+    throw Error(
+        base::WithNames(messages::kCannotCreateSessionFolder, {folder.string(), std::strerror(errno)}));
   if (!IsPrivateFolder(folder))
-    throw Error("La carpeta de sesión no es privada: " + folder.string());
+    throw Error(base::WithName(messages::kSessionFolderNotPrivate, folder.string()));
   return folder;
 }
 
