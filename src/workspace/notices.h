@@ -20,6 +20,7 @@ struct WorkspaceNotices {
   std::function<void()> let_window_repaint;
   // True while a database file is written.
   std::function<void(bool busy)> show_busy;
+  // Hears the open database's events; without one they go unheard.
   DatabaseReporter* reporter = nullptr;
   // Without one, an old backup is deleted instead.
   MoveToTrash move_to_trash;
