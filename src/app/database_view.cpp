@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/failed_file_question.h"
+#include "app/messages.h"
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "base/temp_folder.h"
 #include "base/utf8_path.h"
 #include "targetdb/schema.h"
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 base::TempFolder MakePrivateFolder() try {
   return base::TempFolder("travesa-view-");
 } catch (const std::system_error&) {
-  throw std::runtime_error("No se puede crear una carpeta temporal");
+  throw std::runtime_error(kNoViewFolder);
 }
 
 bool IsTableFile(const fs::path& file) {
@@ -27,7 +29,8 @@ bool IsTableFile(const fs::path& file) {
 // The file's failed files get the archive's question alone, as a plain
 // unpacking does.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + base::PathUtf8(db_file));
+  if (fs::is_directory(db_file))
+    throw workspace::Error(base::WithName(workspace::messages::kNoSuchFile, base::PathUtf8(db_file)));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
   workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
 }
@@ -53,7 +56,7 @@ std::vector<std::string> DatabaseView::TableNames() const {
 }
 
 const paradox::Table& DatabaseView::Table(const std::string& name) {
-  if (!db_.TableExists(name)) throw paradox::TableNotFound("No existe la tabla " + name);
+  if (!db_.TableExists(name)) throw paradox::TableNotFound(base::WithName(kNoSuchTable, name));
   return db_.OpenTable(name);
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "base/cp1252.h"
 #include "base/local_date.h"
 
@@ -13,13 +13,6 @@ namespace travesa::app {
 
 namespace {
 
-// The question's own texts, as the dialog has always shown them.
-constexpr char kErrorLabel[] = "Error :";
-constexpr char kFileLabel[] = "Archivo :";
-constexpr char kQuestion[] = "¿ Desea continuar ?";
-constexpr char kYes[] = "&Si";
-constexpr char kYesToAll[] = "Si a &Todo";
-constexpr char kNo[] = "&No";
 constexpr std::size_t kShownNameLength = 50;
 
 std::vector<std::string> SplitAtBackslash(const std::string& text) {
@@ -64,7 +57,9 @@ archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& err
 }
 
 app::DialogResult FailedFileQuestion::Ask(const std::exception& error, const archive::FileEntry& entry) {
-  const app::Ui::ErrorDialogTexts texts{kConfirmationCaption, kErrorLabel, kFileLabel, kQuestion, kYes, kYesToAll, kNo};
+  const app::Ui::ErrorDialogTexts texts{kConfirmationCaption, kFailedFileErrorLabel, kFailedFileLabel,
+                                        kFailedFileQuestion,  kFailedFileYes,        kFailedFileYesToAll,
+                                        kFailedFileNo};
   const app::FailedFile file{base::Cp1252ToUtf8(ShortenedName(entry.Name, kShownNameLength)), entry.Size,
                              StoredDateText(entry.Date)};
   return ui_.ShowErrorDialog(texts, error.what(), file);

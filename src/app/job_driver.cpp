@@ -8,9 +8,10 @@
 
 #include "app/db_file_names.h"
 #include "app/job_outputs.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "app/source_kinds.h"
 #include "archive/archive.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
 
@@ -71,8 +72,9 @@ JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_f
       program_folder_(std::move(program_folder)),
       locale_(std::move(locale)),
       move_to_trash_(std::move(move_to_trash)),
-      main_window_(main_window),
-      extension_(kQuorelExtension) {}
+      extension_(kQuorelExtension) {
+  if (main_window != nullptr) window_posts_.emplace(*main_window);
+}
 
 JobDriver::~JobDriver() = default;
 
@@ -101,7 +103,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   });
   notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
-  notices.main_window = main_window_;
+  notices.reporter = window_posts_ ? &*window_posts_ : nullptr;
   notices.move_to_trash = move_to_trash_;
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
@@ -210,7 +212,7 @@ targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source
   const SourceKind& source_kind = SourceKindOf(kind);
   const legacy::SourceModel model = source_kind.read(base::Utf8Path(source));
   if (source_kind.holds_no_data != nullptr && source_kind.holds_no_data(model))
-    throw std::runtime_error(archive::messages::WithName(source_kind.no_data_text, source));
+    throw std::runtime_error(base::WithName(source_kind.no_data_text, source));
   // The import's comment carries today's date as the user writes dates.
   // The bar shows the rows written of the rows to write, and the window
   // repaints between the source's items.

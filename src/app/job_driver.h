@@ -13,6 +13,7 @@
 #include "app/failed_file_question.h"
 #include "app/job_request.h"
 #include "app/job_ui.h"
+#include "app/main_window_posts.h"
 #include "platform/user_locale.h"
 #include "platform/window_messages.h"
 #include "targetdb/importer.h"
@@ -35,8 +36,8 @@ class JobDriver {
  public:
   // importer (the import module) lives for the whole run. locale: the
   // user's conventions, for the descriptor and the import's date;
-  // move_to_trash takes old backups. main_window receives the workspace's
-  // notices; null without a window.
+  // move_to_trash takes old backups. main_window receives the open
+  // database's events as WM_IMPORTER posts; null without a window.
   JobDriver(targetdb::Importer& importer, JobUi& ui, std::filesystem::path program_folder,
             platform::UserLocale locale, workspace::MoveToTrash move_to_trash,
             platform::MainWindowMessages* main_window = nullptr);
@@ -72,7 +73,8 @@ class JobDriver {
   std::filesystem::path program_folder_;
   platform::UserLocale locale_;
   workspace::MoveToTrash move_to_trash_;
-  platform::MainWindowMessages* main_window_;
+  // The workspace's events as posts to the main window, when there is one.
+  std::optional<MainWindowPosts> window_posts_;
   // The current job's: the question about failed files, the workspace and
   // the open database.
   std::unique_ptr<FailedFileQuestion> failed_files_;

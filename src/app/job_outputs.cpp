@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "app/db_file_names.h"
+#include "app/messages.h"
 #include "archive/archive.h"
+#include "base/message_text.h"
 
 namespace travesa::app {
 namespace {
@@ -51,7 +53,7 @@ std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::stri
 }
 
 std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs) {
-  using archive::messages::WithName;
+  using base::WithName;
   for (const auto& output : outputs) {
     std::error_code error;
     const fs::file_status status = fs::status(output.db_file, error);

@@ -21,15 +21,9 @@ struct JobOutput {
 // output name has been filled in.
 std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::string& extension);
 
-// Why the outputs must not be written, or nullopt. An update may write over
+// Why the outputs must not be written (one of the kOutputIs... texts of
+// messages.h), or nullopt. An update may write over
 // the file it reads: that is updating it in place.
 std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs);
-
-// The texts of the refusals; "%s" is the output's name.
-inline constexpr char kOutputIsFolder[] = "No se puede escribir la base de datos en %s: es una carpeta.";
-inline constexpr char kOutputIsSource[] =
-    "No se puede escribir la base de datos en %s: es el mismo archivo que se lee.";
-inline constexpr char kOutputIsNoDatabase[] =
-    "No se puede escribir la base de datos en %s: el archivo existe y no es un archivo de base de datos.";
 
 }  // namespace travesa::app

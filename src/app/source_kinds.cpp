@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "legacy/legacy.h"
 #include "mixit/mixit.h"
 

@@ -2,8 +2,7 @@
 // The texts of the archive layer's errors, byte for byte as the user knows
 // them. "%s" stands for a file name.
 
-#include <string>
-#include <string_view>
+#include "base/message_text.h"
 
 namespace travesa::archive::messages {
 
@@ -40,7 +39,7 @@ inline constexpr char kTooManyEntries[] =
 inline constexpr char kContentTooLarge[] =
     "El contenido del archivo supera el tamaño máximo de una base de datos; se detuvo antes de %s";
 
-// `pattern` with its "%s" replaced by `name`.
-std::string WithName(std::string_view pattern, std::string_view name);
+// The archive's texts are filled in as every layer's are.
+using base::WithName;
 
 }  // namespace travesa::archive::messages

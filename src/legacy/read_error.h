@@ -1,13 +1,16 @@
 #pragma once
 // The failures of reading a legacy file, each carrying the message the user
-// sees. ReadError is the base of every failure of this layer.
+// sees (the texts of messages.h). ReadError is the base of every failure of
+// this layer.
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "legacy/messages.h"
 
 namespace travesa::legacy {
 
@@ -17,19 +20,18 @@ class ReadError : public std::runtime_error {
 };
 
 // The file ends inside a record, or holds something else where a record
-// belongs; the message names that record ("Error al leer archivo YAQ -
-// Nutriente").
+// belongs; the message names that record.
 class DamagedRecord : public ReadError {
  public:
   explicit DamagedRecord(std::string_view record)
-      : ReadError("Error al leer archivo YAQ - " + std::string(record)) {}
+      : ReadError(base::WithName(messages::kDamagedRecord, record)) {}
 };
 
 // The file could not be opened or read.
 class FileNotOpened : public ReadError {
  public:
   explicit FileNotOpened(const std::filesystem::path& file)
-      : ReadError("No se puede abrir el archivo " + base::PathUtf8(file)) {}
+      : ReadError(base::WithName(messages::kFileNotOpened, base::PathUtf8(file))) {}
 };
 
 }  // namespace travesa::legacy

@@ -1,7 +1,9 @@
 #include <utility>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "base/whole_file.h"
+#include "mixit/messages.h"
 #include "mixit/mixit.h"
 #include "mixit/mixit_files.h"
 #include "mixit/mixit_folder.h"
@@ -20,7 +22,8 @@ constexpr std::uint16_t kHeaderWord = 1;
 std::vector<legacy::NutrienteItem> ReadNutrientes(const std::filesystem::path& folder) {
   const auto file = FindInFolder(folder, kNutrientFile);
   const auto bytes = file ? base::ReadWholeFile(*file, kNutrientFileBytesRead) : std::nullopt;
-  if (!bytes) throw ReadError("No se puede abrir el archivo \"" + base::PathUtf8(folder / kNutrientFile) + "\"");
+  if (!bytes)
+    throw ReadError(base::WithName(messages::kNutrientFileNotOpened, (folder / kNutrientFile).string()));
   return ParseNutrientFile(*bytes);
 }
 

@@ -1,6 +1,8 @@
 #include "paradox/blob_file.h"
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox::format {
@@ -19,11 +21,11 @@ constexpr std::size_t kSlotSize = 5;
 constexpr std::uint32_t kOwnBlockSlot = 0xFF;
 
 [[noreturn]] void ThrowDamaged(const std::string& table, const std::string& why) {
-  throw DamagedFile("El archivo de blobs de la tabla \"" + table + "\" está dañado: " + why + ".");
+  throw DamagedFile(base::WithNames(messages::kDamagedBlobFile, {table, why}));
 }
 
 std::string_view Take(std::string_view file, std::size_t at, std::size_t n, const std::string& table) {
-  if (at > file.size() || n > file.size() - at) ThrowDamaged(table, "un valor apunta fuera del archivo");
+  if (at > file.size() || n > file.size() - at) ThrowDamaged(table, messages::kBlobOutsideFile);
   return file.substr(at, n);
 }
 
@@ -45,21 +47,21 @@ std::string ReadBlob(std::string_view blob_file, const StoredField& stored, cons
   const std::uint32_t address = GetU32LE(pointer);
   const std::size_t block = address & 0xFFFFFF00u;
   const std::uint32_t slot = address & 0xFFu;
-  if (block == 0) ThrowDamaged(table, "un valor no tiene bloque");
+  if (block == 0) ThrowDamaged(table, messages::kBlobWithoutBlock);
   const std::uint8_t type = Bytes(Take(blob_file, block, 1, table))[0];
   if (type == kSingleBlock) {
-    if (slot != kOwnBlockSlot) ThrowDamaged(table, "un bloque de un valor se nombra como compartido");
+    if (slot != kOwnBlockSlot) ThrowDamaged(table, messages::kBlobBlockNamedShared);
     const std::uint8_t* head = Bytes(Take(blob_file, block, kSingleHeaderSize, table));
-    if (GetU32LE(head + 3) != stored_length) ThrowDamaged(table, "un valor no tiene el tamaño que declara");
+    if (GetU32LE(head + 3) != stored_length) ThrowDamaged(table, messages::kBlobSizeMismatch);
     return std::string(Take(blob_file, block + kSingleHeaderSize + extra, length, table));
   }
   if (type == kSmallValuesBlock) {
     const std::uint8_t* s = Bytes(Take(blob_file, block + kSmallValuesHeaderSize + slot * kSlotSize, kSlotSize, table));
     if (s[1] == 0 || (s[1] - std::size_t{1}) * 16 + s[4] != stored_length)
-      ThrowDamaged(table, "un valor no tiene el tamaño que declara");
+      ThrowDamaged(table, messages::kBlobSizeMismatch);
     return std::string(Take(blob_file, block + s[0] * std::size_t{16} + extra, length, table));
   }
-  ThrowDamaged(table, "un valor apunta a un bloque que no es de datos");
+  ThrowDamaged(table, messages::kBlobInNoDataBlock);
 }
 
 }  // namespace travesa::paradox::format

@@ -2,9 +2,11 @@
 #include <ctime>
 
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/field_codec.h"
 #include "paradox/memory_table.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 #include "paradox/table_family.h"
 #include "paradox/table_name.h"
@@ -22,10 +24,10 @@ struct Database::Impl {
   std::vector<std::unique_ptr<MemoryTable>> tables;
 
   void CheckConnected() const {
-    if (!connected) throw Error("La base de datos no está abierta.");
+    if (!connected) throw Error(messages::kNotConnected);
   }
   void CheckWritable(const std::string& table) const {
-    if (read_only) throw Error("La tabla \"" + table + "\" está abierta solo para lectura.");
+    if (read_only) throw Error(base::WithName(messages::kTableReadOnly, table));
   }
   MemoryTable* FindOpen(const std::string& name) const {
     for (const auto& t : tables) {
@@ -51,7 +53,8 @@ Database::~Database() {
 void Database::Open(const fs::path& folder, bool read_only) {
   Close();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw Error("No existe la carpeta de la base de datos: " + base::PathUtf8(folder));
+  if (!fs::is_directory(folder, ec))
+    throw Error(base::WithName(messages::kNoDatabaseFolder, base::PathUtf8(folder)));
   impl_->folder = folder;
   impl_->read_only = read_only;
   impl_->connected = true;
@@ -84,7 +87,7 @@ void Database::CreateTable(const std::string& name, const std::vector<FieldDef>&
   TableImage image;
   image.file_name = TableFileName(name);
   impl_->CheckWritable(image.file_name);
-  if (fields.empty()) throw Error("La tabla \"" + image.file_name + "\" no tiene columnas.");
+  if (fields.empty()) throw Error(base::WithName(messages::kTableWithoutColumns, image.file_name));
   CheckNewFields({}, fields, image.file_name);
   image.fields = fields;
   for (const auto& f : fields) image.stored_fields.push_back(ToStoredField(f, image.file_name));
@@ -113,7 +116,7 @@ Table& Database::OpenTable(const std::string& name) {
   if (MemoryTable* open = impl_->FindOpen(name)) return *open;
   const auto path = FindTableFile(impl_->folder, name);
   if (!path) {
-    throw TableNotFound("No se encuentra la tabla \"" + name + "\" en la carpeta " + base::PathUtf8(impl_->folder) + ".");
+    throw TableNotFound(base::WithNames(messages::kTableNotFound, {name, base::PathUtf8(impl_->folder)}));
   }
   TableImage image = LoadTableFamily(*path);
   auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,
@@ -137,20 +140,20 @@ std::vector<Table*> Database::OpenTables() const {
 
 void Database::StartTransaction() {
   impl_->CheckConnected();
-  if (impl_->in_transaction) throw Error("Ya hay una transacción en curso.");
+  if (impl_->in_transaction) throw Error(messages::kTransactionRunning);
   for (const auto& t : impl_->tables) t->Snapshot();
   impl_->in_transaction = true;
 }
 
 void Database::Commit() {
-  if (!impl_->in_transaction) throw Error("No hay una transacción en curso.");
+  if (!impl_->in_transaction) throw Error(messages::kNoTransaction);
   FlushAll();
   for (const auto& t : impl_->tables) t->DropSnapshot();
   impl_->in_transaction = false;
 }
 
 void Database::Rollback() {
-  if (!impl_->in_transaction) throw Error("No hay una transacción en curso.");
+  if (!impl_->in_transaction) throw Error(messages::kNoTransaction);
   impl_->in_transaction = false;
   for (const auto& t : impl_->tables) t->RestoreSnapshot();
 }

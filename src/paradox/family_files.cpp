@@ -4,8 +4,10 @@
 
 #include "base/ascii.h"
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "base/whole_file.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 #include "paradox/table_name.h"
 
@@ -29,8 +31,9 @@ bool IsFamilyExtension(const std::string& lower_ext) {
 void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
   const auto failure = base::WriteWholeFile(path, bytes);
   if (!failure) return;
-  const char* step = failure->step == base::WriteFailure::Step::kCreate ? "No se pudo crear \"" : "No se pudo escribir \"";
-  throw Error(step + base::PathUtf8(path) + "\": " + failure->error.message() + ".");
+  const char* text = failure->step == base::WriteFailure::Step::kCreate ? messages::kCannotCreateFile
+                                                                        : messages::kCannotWriteFile;
+  throw Error(base::WithNames(text, {base::PathUtf8(path), failure->error.message()}));
 }
 
 }  // namespace
@@ -66,13 +69,13 @@ std::string ReadTableFile(const fs::path& path) {
   base::ReadFailure failure;
   if (auto bytes = base::ReadWholeFile(path, failure)) return std::move(*bytes);
   const bool opened = failure.step == base::ReadFailure::Step::kRead;
-  throw Error(std::string(opened ? "No se pudo leer" : "No se pudo abrir") + " el archivo de la tabla \"" +
-              base::PathUtf8(path.filename()) + "\": " + base::PathUtf8(path));
+  throw Error(base::WithNames(opened ? messages::kCannotReadTableFile : messages::kCannotOpenTableFile,
+                              {base::PathUtf8(path.filename()), base::PathUtf8(path)}));
 }
 
 std::string ReadFamilyFile(const fs::path& path, const std::string& table) {
   if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
-  throw Error("No se pudo leer el archivo \"" + base::PathUtf8(path.filename()) + "\" de la tabla \"" + table + "\".");
+  throw Error(base::WithNames(messages::kCannotReadFamilyFile, {base::PathUtf8(path.filename()), table}));
 }
 
 void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
@@ -88,8 +91,8 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::error_code ec = base::RenameOver(written[i], folder / base::Utf8Path(files[i].name));
-    if (ec) throw Error("No se pudo reemplazar \"" + files[i].name + "\": " + ec.message() + ".");
+    const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
+    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, ec.message()}));
   }
   // A file just written is kept under any spelling: on a folder that ignores
   // case, "fk1.x02" left by the engine is the "fk1.X02" just written.
@@ -103,7 +106,8 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     if (!written_now(p)) {
       std::error_code ec;
       fs::remove(p, ec);
-      if (ec) throw Error("No se pudo borrar \"" + base::PathUtf8(p.filename()) + "\": " + ec.message() + ".");
+      if (ec)
+        throw Error(base::WithNames(messages::kCannotRemoveFile, {base::PathUtf8(p.filename()), ec.message()}));
     }
   }
 }

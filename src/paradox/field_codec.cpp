@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "base/message_text.h"
 #include "paradox/blob_file.h"
 #include "paradox/byte_order.h"
+#include "paradox/messages.h"
 
 namespace travesa::paradox {
 namespace {
@@ -19,7 +21,7 @@ constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
 constexpr std::size_t kBcdNibbles = 34;  // 17 bytes; the first two nibbles hold the sign and the digits after the point
 
 [[noreturn]] void ThrowBadValue(const StoredField& field, const std::string& table, const std::string& why) {
-  throw Error("El valor de la columna \"" + field.name + "\" de la tabla \"" + table + "\" no es válido: " + why + ".");
+  throw Error(base::WithNames(messages::kBadValue, {field.name, table, why}));
 }
 
 void PutSortableDouble(std::uint8_t* out, double v) {
@@ -38,7 +40,7 @@ double GetSortableDouble(const std::uint8_t* in) {
 // value, so the stored range is symmetric.
 void PutCheckedInt(std::uint8_t* out, std::int64_t v, int width, const StoredField& field, const std::string& table) {
   const std::int64_t max = (std::int64_t{1} << (8 * width - 1)) - 1;
-  if (v > max || v < -max) ThrowBadValue(field, table, "fuera del rango de la columna");
+  if (v > max || v < -max) ThrowBadValue(field, table, messages::kValueOutOfRange);
   format::PutSortableInt(out, v, width);
 }
 
@@ -49,16 +51,16 @@ double AsDouble(const Value& value, const StoredField& field, const std::string&
   } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
     v = static_cast<double>(*i);
   } else {
-    ThrowBadValue(field, table, "se esperaba un número");
+    ThrowBadValue(field, table, base::WithName(messages::kValueOfAnotherKind, messages::kKindNumber));
   }
-  if (!std::isfinite(v)) ThrowBadValue(field, table, "número no finito");
+  if (!std::isfinite(v)) ThrowBadValue(field, table, messages::kValueNotFinite);
   return v;
 }
 
 template <typename T>
 const T& Expect(const Value& value, const StoredField& field, const std::string& table, const char* what) {
   const T* v = std::get_if<T>(&value);
-  if (v == nullptr) ThrowBadValue(field, table, std::string("se esperaba ") + what);
+  if (v == nullptr) ThrowBadValue(field, table, base::WithName(messages::kValueOfAnotherKind, what));
   return *v;
 }
 
@@ -109,8 +111,8 @@ format::StoredField ToStoredField(const FieldDef& field, const std::string& tabl
     case FieldType::AutoInc: return {field.name, StoredType::kAutoInc, 4};
     case FieldType::String:
       if (field.size < 1 || field.size > 255) {
-        throw Error("La columna \"" + field.name + "\" de la tabla \"" + table +
-                    "\" tiene un tamaño no válido (" + std::to_string(field.size) + ").");
+        throw Error(
+            base::WithNames(messages::kBadColumnSize, {field.name, table, std::to_string(field.size)}));
       }
       return {field.name, StoredType::kAlpha, static_cast<std::uint8_t>(field.size)};
     case FieldType::Integer: return {field.name, StoredType::kLong, 4};
@@ -122,7 +124,7 @@ format::StoredField ToStoredField(const FieldDef& field, const std::string& tabl
     case FieldType::DateTime: return {field.name, StoredType::kTimestamp, 8};
     default: break;
   }
-  throw Error("Tipo de columna desconocido en la tabla \"" + table + "\".");
+  throw Error(base::WithName(messages::kUnknownColumnType, table));
 }
 
 FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) {
@@ -146,8 +148,8 @@ FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) 
     case StoredType::kOle: def.type = FieldType::Ole; def.size = field.size; break;
     case StoredType::kGraphic: def.type = FieldType::Graphic; def.size = field.size; break;
     default:
-      throw Error("La columna \"" + field.name + "\" de la tabla \"" + table +
-                  "\" es de un tipo que no se admite (código " + std::to_string(static_cast<int>(field.type)) + ").");
+      throw Error(base::WithNames(messages::kUnsupportedColumnType,
+                                  {field.name, table, std::to_string(static_cast<int>(field.type))}));
   }
   return def;
 }
@@ -158,33 +160,35 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
   if (IsNull(value)) return;
   switch (field.type) {
     case StoredType::kAlpha: {
-      const auto& text = Expect<std::string>(value, field, table, "un texto");
-      if (text.size() > width) ThrowBadValue(field, table, "texto de más de " + std::to_string(width) + " caracteres");
-      if (text.find('\0') != std::string::npos) ThrowBadValue(field, table, "texto con un carácter nulo");
+      const auto& text = Expect<std::string>(value, field, table, messages::kKindText);
+      if (text.size() > width)
+        ThrowBadValue(field, table, base::WithName(messages::kValueTooLongText, std::to_string(width)));
+      if (text.find('\0') != std::string::npos) ThrowBadValue(field, table, messages::kValueTextWithNul);
       std::memcpy(out, text.data(), text.size());
       return;
     }
     case StoredType::kShort:
-      PutCheckedInt(out, Expect<std::int64_t>(value, field, table, "un entero"), 2, field, table);
+      PutCheckedInt(out, Expect<std::int64_t>(value, field, table, messages::kKindInteger), 2, field, table);
       return;
     case StoredType::kLong:
     case StoredType::kAutoInc:
-      PutCheckedInt(out, Expect<std::int64_t>(value, field, table, "un entero"), 4, field, table);
+      PutCheckedInt(out, Expect<std::int64_t>(value, field, table, messages::kKindInteger), 4, field, table);
       return;
     case StoredType::kTime: {
-      const std::int32_t ms = Expect<TimeOfDay>(value, field, table, "una hora").milliseconds;
-      if (ms < 0 || ms >= kMillisecondsPerDay) ThrowBadValue(field, table, "hora fuera del día");
+      const std::int32_t ms = Expect<TimeOfDay>(value, field, table, messages::kKindTime).milliseconds;
+      if (ms < 0 || ms >= kMillisecondsPerDay) ThrowBadValue(field, table, messages::kValueTimeOutsideDay);
       PutCheckedInt(out, ms, 4, field, table);
       return;
     }
     case StoredType::kBytes: {
-      const auto& bytes = Expect<Blob>(value, field, table, "bytes").bytes;
-      if (bytes.size() > width) ThrowBadValue(field, table, "más de " + std::to_string(width) + " bytes");
+      const auto& bytes = Expect<Blob>(value, field, table, messages::kKindBytes).bytes;
+      if (bytes.size() > width)
+        ThrowBadValue(field, table, base::WithName(messages::kValueTooManyBytes, std::to_string(width)));
       std::memcpy(out, bytes.data(), bytes.size());
       return;
     }
     case StoredType::kDate:
-      PutCheckedInt(out, Expect<Date>(value, field, table, "una fecha").days, 4, field, table);
+      PutCheckedInt(out, Expect<Date>(value, field, table, messages::kKindDate).days, 4, field, table);
       return;
     case StoredType::kNumber:
     case StoredType::kMoney:
@@ -195,17 +199,17 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
       if (const auto* date = std::get_if<Date>(&value)) {
         ms = static_cast<double>(date->days) * 86'400'000.0;
       } else {
-        ms = Expect<Timestamp>(value, field, table, "una fecha y hora").milliseconds;
+        ms = Expect<Timestamp>(value, field, table, messages::kKindDateTime).milliseconds;
       }
-      if (!std::isfinite(ms)) ThrowBadValue(field, table, "fecha y hora no finita");
+      if (!std::isfinite(ms)) ThrowBadValue(field, table, messages::kValueDateTimeNotFinite);
       PutSortableDouble(out, ms);
       return;
     }
     case StoredType::kLogical:
-      out[0] = Expect<bool>(value, field, table, "un valor lógico") ? 0x81 : 0x80;
+      out[0] = Expect<bool>(value, field, table, messages::kKindLogical) ? 0x81 : 0x80;
       return;
     default:
-      ThrowBadValue(field, table, "la columna es de un tipo que no se escribe");
+      ThrowBadValue(field, table, messages::kValueNotWritten);
   }
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "base/message_text.h"
 #include "paradox/collation.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
@@ -147,9 +149,9 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
   const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
   for (std::size_t f : fields) {
     if (collation == Collation::kUnsupported && image.stored_fields[f].type == format::StoredType::kAlpha)
-      throw Error("La tabla \"" + image.file_name + "\" usa el orden de clasificación \"" +
-                  image.layout.sort_order_name + "\", que no se admite: no se puede ordenar el índice sobre \"" +
-                  image.stored_fields[f].name + "\".");
+      throw Error(
+          base::WithNames(messages::kSortOrderCannotOrderIndex,
+                          {image.file_name, image.layout.sort_order_name, image.stored_fields[f].name}));
   }
   if (const auto width = FixedKeyWidth(image, fields); width && *width + kRecordKeyBytes <= 8) {
     std::vector<std::uint64_t> packed(n);

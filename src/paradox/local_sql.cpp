@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "base/ascii.h"
+#include "base/message_text.h"
+#include "paradox/messages.h"
 #include "paradox/table_name.h"
 
 namespace travesa::paradox {
@@ -19,7 +21,7 @@ bool IsPunctuation(char c) { return c == '(' || c == ')' || c == ','; }
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 [[noreturn]] void Unsupported(const std::string& statement) {
-  throw Error("Sentencia SQL no admitida (unsupported statement): " + statement);
+  throw Error(base::WithName(messages::kUnsupportedStatement, statement));
 }
 
 // Words (runs of anything but blanks and punctuation), double-quoted names
@@ -123,7 +125,7 @@ class Parser {
     if (!token.quoted && name.size() == 1 && IsPunctuation(name[0])) Unsupported(statement_);
     // Statement text never becomes a path outside the folder: besides the
     // engine's own checks, any ".." is refused.
-    if (name.find("..") != std::string::npos) throw Error("Nombre de tabla no válido: \"" + name + "\".");
+    if (name.find("..") != std::string::npos) throw Error(base::WithName(messages::kBadTableName, name));
     CheckTableName(name);
     return name;
   }
@@ -160,7 +162,7 @@ class Parser {
 // The table's own spelling of a column named in a statement.
 std::string ColumnOf(const Table& table, const std::string& name) {
   const int position = table.FieldIndex(name);
-  if (position < 0) throw Error("La tabla \"" + table.Name() + "\" no tiene la columna \"" + name + "\".");
+  if (position < 0) throw Error(base::WithNames(messages::kNoSuchColumn, {table.Name(), name}));
   return table.Fields()[static_cast<std::size_t>(position)].name;
 }
 

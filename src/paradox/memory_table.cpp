@@ -5,7 +5,9 @@
 #include <ctime>
 #include <limits>
 
+#include "base/message_text.h"
 #include "paradox/field_codec.h"
+#include "paradox/messages.h"
 #include "paradox/table_family.h"
 #include "paradox/table_schema.h"
 
@@ -49,7 +51,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   if (state_.key_field_count > 0) {
     for (std::uint32_t s = 0; s < count; ++s) {
       if (!state_.keys.Insert(s, [this](std::uint32_t x) { return KeyOf(x); })) {
-        throw DamagedFile("La tabla \"" + state_.name + "\" tiene dos filas con la misma clave primaria.");
+        throw DamagedFile(base::WithName(messages::kRepeatedPrimaryKey, state_.name));
       }
     }
   }
@@ -110,26 +112,26 @@ Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
 
 Row MemoryTable::Record(std::size_t i) const {
   if (i >= state_.order.size()) {
-    throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
+    throw Error(base::WithNames(messages::kNoSuchRow, {state_.name, std::to_string(i + 1)}));
   }
   SortPending();
   return DecodeRecord(&state_.records[state_.order[i] * state_.record_size]);
 }
 
 void MemoryTable::CheckWritable() const {
-  if (read_only_) throw Error("La tabla \"" + state_.name + "\" está abierta solo para lectura.");
+  if (read_only_) throw Error(base::WithName(messages::kTableReadOnly, state_.name));
 }
 
 void MemoryTable::CheckKeyOrderable() const {
   if (!key_order_.CanOrder())
-    throw Error("La tabla \"" + state_.name + "\" usa el orden de clasificación \"" + state_.layout.sort_order_name +
-                "\", que no se admite: no se pueden agregar filas ni cambiar su clave.");
+    throw Error(
+        base::WithNames(messages::kSortOrderCannotChangeRows, {state_.name, state_.layout.sort_order_name}));
 }
 
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
   if (row.size() != state_.fields.size()) {
-    throw Error("La fila para la tabla \"" + state_.name + "\" tiene " + std::to_string(row.size()) +
-                " valores y la tabla tiene " + std::to_string(state_.fields.size()) + " columnas.");
+    throw Error(base::WithNames(messages::kRowSizeMismatch, {state_.name, std::to_string(row.size()),
+                                                             std::to_string(state_.fields.size())}));
   }
   std::memset(record, 0, state_.record_size);
   for (std::size_t i = 0; i < row.size(); ++i) {
@@ -140,7 +142,7 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
       const std::size_t width = format::StoredWidth(state_.stored[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
       if (!IsNull(row[i]) && (old_record == nullptr || row[i] != DecodeValue(state_.stored[i], out))) {
-        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name + "\" la numera la tabla.");
+        throw Error(base::WithNames(messages::kColumnNumberedByTable, {field.name, state_.name}));
       }
       continue;
     }
@@ -154,12 +156,11 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
       const bool unchanged =
           old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeValue(state_.stored[i], out, blob_file, state_.name);
       if (!unchanged)
-        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name +
-                    "\" conserva sus valores: no se escribe.");
+        throw Error(base::WithNames(messages::kColumnKeepsItsValues, {field.name, state_.name}));
       continue;
     }
     if (field.required && IsNull(row[i])) {
-      throw RequiredFieldMissing("La columna \"" + field.name + "\" de la tabla \"" + state_.name + "\" requiere un valor.");
+      throw RequiredFieldMissing(base::WithNames(messages::kColumnNeedsValue, {field.name, state_.name}));
     }
     EncodeValue(row[i], state_.stored[i], out, state_.name);
   }
@@ -176,11 +177,11 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
   if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 > format::kMaxBlocks) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: no caben más bloques en el archivo.");
+    throw TableFull(base::WithNames(messages::kTableFull, {state_.name, messages::kNoMoreBlocks}));
   }
   const int autoinc = AutoIncField();
   if (autoinc >= 0 && state_.auto_increment >= kLargestAutoInc) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: se agotó el autoincremento.");
+    throw TableFull(base::WithNames(messages::kTableFull, {state_.name, messages::kAutoIncrementExhausted}));
   }
   // The record is built in place at the end of the storage and dropped
   // again if the row is refused.
@@ -204,7 +205,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (in_key_order) {
       state_.keys.InsertAboveAll(slot);
     } else if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
-      throw KeyViolation("Violación de clave en la tabla \"" + state_.name + "\": ya existe una fila con esa clave primaria.");
+      throw KeyViolation(base::WithName(messages::kKeyViolation, state_.name));
     }
   } catch (...) {
     state_.records.resize(count * state_.record_size);
@@ -221,7 +222,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
 void MemoryTable::Post(std::size_t i, Row row) {
   CheckWritable();
   if (i >= state_.order.size()) {
-    throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
+    throw Error(base::WithNames(messages::kNoSuchRow, {state_.name, std::to_string(i + 1)}));
   }
   SortPending();
   const std::uint32_t slot = state_.order[i];
@@ -243,7 +244,7 @@ void MemoryTable::Post(std::size_t i, Row row) {
   if (!state_.keys.Insert(slot, key_of)) {
     std::memcpy(stored, old.data(), old.size());
     state_.keys.Insert(slot, key_of);
-    throw KeyViolation("Violación de clave en la tabla \"" + state_.name + "\": ya existe una fila con esa clave primaria.");
+    throw KeyViolation(base::WithName(messages::kKeyViolation, state_.name));
   }
   // The row moves to its new place in key order at the next read.
   state_.order.erase(state_.order.begin() + static_cast<long>(i));
@@ -258,14 +259,15 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   State next = state_;
   for (const auto& f : fields) {
     if (f.type == FieldType::AutoInc) {
-      throw Error("No se puede agregar la columna autoincremental \"" + f.name + "\" a la tabla \"" + state_.name + "\".");
+      throw Error(base::WithNames(messages::kCannotAddAutoIncColumn, {f.name, state_.name}));
     }
     next.fields.push_back(f);
     next.stored.push_back(ToStoredField(f, state_.name));
   }
   SetLayout(next);
   if (next.record_size > state_.layout.block_size - format::kBlockHeaderSize) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: sus registros no cabrían en un bloque.");
+    throw TableFull(
+        base::WithNames(messages::kTableFull, {state_.name, messages::kRecordsWouldNotFitABlock}));
   }
   // Existing rows keep their bytes and get the new columns empty.
   const std::size_t count = state_.order.size();
@@ -279,7 +281,7 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
 
 void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
-  if (index.primary) throw Error("No se puede agregar una clave primaria a la tabla \"" + state_.name + "\".");
+  if (index.primary) throw Error(base::WithName(messages::kCannotAddPrimaryKey, state_.name));
   CheckIndex(state_.fields, state_.indexes, index, state_.name);
   state_.indexes.push_back(index);
   state_.dirty = true;

@@ -12,7 +12,8 @@
 // - Value, Date and Timestamp: column values as the tables store them, and
 //   the calendar (DateFromCivil, Today);
 // - Error and its kinds: every failure, its message in the system's words
-//   and naming the table. Nothing here shows anything to the user.
+//   (the texts of messages.h) and naming the table. Nothing here shows
+//   anything to the user.
 // The other headers of this folder are the layer's own workings.
 
 #include <cstdint>

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "paradox/byte_order.h"
 #include "paradox/header_offsets.h"
 #include "paradox/index_tree_shape.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 
@@ -21,7 +23,7 @@ constexpr std::uint8_t kFirstWritableVersion = 5;
 constexpr std::uint32_t kRunTimePointer = 0x6BE0A000;
 
 [[noreturn]] void ThrowFull(const std::string& table, const std::string& why) {
-  throw TableFull("La tabla \"" + table + "\" está llena: " + why + ".");
+  throw TableFull(base::WithNames(messages::kTableFull, {table, why}));
 }
 
 std::size_t BlockCount(std::size_t records, std::size_t per_block) {
@@ -78,7 +80,7 @@ void AppendBlocks(std::string& out, std::string_view records, std::size_t record
 
 void CheckRecordFits(std::size_t record_size, std::size_t block_size, const std::string& table) {
   if (record_size == 0 || record_size > block_size - kBlockHeaderSize) {
-    ThrowFull(table, "un registro de " + std::to_string(record_size) + " bytes no cabe en un bloque");
+    ThrowFull(table, base::WithName(messages::kRecordDoesNotFitABlock, std::to_string(record_size)));
   }
 }
 
@@ -126,8 +128,7 @@ std::size_t RecordSize(const std::vector<StoredField>& fields) {
 // Levels from 5 have the data header every file we write carries.
 void CheckWritableLevel(std::uint8_t file_version, const std::string& table) {
   if (file_version < kFirstWritableVersion || file_version > kFileVersion)
-    throw Error("La tabla \"" + table + "\" es de un nivel que no se escribe (versión de archivo " +
-                std::to_string(file_version) + ").");
+    throw Error(base::WithNames(messages::kLevelNotWritten, {table, std::to_string(file_version)}));
 }
 
 std::string BuildDataFile(const DataFile& file, const std::string& table) {
@@ -138,8 +139,9 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   const std::size_t per_block = RecordsPerBlock(record_size, layout.block_size);
   const std::size_t count = file.records.size() / record_size;
   const std::size_t blocks = BlockCount(count, per_block);
-  if (blocks > kMaxBlocks) ThrowFull(table, "supera los " + std::to_string(kMaxBlocks) + " bloques de un archivo");
-  if (count > 0xFFFFFFFFu) ThrowFull(table, "demasiados registros");
+  if (blocks > kMaxBlocks)
+    ThrowFull(table, base::WithName(messages::kTooManyBlocks, std::to_string(kMaxBlocks)));
+  if (count > 0xFFFFFFFFu) ThrowFull(table, messages::kTooManyRecords);
 
   std::string out(kHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
@@ -192,7 +194,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     index_name_at = w.At();
     w.PutCString(file.index_name);
   }
-  if (w.Overflowed()) ThrowFull(table, "la descripción de las columnas no cabe en la cabecera");
+  if (w.Overflowed()) ThrowFull(table, messages::kFieldsDoNotFitHeader);
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   PutU16LE(h + header::kFieldNumbersOffsetAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeaderAt));
   PutU16LE(h + header::kIndexNameOffsetAt,
@@ -221,7 +223,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   const std::size_t key_size = RecordSize(tree.key_fields);
   const std::size_t entry_size = key_size + kIndexTrailerSize;
   const std::size_t capacity = RecordsPerBlock(entry_size, layout.index_block_size);
-  if (capacity < 3) ThrowFull(table, "la clave de " + std::to_string(key_size) + " bytes es demasiado larga");
+  if (capacity < 3) ThrowFull(table, base::WithName(messages::kKeyTooLong, std::to_string(key_size)));
   // Blocks are filled to one short of capacity, as the engine leaves them.
   const std::size_t fill = capacity - 1;
 
@@ -237,7 +239,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
     leaf_counts.push_back(count);
   }
   const IndexTreeShape shape = ShapeIndexTree(std::move(leaf_counts), fill);
-  if (!shape.fits) ThrowFull(table, "el índice primario no puede contar tantos registros");
+  if (!shape.fits) ThrowFull(table, messages::kPrimaryIndexCannotCount);
   // Each upper entry heads one block of the level below, with that block's
   // first key.
   for (std::size_t l = 1; l < shape.counts.size(); ++l) {
@@ -259,7 +261,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
     next_block += block_sizes[l].size();
     total_entries += levels[l].size();
   }
-  if (total_blocks > kMaxBlocks) ThrowFull(table, "el índice primario supera los bloques de un archivo");
+  if (total_blocks > kMaxBlocks) ThrowFull(table, messages::kPrimaryIndexTooManyBlocks);
   for (std::size_t l = 1; l < levels.size(); ++l) {
     for (std::size_t i = 0; i < levels[l].size(); ++i) {
       levels[l][i].child = static_cast<std::uint16_t>(first_block_of_level[l - 1] + i);
@@ -310,7 +312,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   }
   w.Put32(0);  // run-time pointer to the table name
   w.PutText(tree.table_name, TableNameLength(layout.file_version));
-  if (w.Overflowed()) ThrowFull(table, "la clave tiene demasiadas columnas");
+  if (w.Overflowed()) ThrowFull(table, messages::kKeyTooManyColumns);
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;
   return out;

@@ -5,8 +5,10 @@
 #include <set>
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "paradox/byte_order.h"
 #include "paradox/header_offsets.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 
@@ -19,7 +21,7 @@ using base::GetU32LE;
 constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 
 [[noreturn]] void ThrowDamaged(const std::string& table, const std::string& why) {
-  throw DamagedFile("El archivo de la tabla \"" + table + "\" está dañado: " + why + ".");
+  throw DamagedFile(base::WithNames(messages::kDamagedTableFile, {table, why}));
 }
 
 // A cursor over the header that refuses to read past its end.
@@ -28,14 +30,14 @@ class HeaderCursor {
   HeaderCursor(std::string_view header_bytes, std::size_t at, const std::string& table)
       : header_(header_bytes), at_(at), table_(table) {}
   const std::uint8_t* Take(std::size_t n) {
-    if (at_ > header_.size() || n > header_.size() - at_) ThrowDamaged(table_, "la cabecera está cortada");
+    if (at_ > header_.size() || n > header_.size() - at_) ThrowDamaged(table_, messages::kHeaderCut);
     const auto* p = reinterpret_cast<const std::uint8_t*>(header_.data()) + at_;
     at_ += n;
     return p;
   }
   std::string CString() {
     const std::size_t end = at_ < header_.size() ? header_.find('\0', at_) : std::string_view::npos;
-    if (end == std::string_view::npos) ThrowDamaged(table_, "un nombre de la cabecera no termina");
+    if (end == std::string_view::npos) ThrowDamaged(table_, messages::kHeaderNameUnterminated);
     std::string text(header_.substr(at_, end - at_));
     at_ = end + 1;
     return text;
@@ -80,20 +82,21 @@ bool IsValidField(const StoredField& f) {
 
 void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_size, const std::string& table) {
   if (h[header::kFileTypeAt] > static_cast<std::uint8_t>(FileType::kSecondaryG)) {
-    ThrowDamaged(table, "tipo de archivo desconocido");
+    ThrowDamaged(table, messages::kUnknownFileType);
   }
   file.type = static_cast<FileType>(h[header::kFileTypeAt]);
   const std::uint8_t block_kb = h[header::kBlockSizeCodeAt];
-  if (block_kb < 1 || block_kb > 32) ThrowDamaged(table, "tamaño de bloque desconocido");
+  if (block_kb < 1 || block_kb > 32) ThrowDamaged(table, messages::kUnknownBlockSize);
   file.block_size = block_kb * std::size_t{1024};
   file.file_version = h[header::kFileVersionAt];
-  if (file.file_version < 3 || file.file_version > 15) ThrowDamaged(table, "versión de archivo desconocida");
+  if (file.file_version < 3 || file.file_version > 15) ThrowDamaged(table, messages::kUnknownFileVersion);
   file.record_size = GetU16LE(h + header::kRecordSizeAt);
   file.header_size = GetU16LE(h + header::kHeaderSizeAt);
-  if (file.record_size == 0) ThrowDamaged(table, "registros de tamaño cero");
-  if (file.record_size > file.block_size - kBlockHeaderSize) ThrowDamaged(table, "registros mayores que un bloque");
+  if (file.record_size == 0) ThrowDamaged(table, messages::kZeroRecordSize);
+  if (file.record_size > file.block_size - kBlockHeaderSize)
+    ThrowDamaged(table, messages::kRecordsLargerThanBlock);
   if (file.header_size < header::kCommonHeaderEndsAt || file.header_size > file_size) {
-    ThrowDamaged(table, "tamaño de cabecera imposible");
+    ThrowDamaged(table, messages::kImpossibleHeaderSize);
   }
   file.record_count = GetU32LE(h + header::kRecordCountAt);
   file.file_blocks = GetU16LE(h + header::kFileBlocksAt);
@@ -127,17 +130,17 @@ void RefusePasswordProtected(const ParsedFile& file, std::string_view header_byt
                    ? GetU32LE(h + header::kDataPasswordChecksumAt)
                    : 0;
   }
-  if (checksum != 0) throw PasswordProtected("La tabla \"" + table + "\" está protegida con contraseña.");
+  if (checksum != 0) throw PasswordProtected(base::WithName(messages::kPasswordProtected, table));
 }
 
 void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::string& table) {
   const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
   const std::size_t field_count = GetU16LE(h + header::kFieldCountAt);
-  if (field_count == 0) ThrowDamaged(table, "no tiene columnas");
+  if (field_count == 0) ThrowDamaged(table, messages::kNoColumns);
   const bool data_layout = HasDataLayout(file.type);
   const bool data_header = HasDataHeader(file);
   if (data_header) {
-    if (header_bytes.size() < header::kDataHeaderEndsAt) ThrowDamaged(table, "la cabecera está cortada");
+    if (header_bytes.size() < header::kDataHeaderEndsAt) ThrowDamaged(table, messages::kHeaderCut);
     file.update_time = GetU32LE(h + header::kUpdateTimeAt);
     file.code_page = GetU16LE(h + header::kCodePageAt);
     file.data_change_count = h[header::kDataChangeCountAt];
@@ -146,12 +149,13 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
   for (std::size_t i = 0; i < field_count; ++i) {
     const std::uint8_t* pair = cursor.Take(2);
     StoredField f{"", static_cast<StoredType>(pair[0]), pair[1]};
-    if (!IsValidField(f)) ThrowDamaged(table, "la columna " + std::to_string(i + 1) + " tiene un tipo o tamaño imposible");
+    if (!IsValidField(f))
+      ThrowDamaged(table, base::WithName(messages::kImpossibleColumn, std::to_string(i + 1)));
     file.fields.push_back(f);
   }
   const std::size_t widths = RecordSize(file.fields);
   if (widths + (data_layout ? 0 : kIndexTrailerSize) != file.record_size) {
-    ThrowDamaged(table, "el tamaño de registro no coincide con sus columnas");
+    ThrowDamaged(table, messages::kRecordSizeMismatch);
   }
   cursor.Take(4);  // run-time pointer to the table name
   if (data_layout) cursor.Take(4 * field_count);  // run-time pointers to the field names
@@ -179,36 +183,38 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
   std::size_t total = 0;
   for (std::uint16_t number = file.first_block; number != 0;) {
     if (number > file.file_blocks || !seen.insert(number).second) {
-      ThrowDamaged(table, "la cadena de bloques es incoherente (bloque " + std::to_string(number) + ")");
+      ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
     }
     const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
-    if (at + kBlockHeaderSize > bytes.size()) ThrowDamaged(table, "el bloque " + std::to_string(number) + " está cortado");
+    if (at + kBlockHeaderSize > bytes.size())
+      ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
     const auto* block = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
     const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
     const long long used = add_size + static_cast<long long>(file.record_size);
     if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
         static_cast<std::size_t>(used) / file.record_size > per_block) {
-      ThrowDamaged(table, "el bloque " + std::to_string(number) + " declara un tamaño imposible");
+      ThrowDamaged(table, base::WithName(messages::kImpossibleBlockSize, std::to_string(number)));
     }
     const std::size_t count = static_cast<std::size_t>(used) / file.record_size;
     if (at + kBlockHeaderSize + count * file.record_size > bytes.size()) {
-      ThrowDamaged(table, "el bloque " + std::to_string(number) + " está cortado");
+      ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
     }
     total += count;
-    if (total > file.record_count) ThrowDamaged(table, "contiene más registros de los que declara");
+    if (total > file.record_count) ThrowDamaged(table, messages::kMoreRecordsThanDeclared);
     file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
     file.blocks.push_back({number, count});
     number = GetU16LE(block + block_header::kNextAt);
   }
   if (total != file.record_count) {
-    ThrowDamaged(table, "declara " + std::to_string(file.record_count) + " registros y contiene " + std::to_string(total));
+    ThrowDamaged(table, base::WithNames(messages::kRecordCountMismatch,
+                                        {std::to_string(file.record_count), std::to_string(total)}));
   }
 }
 
 }  // namespace
 
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
-  if (bytes.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, "es demasiado corto");
+  if (bytes.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, messages::kFileTooShort);
   ParsedFile file;
   ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), table);
   const std::string_view header_bytes = bytes.substr(0, file.header_size);
@@ -219,7 +225,7 @@ ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
 }
 
 std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::string& table) {
-  if (HasDataLayout(tree.type)) ThrowDamaged(table, "no es un índice");
+  if (HasDataLayout(tree.type)) ThrowDamaged(table, messages::kNotAnIndex);
   const std::size_t key_size = tree.record_size - kIndexTrailerSize;
   // Entries by the block that holds them, in chain order.
   std::map<std::uint16_t, std::pair<std::size_t, std::size_t>> entries_of_block;  // first, count
@@ -239,7 +245,7 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
     }
   }
   if (entries.empty()) return entries;
-  if (tree.index_levels == 0) ThrowDamaged(table, "el índice tiene entradas pero ningún nivel");
+  if (tree.index_levels == 0) ThrowDamaged(table, messages::kIndexWithoutLevels);
 
   // Levels by walking down from the root; every entry must be reached once.
   std::vector<std::pair<std::uint16_t, int>> pending{{tree.index_root, tree.index_levels}};
@@ -248,15 +254,15 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
     auto [block, level] = pending.back();
     pending.pop_back();
     auto it = entries_of_block.find(block);
-    if (it == entries_of_block.end()) ThrowDamaged(table, "el índice apunta a un bloque que no existe");
+    if (it == entries_of_block.end()) ThrowDamaged(table, messages::kIndexPointsNowhere);
     for (std::size_t i = it->second.first; i < it->second.first + it->second.second; ++i) {
-      if (entries[i].level != 0) ThrowDamaged(table, "el índice apunta dos veces al mismo bloque");
+      if (entries[i].level != 0) ThrowDamaged(table, messages::kIndexPointsTwice);
       entries[i].level = level;
       ++reached;
       if (level > 1) pending.push_back({entries[i].child_block, level - 1});
     }
   }
-  if (reached != entries.size()) ThrowDamaged(table, "el índice tiene entradas fuera del árbol");
+  if (reached != entries.size()) ThrowDamaged(table, messages::kIndexEntriesOutsideTree);
   return entries;
 }
 

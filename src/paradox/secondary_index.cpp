@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "paradox/byte_order.h"
 #include "paradox/collation.h"
 #include "paradox/family_files.h"
 #include "paradox/index_order.h"
+#include "paradox/messages.h"
 
 namespace travesa::paradox {
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Numbered(const char* prefix, std::size_t n, int digits) {
   char text[16];
@@ -31,8 +31,7 @@ std::uint8_t OptionBits(const IndexDef& index) {
 }
 
 [[noreturn]] void IndexFileDamaged(const TableImage& image, const format::ParsedFile& file) {
-  throw DamagedFile("El índice \"" + file.table_name + "\" de la tabla " + Quoted(image.file_name) +
-                    " no corresponde a la tabla.");
+  throw DamagedFile(base::WithNames(messages::kSecondaryIndexMismatch, {file.table_name, image.file_name}));
 }
 
 // The rows in the index's order: the engine's own while the table is in a
@@ -105,19 +104,17 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
   for (const IndexDef& index : image.indexes) {
     if (index.primary) continue;
     if (!image.Keyed())
-      throw Error("La tabla " + Quoted(image.file_name) + " no tiene clave primaria y no admite el índice " +
-                  Quoted(index.name) + ".");
+      throw Error(base::WithNames(messages::kIndexNeedsPrimaryKey, {image.file_name, index.name}));
     if (index.fields.empty())
-      throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
-                  " no tiene columnas.");
+      throw Error(base::WithNames(messages::kSecondaryIndexWithoutColumns, {index.name, image.file_name}));
     SecondaryIndexLayout layout;
     layout.index = index;
     for (const std::string& name : index.fields) {
       auto it = std::find_if(image.fields.begin(), image.fields.end(),
                              [&](const FieldDef& f) { return base::EqualsIgnoringAsciiCase(f.name, name); });
       if (it == image.fields.end())
-        throw Error("El índice " + Quoted(index.name) + " de la tabla " + Quoted(image.file_name) +
-                    " nombra la columna inexistente " + Quoted(name) + ".");
+        throw Error(
+            base::WithNames(messages::kSecondaryIndexNamesNoColumn, {index.name, image.file_name, name}));
       layout.fields.push_back(static_cast<std::size_t>(it - image.fields.begin()));
     }
     const bool plain_single_field = layout.fields.size() == 1 &&

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/field_codec.h"
+#include "paradox/messages.h"
 #include "paradox/table_name.h"
 
 namespace travesa::paradox {
@@ -27,14 +29,15 @@ std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) 
   for (std::size_t i = 0; same_key && i < key.size(); ++i) {
     same_key = tree.fields[i].type == key[i].type && tree.fields[i].size == key[i].size;
   }
-  if (!same_key) throw DamagedFile("El índice primario \"" + px_name + "\" no corresponde a su tabla.");
+  if (!same_key) throw DamagedFile(base::WithName(messages::kPrimaryIndexMismatch, px_name));
   std::size_t covered = 0;
   for (const auto& e : format::ReadIndexEntries(tree, px_name)) {
     if (e.level == 1) covered += e.count;
   }
   if (covered != image.record_count) {
-    throw DamagedFile("El índice primario \"" + px_name + "\" cuenta " + std::to_string(covered) +
-                      " registros y la tabla tiene " + std::to_string(image.record_count) + ".");
+    throw DamagedFile(
+        base::WithNames(messages::kPrimaryIndexCountMismatch,
+                        {px_name, std::to_string(covered), std::to_string(image.record_count)}));
   }
   return tree.block_size;
 }
@@ -99,7 +102,7 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   TableImage image;
   image.file_name = file_name;
   if (file.type != format::FileType::kKeyedTable && file.type != format::FileType::kUnkeyedTable) {
-    throw DamagedFile("El archivo \"" + file_name + "\" no es una tabla.");
+    throw DamagedFile(base::WithName(messages::kNotATable, file_name));
   }
   image.stored_fields = file.fields;
   for (const auto& f : file.fields) image.fields.push_back(ToFieldDef(f, file_name));
@@ -121,7 +124,7 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   image.write_sequence = static_cast<std::uint8_t>(file.write_sequence % 255u + 1u);
   if (file.type == format::FileType::kKeyedTable) {
     if (file.key_field_count == 0 || file.key_field_count > file.fields.size()) {
-      throw DamagedFile("El archivo de la tabla \"" + file_name + "\" declara una clave imposible.");
+      throw DamagedFile(base::WithName(messages::kImpossibleKey, file_name));
     }
     image.key_field_count = file.key_field_count;
     IndexDef primary;

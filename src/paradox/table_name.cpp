@@ -1,7 +1,9 @@
 #include "paradox/table_name.h"
 
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "paradox/messages.h"
 #include "paradox/paradox.h"
 
 namespace travesa::paradox {
@@ -19,7 +21,7 @@ void CheckTableName(const std::string& name) {
   const std::string stem = TableStem(name);
   if (stem.empty() || stem == "." || stem == ".." || name.find_first_of("/\\:") != std::string::npos ||
       name.find('\0') != std::string::npos) {
-    throw Error("Nombre de tabla no válido: \"" + name + "\".");
+    throw Error(base::WithName(messages::kBadTableName, name));
   }
 }
 

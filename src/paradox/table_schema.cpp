@@ -1,6 +1,8 @@
 #include "paradox/table_schema.h"
 
 #include "base/ascii.h"
+#include "base/message_text.h"
+#include "paradox/messages.h"
 
 namespace travesa::paradox {
 
@@ -15,10 +17,10 @@ void CheckNewFields(const std::vector<FieldDef>& existing, const std::vector<Fie
   std::vector<FieldDef> all = existing;
   for (const auto& f : added) {
     if (f.name.empty() || f.name.size() > kMaxFieldNameLength || f.name.find('\0') != std::string::npos) {
-      throw Error("Nombre de columna no válido en la tabla \"" + table + "\": \"" + f.name + "\".");
+      throw Error(base::WithNames(messages::kBadColumnName, {table, f.name}));
     }
     if (FindField(all, f.name) >= 0) {
-      throw Error("La tabla \"" + table + "\" ya tiene una columna \"" + f.name + "\".");
+      throw Error(base::WithNames(messages::kRepeatedColumn, {table, f.name}));
     }
     all.push_back(f);
   }
@@ -26,23 +28,24 @@ void CheckNewFields(const std::vector<FieldDef>& existing, const std::vector<Fie
 
 void CheckIndex(const std::vector<FieldDef>& fields, const std::vector<IndexDef>& existing, const IndexDef& index,
                 const std::string& table) {
-  if (index.fields.empty()) throw Error("Un índice de la tabla \"" + table + "\" no tiene columnas.");
+  if (index.fields.empty()) throw Error(base::WithName(messages::kIndexWithoutColumns, table));
   for (std::size_t i = 0; i < index.fields.size(); ++i) {
     const int at = FindField(fields, index.fields[i]);
     if (at < 0) {
-      throw Error("El índice de la tabla \"" + table + "\" nombra una columna que no existe: \"" + index.fields[i] + "\".");
+      throw Error(base::WithNames(messages::kIndexNamesNoColumn, {table, index.fields[i]}));
     }
     if (index.primary && at != static_cast<int>(i)) {
-      throw Error("La clave primaria de la tabla \"" + table + "\" debe cubrir las primeras columnas en orden.");
+      throw Error(base::WithName(messages::kPrimaryKeyNotFirst, table));
     }
   }
   for (const auto& other : existing) {
-    if (index.primary && other.primary) throw Error("La tabla \"" + table + "\" ya tiene una clave primaria.");
+    if (index.primary && other.primary) throw Error(base::WithName(messages::kSecondPrimaryKey, table));
     if (!index.primary && !other.primary && base::EqualsIgnoringAsciiCase(other.name, index.name)) {
-      throw Error("La tabla \"" + table + "\" ya tiene un índice \"" + index.name + "\".");
+      throw Error(base::WithNames(messages::kRepeatedIndex, {table, index.name}));
     }
   }
-  if (!index.primary && index.name.empty()) throw Error("Un índice secundario de la tabla \"" + table + "\" no tiene nombre.");
+  if (!index.primary && index.name.empty())
+    throw Error(base::WithName(messages::kUnnamedSecondaryIndex, table));
 }
 
 }  // namespace travesa::paradox

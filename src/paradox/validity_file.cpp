@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/family_files.h"
+#include "paradox/messages.h"
 #include "paradox/table_schema.h"
 
 namespace travesa::paradox {
@@ -42,7 +44,7 @@ class Cursor {
  public:
   Cursor(std::string_view bytes, const std::string& table) : bytes_(bytes), table_(table) {}
   const std::uint8_t* Take(std::size_t offset, std::size_t length) const {
-    if (offset > bytes_.size() || length > bytes_.size() - offset) Fail("está incompleto");
+    if (offset > bytes_.size() || length > bytes_.size() - offset) Fail(messages::kValidityIncomplete);
     return reinterpret_cast<const std::uint8_t*>(bytes_.data()) + offset;
   }
   std::string_view View(std::size_t offset, std::size_t length) const {
@@ -50,7 +52,7 @@ class Cursor {
     return bytes_.substr(offset, length);
   }
   [[noreturn]] void Fail(const std::string& what) const {
-    throw DamagedFile("El archivo de validez de la tabla \"" + table_ + "\" " + what + ".");
+    throw DamagedFile(base::WithNames(messages::kDamagedValidityFile, {table_, what}));
   }
 
  private:
@@ -137,14 +139,14 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   const std::size_t checks = head[kCheckCountAt];
   const std::size_t footer = base::GetU32LE(head + kFooterAt);
 
-  if (footer < kEntriesOffset) in.Fail("tiene una descripción de campos incoherente");
+  if (footer < kEntriesOffset) in.Fail(messages::kValidityFieldsIncoherent);
   const std::uint8_t* q = in.Take(footer, kFooterFixedSize);
   const std::size_t nf = base::GetU16LE(q);
   file.key_field_count = base::GetU16LE(q + kFooterKeyFieldCountAt);
   const std::size_t name_length = TableNameLength(file.file_version);
   const std::size_t names_length = base::GetU16LE(q + kFooterNamesLengthAt);
   if (nf == 0 || nf > 255 || file.key_field_count > nf || names_length < name_length)
-    in.Fail("tiene una descripción de campos incoherente");
+    in.Fail(messages::kValidityFieldsIncoherent);
   const std::size_t numbers_at = footer + kFooterFixedSize;
   const std::uint8_t* types = in.Take(numbers_at + 2 * nf, 2 * nf);
   const std::string_view stored_name = in.View(numbers_at + 4 * nf, name_length);
@@ -152,7 +154,7 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   std::string_view names = in.View(numbers_at + 4 * nf + name_length, names_length - name_length);
   for (std::size_t f = 0; f < nf; ++f) {
     const std::size_t end = names.find('\0');
-    if (end == std::string_view::npos) in.Fail("tiene una descripción de campos incoherente");
+    if (end == std::string_view::npos) in.Fail(messages::kValidityFieldsIncoherent);
     file.fields.push_back(StoredField{std::string(names.substr(0, end)),
                                       static_cast<StoredType>(types[2 * f]), types[2 * f + 1]});
     names.remove_prefix(end + 1);
@@ -164,7 +166,7 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
     const std::size_t entry_at = at;
     const std::uint8_t* entry = in.Take(at, kEntrySize);
     const std::size_t field = entry[kEntryFieldAt];
-    if (field >= nf) in.Fail("nombra un campo que la tabla no tiene");
+    if (field >= nf) in.Fail(messages::kValidityNamesNoField);
     file.required[field] = entry[kEntryRequiredAt] != 0;
     at += kEntrySize;
     bool has_data = false;
@@ -182,15 +184,15 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
           break;
         case kPicture: {
           const std::size_t end = at < footer ? bytes.find('\0', at) : std::string_view::npos;
-          if (end == std::string_view::npos) in.Fail("está incompleto");
+          if (end == std::string_view::npos) in.Fail(messages::kValidityIncomplete);
           at = end + 1;
           break;
         }
         default:
-          in.Fail("contiene un control de un tipo desconocido");
+          in.Fail(messages::kValidityUnknownCheck);
       }
     }
-    if (at > footer) in.Fail("está incompleto");
+    if (at > footer) in.Fail(messages::kValidityIncomplete);
     if (has_data) file.checks.push_back(CheckEntry{field, std::string(bytes.substr(entry_at, at - entry_at))});
   }
   // A field's required flag is its last entry's; the kept entries say the same.
@@ -201,7 +203,7 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
   const std::size_t integrity_at = base::GetU32LE(head + kIntegrityAt);
   std::size_t data_end = footer;
   if (integrity_at != 0 || file.checks.empty()) data_end = integrity_at == 0 ? at : integrity_at;
-  if (data_end < at || data_end > footer) in.Fail("tiene una descripción de campos incoherente");
+  if (data_end < at || data_end > footer) in.Fail(messages::kValidityFieldsIncoherent);
   if (!file.checks.empty()) file.checks.back().bytes += std::string(bytes.substr(at, data_end - at));
   file.integrity = std::string(bytes.substr(data_end, footer - data_end));
   return file;
@@ -247,8 +249,7 @@ void ReadValidityFile(const std::filesystem::path& folder, TableImage& image) {
     }
     const format::ValidityFile file = format::DecodeValidityFile(bytes, image.file_name);
     if (file.fields.size() != image.fields.size())
-      throw DamagedFile("El archivo de validez de la tabla \"" + image.file_name +
-                        "\" no corresponde a sus campos.");
+      throw DamagedFile(base::WithName(messages::kValidityMismatch, image.file_name));
     for (std::size_t f = 0; f < image.fields.size(); ++f) image.fields[f].required = file.required[f];
     for (const auto& check : file.checks) image.kept.checks.push_back({image.fields[check.field].name, check.bytes});
     image.kept.validity_integrity = file.integrity;

@@ -11,9 +11,14 @@ namespace travesa::platform {
 // The one application-defined window message; its wParam carries a code.
 inline constexpr std::uint32_t WM_IMPORTER = 4037;
 
-// Codes carried in wParam.
+// Codes carried in wParam: every code the program posts or takes.
 inline constexpr std::int32_t kImporterHostNotified = 4;  // to the host: the block is filled
 inline constexpr std::int32_t kImporterBringToFront = 5;  // from a second copy
+// To the main window, from a job, as the database it shows changes.
+inline constexpr std::int32_t kImporterOpened = 1;         // a database's tables are open
+inline constexpr std::int32_t kImporterOpenedRefresh = 8;  // right after kImporterOpened, with lParam -1
+inline constexpr std::int32_t kImporterClosing = 15;       // the database shown goes away
+inline constexpr std::int32_t kImporterSaving = 22;        // its tables are being written
 
 // The main window's class name, by which a second copy and the host find it.
 inline constexpr char kMainWindowClassName[] = "Travesa para Quorel";

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/cp1252.h"
+#include "base/message_text.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -10,29 +12,30 @@ namespace {
 const char* Describe(ImportIssue issue) {
   switch (issue) {
     case ImportIssue::MixIngredientUnknown:
-      return "valor de mezcla de un insumo inexistente";
+      return messages::kMixIngredientUnknown;
     case ImportIssue::NutrientRestrictionUnknown:
-      return "restricción de un nutriente inexistente";
+      return messages::kNutrientRestrictionUnknown;
     case ImportIssue::IngredientReferenceUnknown:
-      return "referencia a un insumo inexistente";
+      return messages::kIngredientReferenceUnknown;
     case ImportIssue::NutrientReferenceUnknown:
-      return "referencia a un nutriente inexistente";
+      return messages::kNutrientReferenceUnknown;
     case ImportIssue::DuplicateKey:
-      return "fila repetida (la clave ya existía)";
+      return messages::kDuplicateKey;
     case ImportIssue::IngredientRestrictionUnknown:
-      return "restricción de un insumo inexistente, escrita con código 0";
+      return messages::kIngredientRestrictionUnknown;
     case ImportIssue::ValueNutrientUnknown:
-      return "valor de un nutriente inexistente, escrito con código 0";
+      return messages::kValueNutrientUnknown;
   }
   return "";
 }
 
 std::string DescribeItem(const ImportReportItem& item) {
-  std::string line = "  " + item.table + ": ";
-  if (!item.category.empty()) line += "categoría \"" + base::Cp1252ToUtf8(item.category) + "\", ";
-  if (!item.owner.empty()) line += "\"" + base::Cp1252ToUtf8(item.owner) + "\", ";
-  line += "código " + std::to_string(item.source_code) + ": " + Describe(item.issue);
-  return line;
+  std::string line = base::WithName(messages::kItemTable, item.table);
+  if (!item.category.empty())
+    line += base::WithName(messages::kItemCategory, base::Cp1252ToUtf8(item.category));
+  if (!item.owner.empty()) line += base::WithName(messages::kItemOwner, base::Cp1252ToUtf8(item.owner));
+  return line +
+         base::WithNames(messages::kItemCode, {std::to_string(item.source_code), Describe(item.issue)});
 }
 
 // True for the issues whose item is not in the new database at all.
@@ -55,20 +58,20 @@ std::size_t ImportReport::LeftOutCount() const {
 }
 
 std::vector<std::string> DescribeImportReport(const ImportReport& report) {
-  std::vector<std::string> lines{"Filas escritas:"};
+  std::vector<std::string> lines{messages::kRowsWrittenHeading};
   for (const TableRowCount& count : report.rows_written) {
-    lines.push_back("  " + count.table + ": " + std::to_string(count.rows));
+    lines.push_back(base::WithNames(messages::kRowsWrittenLine, {count.table, std::to_string(count.rows)}));
   }
   const std::size_t left_out = report.LeftOutCount();
   const std::size_t unmatched = report.items.size() - left_out;
   if (left_out > 0) {
-    lines.push_back("No importados (" + std::to_string(left_out) + "):");
+    lines.push_back(base::WithName(messages::kLeftOutHeading, std::to_string(left_out)));
     for (const ImportReportItem& item : report.items) {
       if (IsLeftOut(item.issue)) lines.push_back(DescribeItem(item));
     }
   }
   if (unmatched > 0) {
-    lines.push_back("Importados sin correspondencia (" + std::to_string(unmatched) + "):");
+    lines.push_back(base::WithName(messages::kUnmatchedHeading, std::to_string(unmatched)));
     for (const ImportReportItem& item : report.items) {
       if (!IsLeftOut(item.issue)) lines.push_back(DescribeItem(item));
     }

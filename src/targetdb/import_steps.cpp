@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/message_text.h"
 #include "targetdb/import_error.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -27,7 +29,7 @@ std::int64_t CodeOf(const Row& stored) { return std::get<std::int64_t>(stored.at
 // empty would make them point at the wrong rows: refuse rather than corrupt.
 void CheckCodeIsPosition(const TableWriter& writer, const Row& stored, std::int64_t position) {
   if (CodeOf(stored) != position) {
-    throw ImportError(writer.TableName() + ": la tabla de destino no estaba vacía");
+    throw ImportError(base::WithName(messages::kTargetNotEmpty, writer.TableName()));
   }
 }
 
@@ -58,9 +60,9 @@ std::int64_t ImportSteps::AppendList(TableWriter& lr, const CategoryNutrients& n
 }
 
 const legacy::CategoriaItem& ImportSteps::DefaultCategory() const {
-  if (model_.Categorias.empty()) throw ImportError("El archivo no contiene categorías");
+  if (model_.Categorias.empty()) throw ImportError(messages::kNoCategories);
   const legacy::CategoriaItem* defaults = legacy::FindDefaultCategoria(model_);
-  if (defaults == nullptr) throw ImportError("La categoría por defecto no existe en el archivo");
+  if (defaults == nullptr) throw ImportError(messages::kNoDefaultCategory);
   return *defaults;
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/text_cut.h"
 #include "targetdb/import_steps.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 
@@ -48,8 +50,8 @@ void CheckRoom(paradox::Database& tables, const std::vector<TableRowCount>& rows
     const std::size_t capacity = paradox::RecordCapacity(table);
     const std::size_t room = capacity > table.RecordCount() ? capacity - table.RecordCount() : 0;
     if (rows > room)
-      throw paradox::TableFull("La tabla \"" + table.Name() + "\" está llena: harían falta " +
-                               std::to_string(rows) + " filas y caben " + std::to_string(room) + ".");
+      throw paradox::TableFull(base::WithNames(messages::kNoRoomForImport,
+                                               {table.Name(), std::to_string(rows), std::to_string(room)}));
   }
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/paradox.h"
 #include "targetdb/errors.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 namespace fs = std::filesystem;
@@ -31,9 +33,7 @@ std::vector<std::string> TableFileNames(const fs::path& folder) {
 std::string DamagedMessage(const std::string& table, const std::exception& error) {
   const std::string said = error.what();
   if (said.find(table) != std::string::npos) return said;
-  std::string message = kDamagedTable;
-  message.replace(message.find("%s"), 2, table);
-  return message + said;
+  return base::WithNames(messages::kDamagedTable, {table, said});
 }
 
 }  // namespace

@@ -13,7 +13,4 @@ namespace travesa::targetdb {
 // message does not name it).
 void ReadEveryTable(paradox::Database& tables);
 
-// "%s" is the table's file name; the engine's message follows.
-inline constexpr char kDamagedTable[] = "La tabla %s está dañada: ";
-
 }  // namespace travesa::targetdb

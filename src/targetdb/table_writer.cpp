@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <variant>
 
+#include "base/message_text.h"
 #include "targetdb/errors.h"
+#include "targetdb/messages.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -24,7 +26,7 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
     : table_(&db.OpenTable(table)), report_(&report) {
   for (const std::string& column : columns) {
     const int position = table_->FieldIndex(column);
-    if (position < 0) throw Error(table_->Name() + ": falta la columna " + column);
+    if (position < 0) throw Error(base::WithNames(messages::kMissingColumn, {table_->Name(), column}));
     positions_.push_back(static_cast<std::size_t>(position));
   }
   counter_ = CounterFor(report, table_->Name());

@@ -5,11 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"
 #include "targetdb/errors.h"
+#include "targetdb/messages.h"
 #include "targetdb/schema.h"
 
 namespace travesa::targetdb {
@@ -98,7 +100,7 @@ bool AllApplied(paradox::Database& tables, const std::vector<SchemaChange>& chan
 void NumberNutrients(paradox::Database& tables) {
   paradox::Table& nutrients = tables.OpenTable("NUT.db");
   const int orden = nutrients.FieldIndex("Orden");
-  if (orden < 0) throw Error(nutrients.Name() + ": falta la columna Orden");
+  if (orden < 0) throw Error(base::WithNames(messages::kMissingColumn, {nutrients.Name(), "Orden"}));
   // Records come in key order, that is by Codigo.
   for (std::size_t i = 0; i < nutrients.RecordCount(); ++i) {
     paradox::Row row = nutrients.Record(i);

@@ -10,6 +10,7 @@
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
 #include "workspace/ini_profile.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace {
@@ -67,7 +68,7 @@ targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder, c
   const std::filesystem::path path = DescriptorPath(folder);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxDescriptorBytes) throw Error(kDescriptorTooLarge);
+  if (!error && size > kMaxDescriptorBytes) throw Error(messages::kDescriptorTooLarge);
   const IniProfile ini(path);
   targetdb::DbDescriptor info;
   info.Nombre = Cut(ini.ReadString(kUser, "Nombre", ""));

@@ -9,11 +9,25 @@
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 
+namespace {
+
+class NoReporter final : public DatabaseReporter {
+ public:
+  void Opened() override {}
+  void Closing() override {}
+  void Saving() override {}
+};
+
+NoReporter no_reporter;
+
+}  // namespace
+
 JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, platform::UserLocale locale,
                        WorkspaceNotices notices)
     : settings_(std::move(settings)),
       locale_(std::move(locale)),
       notices_(std::move(notices)),
+      reporter_(notices_.reporter != nullptr ? notices_.reporter : &no_reporter),
       folders_(program_folder, notices_.let_window_repaint) {}
 
 void JobContext::BackupDatabaseFile(const fs::path& db_file) const {
@@ -25,11 +39,6 @@ void JobContext::BackupDatabaseFile(const fs::path& db_file) const {
   LetWindowRepaint();
   if (fs::exists(backup, error)) fs::remove(backup, error);
   fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing
-}
-
-void JobContext::Post(int code, std::intptr_t lparam) const {
-  if (notices_.main_window != nullptr)
-    notices_.main_window->Post(platform::WM_IMPORTER, static_cast<std::uintptr_t>(code), lparam);
 }
 
 void JobContext::LetWindowRepaint() const {

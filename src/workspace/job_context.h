@@ -3,7 +3,6 @@
 // user's conventions, what the program around is told, and the working
 // folders; with the steps of writing a database file both take.
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -29,8 +28,8 @@ class JobContext {
   // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
   // when there is none or it does not take it, away).
   void BackupDatabaseFile(const std::filesystem::path& db_file) const;
-  // A WM_IMPORTER message to the main window, if there is one.
-  void Post(int code, std::intptr_t lparam) const;
+  // Where the database's events go; one that hears nothing when none was lent.
+  DatabaseReporter& Reporter() const { return *reporter_; }
   void LetWindowRepaint() const;
 
   // Runs fill_folder, then under the hourglass packs folder into a pending
@@ -59,6 +58,7 @@ class JobContext {
   OwnerSettings settings_;
   platform::UserLocale locale_;
   WorkspaceNotices notices_;
+  DatabaseReporter* reporter_;
   WorkFolders folders_;
   mutable int busy_depth_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ void JobFileLocks::Take(const fs::path& db_file) {
     // Anything else at the lock file's name (a link, a folder) is no lock of ours.
     if (attempt.error) break;
   }
-  throw Error(kFileInUse);
+  throw Error(messages::kFileInUse);
 }
 
 }  // namespace travesa::workspace

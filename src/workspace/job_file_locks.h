@@ -21,7 +21,7 @@ class JobFileLocks {
   JobFileLocks& operator=(const JobFileLocks&) = delete;
 
   // Locks db_file unless this object holds it already. Throws Error
-  // (kFileInUse) when another job holds it, or when something other than a
+  // (messages::kFileInUse) when another job holds it, or when something other than a
   // lock file has its lock file's name. A folder that takes no lock file
   // (read-only, missing) takes no output either: its file is left unlocked.
   void Take(const std::filesystem::path& db_file);

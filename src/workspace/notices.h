@@ -6,16 +6,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/window_messages.h"
+#include "workspace/database_reporter.h"
 #include "workspace/packing.h"
 
 namespace travesa::workspace {
-
-// WM_IMPORTER codes the workspace posts to the main window.
-inline constexpr int kMsgSaving = 22;
-inline constexpr int kMsgOpened = 1;
-inline constexpr int kMsgOpenedRefresh = 8;  // posted with lParam -1
-inline constexpr int kMsgClosing = 15;
 
 // Moves a file to the desktop's trash; false when the trash did not take it.
 using MoveToTrash = std::function<bool(const std::filesystem::path&)>;
@@ -26,7 +20,8 @@ struct WorkspaceNotices {
   std::function<void()> let_window_repaint;
   // True while a database file is written.
   std::function<void(bool busy)> show_busy;
-  platform::MainWindowMessages* main_window = nullptr;
+  // Hears the open database's events; without one they go unheard.
+  DatabaseReporter* reporter = nullptr;
   // Without one, an old backup is deleted instead.
   MoveToTrash move_to_trash;
 };

@@ -14,8 +14,7 @@ OpenDatabase::OpenDatabase(JobContext& context, fs::path db_file, fs::path work_
       descriptor_(std::move(descriptor)) {
   try {
     tables_.Open(work_folder_, context_.Settings().read_only);
-    context_.Post(kMsgOpened, 0);
-    context_.Post(kMsgOpenedRefresh, -1);
+    context_.Reporter().Opened();
   } catch (...) {
     CloseIgnoringErrors();
     throw;
@@ -53,7 +52,7 @@ void OpenDatabase::SaveAs(const fs::path& db_file) {
 
 void OpenDatabase::Close() {
   if (!open_) return;
-  context_.Post(kMsgClosing, 0);
+  context_.Reporter().Closing();
   tables_.Close();
   context_.LetWindowRepaint();
   modified_ = false;
@@ -62,7 +61,7 @@ void OpenDatabase::Close() {
 }
 
 void OpenDatabase::FlushTables() {
-  context_.Post(kMsgSaving, 0);
+  context_.Reporter().Saving();
   context_.LetWindowRepaint();
   tables_.StartTransaction();
   try {

@@ -4,24 +4,27 @@
 #include <string>
 #include <system_error>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
 namespace {
 
-using archive::messages::WithName;
+using base::WithName;
+using base::WithNames;
 
 // The archive reader's refusal of an existing file, said of the file.
 [[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
   std::error_code status;
   const std::string name = base::PathUtf8(db_file);
   if (fs::is_regular_file(db_file, status) && fs::file_size(db_file, status) == 0)
-    throw Error(WithName(kEmptyFile, name));
+    throw Error(WithName(messages::kEmptyFile, name));
   if (dynamic_cast<const archive::Damaged*>(&error) != nullptr)
-    throw Error(WithName(kDamagedFile, name) + error.what());
-  throw Error(WithName(kNotADatabaseFile, name));
+    throw Error(WithNames(messages::kDamagedFile, {name, error.what()}));
+  throw Error(WithName(messages::kNotADatabaseFile, name));
 }
 
 }  // namespace
@@ -29,7 +32,7 @@ using archive::messages::WithName;
 void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
                         const archive::RunCallbacks& callbacks) {
   std::error_code status;
-  if (!fs::exists(db_file, status)) throw Error(kNoSuchFile + base::PathUtf8(db_file));
+  if (!fs::exists(db_file, status)) throw Error(WithName(messages::kNoSuchFile, base::PathUtf8(db_file)));
   std::unique_ptr<archive::DatabaseFile> file;
   try {
     file = std::make_unique<archive::DatabaseFile>(db_file, callbacks);
@@ -38,7 +41,7 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
   } catch (const archive::Error& error) {
     ThrowUnreadable(db_file, error);
   }
-  if (file->IsEmpty()) throw Error(WithName(kHoldsNoFile, base::PathUtf8(db_file)));
+  if (file->IsEmpty()) throw Error(WithName(messages::kHoldsNoFile, base::PathUtf8(db_file)));
   try {
     file->UnpackInto(folder);
   } catch (const archive::Aborted&) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
 #include "workspace/packing.h"
@@ -43,8 +44,7 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
     cleanup_ = std::make_unique<base::CleanedOnInterrupt>(path_, base::CleanedOnInterrupt::Kind::kFile);
     return;
   }
-  throw DatabaseFileNotWritten(
-      archive::messages::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)));
+  throw DatabaseFileNotWritten(base::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)));
 }
 
 PendingOutput::~PendingOutput() {
@@ -61,8 +61,7 @@ void PendingOutput::Verify(const fs::path& folder) const {
   try {
     archive::DatabaseFile written(path_, {});
     if (written.Verify().size() != PackableFileCount(folder))
-      throw archive::Damaged(
-          archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
+      throw archive::Damaged(base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   } catch (const archive::Error& error) {
     throw DatabaseFileNotWritten(error.what());
   }
@@ -75,12 +74,12 @@ void PendingOutput::PutInPlace(const std::function<void()>& make_backup) {
   // A file the backup could not move away is not replaced without its backup.
   if (fs::exists(fs::symlink_status(db_file_, error)))
     throw DatabaseFileNotWritten(
-        archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
+        base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   // Moved durably: the name is on the disk, with the backup's, before the job says it is done.
   error = base::MoveFileOver(path_, db_file_);
   if (error)
     throw DatabaseFileNotWritten(
-        archive::messages::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
+        base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   in_place_ = true;
 }
 

@@ -5,10 +5,11 @@
 #include <system_error>
 #include <vector>
 
-#include "archive/messages.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "platform/private_folder.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -40,8 +41,8 @@ fs::path LockFileOf(const fs::path& folder) {
 [[noreturn]] void CannotMake(const fs::path& db_file, const fs::path& folder, const std::error_code& error) {
   if (error == std::errc::filename_too_long ||
       base::PathUtf8(LockFileOf(folder).filename()).size() > kMaxNameLength)
-    throw Error(archive::messages::WithName(kNameTooLong, base::PathUtf8(db_file)));
-  throw Error(archive::messages::WithName(kNoWorkFolder, base::PathUtf8(folder)) + error.message());
+    throw Error(base::WithName(messages::kNameTooLong, base::PathUtf8(db_file)));
+  throw Error(base::WithNames(messages::kNoWorkFolder, {base::PathUtf8(folder), error.message()}));
 }
 
 bool IsRealFolder(const fs::path& path) {

@@ -38,7 +38,7 @@ std::unique_ptr<OpenDatabase> Workspace::CreateDatabase(const fs::path& db_file)
     base::StopHereForTests("building-tables");
     WriteNewDescriptor(folder, db_file, context_.Settings(), context_.Locale());
     const targetdb::DbDescriptor info = ReadDescriptorFile(folder, context_.Locale());
-    context_.Post(kMsgClosing, 0);
+    context_.Reporter().Closing();
     return std::make_unique<OpenDatabase>(context_, db_file, folder, info);
   } catch (const std::exception& error) {
     Folders().Remove(folder);
@@ -87,14 +87,14 @@ std::unique_ptr<OpenDatabase> Workspace::OpenAsStored(const fs::path& db_file, V
     throw;
   }
   // The window hears of the change: the database it showed closes, this one opens.
-  context_.Post(kMsgClosing, 0);
+  context_.Reporter().Closing();
   return std::make_unique<OpenDatabase>(context_, db_file, folder, info);
 }
 
 void Workspace::CheckDescriptor(const targetdb::DbDescriptor& info, VersionTest version_test) const {
   if (version_test == VersionTest::kOn && !targetdb::IsKnownLayout(info.Ver))
-    throw Error(kVersionNotRecognised);
-  if (AccessRefused(info, context_.Settings())) throw Error(kNotAuthorised);
+    throw Error(messages::kVersionNotRecognised);
+  if (AccessRefused(info, context_.Settings())) throw Error(messages::kNotAuthorised);
 }
 
 }  // namespace travesa::workspace

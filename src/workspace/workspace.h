@@ -12,10 +12,12 @@
 //   - the locks a job holds on its database files (job_file_locks.h), and
 //     working folders taken exclusively, closed to others and cleared away
 //     once their job is gone (work_folder_claim.h);
-//   - typed errors in the system's words (errors.h), never shown here: the
-//     job driver decides what the user sees;
+//   - typed errors in the system's words (errors.h) with their texts
+//     (messages.h), never shown here: the job driver decides what the user
+//     sees;
 //   - the handlers the caller gives for progress, failed files, the
-//     window and the trash (notices.h), kept with the owner's settings, the
+//     window, the trash (notices.h) and the database's events
+//     (database_reporter.h), kept with the owner's settings, the
 //     user's conventions and the working folders in the context the
 //     workspace shares with its open databases (job_context.h).
 // Everything runs on the user-interface thread.
@@ -30,6 +32,7 @@
 #include "workspace/errors.h"
 #include "workspace/job_context.h"
 #include "workspace/job_file_locks.h"
+#include "workspace/messages.h"
 #include "workspace/notices.h"
 #include "workspace/open_database.h"
 #include "workspace/owner_settings.h"

@@ -12,7 +12,7 @@
 
 #include "app/database_view.h"
 #include "app/job_driver.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "paradox/field_codec.h"
 #include "paradox/paradox.h"
 #include "paradox/validity_file.h"

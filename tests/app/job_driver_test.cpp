@@ -11,7 +11,7 @@
 
 #include "app/database_view.h"
 #include "app/db_file_names.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "paradox/paradox.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"

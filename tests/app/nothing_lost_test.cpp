@@ -17,7 +17,7 @@
 
 #include "app/job_driver.h"
 #include "app/job_outputs.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "base/stop_for_tests.h"
 #include "paradox/paradox.h"
 #include "sample_sources.h"

@@ -1,16 +1,18 @@
 #pragma once
 // A workspace whose program folder, documents, trash and temporary files
-// all lie in one scratch folder, reporting to a recording window and
-// counting the failed files and the changes of the cursor.
+// all lie in one scratch folder, reporting to a recording window (through
+// the posts the job driver makes of its events) and counting the failed
+// files and the changes of the cursor.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/main_window_posts.h"
+#include "recording_main_window.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
-#include "recording_main_window.h"
 #include "workspace/workspace.h"
 
 namespace travesa::test {
@@ -45,7 +47,7 @@ class WorkspaceTest : public ::testing::Test {
       busy_ = busy;
       ++busy_changes_;
     };
-    notices.main_window = &window_;
+    notices.reporter = &window_posts_;
     notices.move_to_trash = [this](const std::filesystem::path& file) {
       std::filesystem::create_directories(Trashed(""));
       std::filesystem::rename(file, Trashed(file.filename().string()));
@@ -59,6 +61,7 @@ class WorkspaceTest : public ::testing::Test {
   ScopedEnv data_home_;
   ScopedEnv tmp_;
   RecordingMainWindow window_;
+  app::MainWindowPosts window_posts_{window_};
   int failed_files_ = 0;
   bool busy_ = false;
   int busy_changes_ = 0;

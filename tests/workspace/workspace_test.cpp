@@ -59,16 +59,16 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_TRUE(database->Tables().Connected());
   EXPECT_TRUE(database->Tables().TableExists("Nut.DB"));
-  EXPECT_EQ(window_.posted, (std::vector<PostedMessage>{{4037, Code(kMsgClosing), 0},
-                                                        {4037, Code(kMsgOpened), 0},
-                                                        {4037, Code(kMsgOpenedRefresh), -1}}));
+  EXPECT_EQ(window_.posted, (std::vector<PostedMessage>{{4037, Code(platform::kImporterClosing), 0},
+                                                        {4037, Code(platform::kImporterOpened), 0},
+                                                        {4037, Code(platform::kImporterOpenedRefresh), -1}}));
 
   database->Close();
   EXPECT_FALSE(database->Tables().Connected());
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
   EXPECT_TRUE(ws_.Folders().LastRemoveOk());
   EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));  // the closed database keeps its names
-  EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(kMsgClosing), 0}));
+  EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(platform::kImporterClosing), 0}));
 }
 
 TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndNoFolder) {
@@ -153,7 +153,7 @@ TEST_F(Workspace, ADescriptorOverOneMegabyteIsRefused) {
   const fs::path file = Doc("Granja.qrw");
   MakeDatabaseFile(file,
                    "[Def]\r\nVer=1030.04\r\n[User]\r\nNombre=" + std::string(1024 * 1024, 'x') + "\r\n");
-  EXPECT_EQ(OpenError(file), kDescriptorTooLarge);
+  EXPECT_EQ(OpenError(file), messages::kDescriptorTooLarge);
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));
 }
 
@@ -192,8 +192,9 @@ TEST_F(Workspace, UpdatingAFileIntoItsOwnNameBacksUpTheFileAsItWas) {
   EXPECT_TRUE(test::SameBytes(ReadFile(Trashed("Granja.bkp")), "copia vieja"));
   database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->Descriptor().Ver, targetdb::kVerCurrent);
-  EXPECT_EQ(
-      std::count(window_.posted.begin(), window_.posted.end(), PostedMessage{4037, Code(kMsgSaving), 0}), 1);
+  EXPECT_EQ(std::count(window_.posted.begin(), window_.posted.end(),
+                       PostedMessage{4037, Code(platform::kImporterSaving), 0}),
+            1);
 }
 
 // The command line and the tests may lend no trash: the older backup then
@@ -312,16 +313,19 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"v1030_02WithComma", "[Def]\r\nVer=1030,02\r\n", VersionTest::kOn, ""},
         VersionCase{"v1030_03", "[Def]\r\nVer=1030.03\r\n", VersionTest::kOn, ""},
         VersionCase{"v1030_04", "[Def]\r\nVer=1030.04\r\n", VersionTest::kOn, ""},
-        VersionCase{"v1030_05", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOn, kVersionNotRecognised},
-        VersionCase{"v1030_045", "[Def]\r\nVer=1030.045\r\n", VersionTest::kOn, kVersionNotRecognised},
-        VersionCase{"NoVersion", "[User]\r\nNombre=sin version\r\n", VersionTest::kOn, kVersionNotRecognised},
+        VersionCase{"v1030_05", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
+        VersionCase{"v1030_045", "[Def]\r\nVer=1030.045\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
+        VersionCase{"NoVersion", "[User]\r\nNombre=sin version\r\n", VersionTest::kOn,
+                    messages::kVersionNotRecognised},
         VersionCase{"v1030_05WithoutVersionTest", "[Def]\r\nVer=1030.05\r\n", VersionTest::kOff, ""},
         VersionCase{"RestrictedToThisOwner", "[Sec]\r\nAcceso=1\r\nPassword=0\r\n[Def]\r\nVer=1030.04\r\n",
                     VersionTest::kOn, ""},
         VersionCase{"RestrictedToAnotherOwner", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n[Def]\r\nVer=1030.04\r\n",
-                    VersionTest::kOn, kNotAuthorised},
+                    VersionTest::kOn, messages::kNotAuthorised},
         VersionCase{"RestrictedWithoutVersionTest", "[Sec]\r\nAcceso=1\r\nPassword=9\r\n", VersionTest::kOff,
-                    kNotAuthorised}),
+                    messages::kNotAuthorised}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 // An older layout gets its upgrade steps on open; a step that fails for
@@ -363,7 +367,7 @@ TEST_F(Workspace, AFailedOpenLeavesTheOpenDatabaseAlone) {
   test::WriteNewDatabaseFile(ws_, good);
   MakeDatabaseFile(refused, "[Def]\r\nVer=9\r\n");
   const auto database = ws_.Open(good, VersionTest::kOn);
-  EXPECT_EQ(OpenError(refused), kVersionNotRecognised);
+  EXPECT_EQ(OpenError(refused), messages::kVersionNotRecognised);
   EXPECT_TRUE(database->Tables().Connected());
   EXPECT_EQ(database->File(), good);
   EXPECT_TRUE(fs::exists(Plode("Granja.000") / "DB.def"));

@@ -11,6 +11,7 @@
 #include "app/failed_file_question.h"
 #include "archive/archive.h"
 #include "base/cp1252.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
@@ -82,7 +83,7 @@ int Pack(const ArchiveCommandOptions& options) {
 // so instead of passing for sound.
 void RequireFiles(const DatabaseFile& database, const fs::path& file) {
   if (database.IsEmpty())
-    throw std::runtime_error(travesa::archive::messages::WithName(travesa::archive::messages::kHoldsNoFile, Text(file)));
+    throw std::runtime_error(travesa::base::WithName(travesa::archive::messages::kHoldsNoFile, Text(file)));
 }
 
 int Unpack(const ArchiveCommandOptions& options) {

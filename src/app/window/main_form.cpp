@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/db_file_names.h"
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "app/window/window_texts.h"
 
 namespace travesa::app {

@@ -1,5 +1,3 @@
-#include "platform/child_process.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -7,8 +5,11 @@
 #include <cstring>
 #include <optional>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "platform/child_process.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 extern char** environ;
 
@@ -32,7 +33,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
   const int rc = posix_spawn(&state_->pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) throw Error("No se puede iniciar " + base::PathUtf8(program) + ": " + std::strerror(rc));
+  if (rc != 0) throw Error(base::WithNames(messages::kCannotStart, {base::PathUtf8(program), std::strerror(rc)}));
 }
 
 ChildProcess::~ChildProcess() = default;
@@ -52,7 +53,7 @@ int ChildProcess::Wait() {
     if (ended == state_->pid) {
       state_->exit_code = ExitCode(status);
     } else if (errno != EINTR) {
-      throw Error(std::string("waitpid: ") + std::strerror(errno));
+      throw Error(base::WithName(messages::kWaitFailed, std::strerror(errno)));
     }
   }
   return *state_->exit_code;

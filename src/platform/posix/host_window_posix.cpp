@@ -1,12 +1,13 @@
-#include "platform/host_window.h"
-
 #include <unistd.h>
 
 #include <string>
 
+#include "base/message_text.h"
 #include "platform/errors.h"
+#include "platform/host_window.h"
 #include "platform/local_message.h"
 #include "platform/message_listener.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 
@@ -19,7 +20,7 @@ HostWindow::HostWindow() : state_(std::make_unique<State>()) {
   state_->number = static_cast<std::uint32_t>(getpid());
   state_->listener = MessageListener::Listen(HostWindowSocket(state_->number));
   if (!state_->listener)
-    throw Error("Ya hay una ventana anfitriona con el número " + std::to_string(state_->number));
+    throw Error(base::WithName(messages::kHostWindowTaken, std::to_string(state_->number)));
 }
 
 HostWindow::~HostWindow() = default;

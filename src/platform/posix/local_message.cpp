@@ -10,9 +10,11 @@
 #include <cstring>
 
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/local_socket_address.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 namespace {
@@ -41,16 +43,15 @@ WindowMessage DecodeWindowMessage(const std::array<unsigned char, kWindowMessage
 
 std::filesystem::path SessionSocketFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    if (!IsPrivateFolder(runtime))
-      throw Error(std::string("La carpeta de sesión no es privada: ") + runtime);
+    if (!IsPrivateFolder(runtime)) throw Error(base::WithName(messages::kSessionFolderNotPrivate, runtime));
     return runtime;
   }
   const std::filesystem::path folder = "/tmp/travesa-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Error("No se puede crear la carpeta de sesión " + base::PathUtf8(folder) + ": " +
-                             std::strerror(errno));
+    throw Error(
+        base::WithNames(messages::kCannotCreateSessionFolder, {base::PathUtf8(folder), std::strerror(errno)}));
   if (!IsPrivateFolder(folder))
-    throw Error("La carpeta de sesión no es privada: " + base::PathUtf8(folder));
+    throw Error(base::WithName(messages::kSessionFolderNotPrivate, base::PathUtf8(folder)));
   return folder;
 }
 

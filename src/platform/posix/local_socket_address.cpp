@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "base/message_text.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 
@@ -13,8 +15,7 @@ sockaddr_un LocalSocketAddress(const std::filesystem::path& socket) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string& path = socket.native();
-  if (path.size() >= sizeof address.sun_path)
-    throw Error("Nombre de socket demasiado largo: " + path);
+  if (path.size() >= sizeof address.sun_path) throw Error(base::WithName(messages::kSocketNameTooLong, path));
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return address;
 }

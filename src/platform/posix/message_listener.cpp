@@ -8,15 +8,17 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "platform/errors.h"
 #include "platform/local_socket_address.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 namespace {
 
-[[noreturn]] void RaiseSocketError(const std::string& what, const std::filesystem::path& socket) {
-  throw Error(what + " " + base::PathUtf8(socket) + ": " + std::strerror(errno));
+[[noreturn]] void RaiseSocketError(const char* text, const std::filesystem::path& socket) {
+  throw Error(base::WithNames(text, {base::PathUtf8(socket), std::strerror(errno)}));
 }
 
 bool Bind(int fd, const sockaddr_un& address) {
@@ -34,7 +36,7 @@ bool PeerIsThisUser(int fd) {
 std::unique_ptr<MessageListener> MessageListener::Listen(const std::filesystem::path& socket) {
   const sockaddr_un address = LocalSocketAddress(socket);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) RaiseSocketError("No se puede crear el socket", socket);
+  if (fd < 0) RaiseSocketError(messages::kCannotCreateSocket, socket);
   if (!Bind(fd, address)) {
     const int bind_error = errno;
     if (bind_error == EADDRINUSE) {
@@ -48,13 +50,13 @@ std::unique_ptr<MessageListener> MessageListener::Listen(const std::filesystem::
     }
     if (bind_error != EADDRINUSE || !Bind(fd, address)) {
       close(fd);
-      RaiseSocketError("No se puede escuchar en", socket);
+      RaiseSocketError(messages::kCannotListen, socket);
     }
   }
   if (listen(fd, 16) != 0) {
     close(fd);
     unlink(socket.c_str());
-    RaiseSocketError("No se puede escuchar en", socket);
+    RaiseSocketError(messages::kCannotListen, socket);
   }
   return std::unique_ptr<MessageListener>(new MessageListener(fd, socket));
 }
@@ -131,7 +133,7 @@ std::optional<WindowMessage> WaitForMessage(MessageListener& listener, int timeo
     const int ready = poll(watched.data(), watched.size(), wait_ms);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      throw Error(std::string("poll: ") + std::strerror(errno));
+      throw Error(base::WithName(messages::kPollFailed, std::strerror(errno)));
     }
     if (ready == 0) return std::nullopt;
     for (std::size_t i = 1; i < watched.size(); ++i) {

@@ -1,10 +1,11 @@
-#include "platform/child_process.h"
-
 #include <windows.h>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "base/win32_calls.h"
+#include "platform/child_process.h"
 #include "platform/errors.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 namespace {
@@ -42,7 +43,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
   startup.cb = sizeof startup;
   if (!CreateProcessW(program_name.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &state_->process)) {
-    throw Error("No se puede iniciar " + base::PathUtf8(program) + ": " + base::LastWin32Error().message());
+    throw Error(
+        base::WithNames(messages::kCannotStart, {base::PathUtf8(program), base::LastWin32Error().message()}));
   }
   CloseHandle(state_->process.hThread);
 }

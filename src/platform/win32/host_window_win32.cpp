@@ -1,11 +1,12 @@
-#include "platform/host_window.h"
-
 #include <windows.h>
 
 #include <chrono>
 #include <string>
 
+#include "base/message_text.h"
 #include "platform/errors.h"
+#include "platform/host_window.h"
+#include "platform/messages.h"
 
 namespace travesa::platform {
 namespace {
@@ -21,7 +22,7 @@ void RegisterHostWindowClass() {
     window_class.lpszClassName = kClassName;
     return RegisterClassW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }();
-  if (!registered) throw Error("No se puede registrar la clase de la ventana anfitriona");
+  if (!registered) throw Error(messages::kCannotRegisterHostWindowClass);
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ HostWindow::HostWindow() : state_(std::make_unique<State>()) {
   state_->window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
   if (state_->window == nullptr)
-    throw Error("No se puede crear la ventana anfitriona (error " + std::to_string(GetLastError()) + ")");
+    throw Error(base::WithName(messages::kCannotCreateHostWindow, std::to_string(GetLastError())));
 }
 
 HostWindow::~HostWindow() { DestroyWindow(state_->window); }

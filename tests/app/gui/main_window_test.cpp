@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "gui_fixture.h"
 #include "platform/message_listener.h"
 #include "platform/share_block.h"

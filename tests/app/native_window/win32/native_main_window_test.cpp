@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/job_texts.h"
+#include "app/messages.h"
 #include "base/utf8_path.h"
 #include "platform/share_block.h"
 #include "platform/window_post.h"

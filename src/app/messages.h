@@ -1,0 +1,52 @@
+#pragma once
+// The texts of the app layer, byte for byte as the user knows them: what the
+// jobs show (captions of the steps, input errors, refusals and results), the
+// question about a failed file and the captions of the message boxes. The
+// window's own texts are in window_texts.h; base::WithName fills in "%s".
+
+namespace travesa::app {
+
+// "Travesa para Quorel v1." + 761 as four upper-case hexadecimal digits.
+inline constexpr char kVersionCaption[] = "Travesa para Quorel v1.02F9";
+
+inline constexpr char kCaptionCreating[] = "Creando nuevo archivo ";  // + extension + "..."
+inline constexpr char kCaptionImporting[] = "Importando datos...";
+inline constexpr char kCaptionSaving[] = "Guardando datos importados...";
+inline constexpr char kCaptionChecking[] = "Verificando versión...";
+inline constexpr char kCaptionUpdating[] = "Actualizando datos...";
+
+inline constexpr char kNeedYaqFile[] = "Se necesita un archivo .YAQ";
+inline constexpr char kNeedMixitFolder[] = "Se necesita un directorio Mixit.";
+inline constexpr char kNeedDbFile[] = "Se necesita un archivo ";  // + extension
+inline constexpr char kNoMixitData[] =
+    "La carpeta %s no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente.";
+
+// The refusals of a job's outputs; "%s" is the output's name.
+inline constexpr char kOutputIsFolder[] = "No se puede escribir la base de datos en %s: es una carpeta.";
+inline constexpr char kOutputIsSource[] =
+    "No se puede escribir la base de datos en %s: es el mismo archivo que se lee.";
+inline constexpr char kOutputIsNoDatabase[] =
+    "No se puede escribir la base de datos en %s: el archivo existe y no es un archivo de base de datos.";
+
+inline constexpr char kImported[] = "Archivo importado correctamente.";
+inline constexpr char kAlreadyUpToDate[] = "El archivo ya esta actualizado.";
+
+// The question about a file the archive failed on, as the dialog has always
+// shown it.
+inline constexpr char kFailedFileErrorLabel[] = "Error :";
+inline constexpr char kFailedFileLabel[] = "Archivo :";
+inline constexpr char kFailedFileQuestion[] = "¿ Desea continuar ?";
+inline constexpr char kFailedFileYes[] = "&Si";
+inline constexpr char kFailedFileYesToAll[] = "Si a &Todo";
+inline constexpr char kFailedFileNo[] = "&No";
+
+// A database file shown table by table: its scratch copy, a table it lacks ("%s").
+inline constexpr char kNoViewFolder[] = "No se puede crear una carpeta temporal";
+inline constexpr char kNoSuchTable[] = "No existe la tabla %s";
+
+// Captions of the message boxes.
+inline constexpr char kErrorCaption[] = "Error";
+inline constexpr char kInformationCaption[] = "Información";
+inline constexpr char kConfirmationCaption[] = "Confirmación";
+
+}  // namespace travesa::app
