@@ -19,17 +19,10 @@ constexpr std::uint32_t kLargestAutoInc = std::numeric_limits<std::int32_t>::max
 MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
                      std::function<void(MemoryTable*)> on_close)
     : folder_(std::move(folder)), read_only_(read_only), on_close_(std::move(on_close)) {
-  state_.name = image.file_name;
-  state_.fields = std::move(image.fields);
-  state_.stored = std::move(image.stored_fields);
-  state_.indexes = std::move(image.indexes);
-  state_.key_field_count = image.key_field_count;
-  state_.counters = image.counters;
-  state_.layout = std::move(image.layout);
-  state_.write_sequence = image.write_sequence;
-  state_.kept = std::move(image.kept);
+  // The definition comes over whole; only the records are laid out anew.
+  static_cast<TableDefinition&>(state_) = std::move(static_cast<TableDefinition&>(image));
   SetLayout(state_);
-  key_order_ = KeyOrder(state_.stored, state_.key_field_count,
+  key_order_ = KeyOrder(state_.stored_fields, state_.key_field_count,
                         CollationOf(state_.layout.sort_order_name, state_.layout.sort_order));
   state_.records.assign(image.records.begin(), image.records.end());
   const std::size_t count = image.record_count;
@@ -49,15 +42,16 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   if (state_.key_field_count > 0) {
     for (std::uint32_t s = 0; s < count; ++s) {
       if (!state_.keys.Insert(s, [this](std::uint32_t x) { return KeyOf(x); })) {
-        throw DamagedFile("La tabla \"" + state_.name + "\" tiene dos filas con la misma clave primaria.");
+        throw DamagedFile("La tabla \"" + state_.file_name +
+                          "\" tiene dos filas con la misma clave primaria.");
       }
     }
   }
   // The counter must stay above every value handed out, whatever the header says.
-  state_.auto_increment = image.auto_increment;
   if (const int a = AutoIncField(); a >= 0) {
     for (std::size_t s = 0; s < count; ++s) {
-      const Value v = DecodeValue(state_.stored[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
+      const Value v =
+          DecodeValue(state_.stored_fields[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
       if (const auto* n = std::get_if<std::int64_t>(&v); n && *n > 0) {
         state_.auto_increment = std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
       }
@@ -68,7 +62,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
 void MemoryTable::SetLayout(State& state) const {
   state.offsets.clear();
   std::size_t offset = 0;
-  for (const auto& f : state.stored) {
+  for (const auto& f : state.stored_fields) {
     state.offsets.push_back(offset);
     offset += format::StoredWidth(f);
   }
@@ -102,33 +96,35 @@ void MemoryTable::SortPending() const {
 Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
   const std::string_view blob_file = state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
   Row row;
-  row.reserve(state_.stored.size());
-  for (std::size_t i = 0; i < state_.stored.size(); ++i)
-    row.push_back(DecodeValue(state_.stored[i], record + state_.offsets[i], blob_file, state_.name));
+  row.reserve(state_.stored_fields.size());
+  for (std::size_t i = 0; i < state_.stored_fields.size(); ++i)
+    row.push_back(
+        DecodeValue(state_.stored_fields[i], record + state_.offsets[i], blob_file, state_.file_name));
   return row;
 }
 
 Row MemoryTable::Record(std::size_t i) const {
   if (i >= state_.order.size()) {
-    throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
+    throw Error("La tabla \"" + state_.file_name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
   }
   SortPending();
   return DecodeRecord(&state_.records[state_.order[i] * state_.record_size]);
 }
 
 void MemoryTable::CheckWritable() const {
-  if (read_only_) throw Error("La tabla \"" + state_.name + "\" está abierta solo para lectura.");
+  if (read_only_) throw Error("La tabla \"" + state_.file_name + "\" está abierta solo para lectura.");
 }
 
 void MemoryTable::CheckKeyOrderable() const {
   if (!key_order_.CanOrder())
-    throw Error("La tabla \"" + state_.name + "\" usa el orden de clasificación \"" + state_.layout.sort_order_name +
+    throw Error("La tabla \"" + state_.file_name + "\" usa el orden de clasificación \"" +
+                state_.layout.sort_order_name +
                 "\", que no se admite: no se pueden agregar filas ni cambiar su clave.");
 }
 
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
   if (row.size() != state_.fields.size()) {
-    throw Error("La fila para la tabla \"" + state_.name + "\" tiene " + std::to_string(row.size()) +
+    throw Error("La fila para la tabla \"" + state_.file_name + "\" tiene " + std::to_string(row.size()) +
                 " valores y la tabla tiene " + std::to_string(state_.fields.size()) + " columnas.");
   }
   std::memset(record, 0, state_.record_size);
@@ -137,31 +133,34 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
     std::uint8_t* out = record + state_.offsets[i];
     if (field.type == FieldType::AutoInc) {
       // The table hands these out; an edit may only repeat the value it has.
-      const std::size_t width = format::StoredWidth(state_.stored[i]);
+      const std::size_t width = format::StoredWidth(state_.stored_fields[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
-      if (!IsNull(row[i]) && (old_record == nullptr || row[i] != DecodeValue(state_.stored[i], out))) {
-        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name + "\" la numera la tabla.");
+      if (!IsNull(row[i]) && (old_record == nullptr || row[i] != DecodeValue(state_.stored_fields[i], out))) {
+        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.file_name +
+                    "\" la numera la tabla.");
       }
       continue;
     }
-    if (IsKeptAsStored(state_.stored[i].type)) {
+    if (IsKeptAsStored(state_.stored_fields[i].type)) {
       // Values we read but never write (BCD, blobs): an edit keeps the
       // stored bytes, which the row must repeat; a new row leaves them empty.
-      const std::size_t width = format::StoredWidth(state_.stored[i]);
+      const std::size_t width = format::StoredWidth(state_.stored_fields[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
       const std::string_view blob_file =
           state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
-      const bool unchanged =
-          old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeValue(state_.stored[i], out, blob_file, state_.name);
+      const bool unchanged = old_record == nullptr ? IsNull(row[i])
+                                                   : row[i] == DecodeValue(state_.stored_fields[i], out,
+                                                                           blob_file, state_.file_name);
       if (!unchanged)
-        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.name +
+        throw Error("La columna \"" + field.name + "\" de la tabla \"" + state_.file_name +
                     "\" conserva sus valores: no se escribe.");
       continue;
     }
     if (field.required && IsNull(row[i])) {
-      throw RequiredFieldMissing("La columna \"" + field.name + "\" de la tabla \"" + state_.name + "\" requiere un valor.");
+      throw RequiredFieldMissing("La columna \"" + field.name + "\" de la tabla \"" + state_.file_name +
+                                 "\" requiere un valor.");
     }
-    EncodeValue(row[i], state_.stored[i], out, state_.name);
+    EncodeValue(row[i], state_.stored_fields[i], out, state_.file_name);
   }
 }
 
@@ -176,11 +175,11 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
   if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 > format::kMaxBlocks) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: no caben más bloques en el archivo.");
+    throw TableFull("La tabla \"" + state_.file_name + "\" está llena: no caben más bloques en el archivo.");
   }
   const int autoinc = AutoIncField();
   if (autoinc >= 0 && state_.auto_increment >= kLargestAutoInc) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: se agotó el autoincremento.");
+    throw TableFull("La tabla \"" + state_.file_name + "\" está llena: se agotó el autoincremento.");
   }
   // The record is built in place at the end of the storage and dropped
   // again if the row is refused.
@@ -193,7 +192,8 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (autoinc >= 0) {
       for (std::size_t i = 0; i < state_.fields.size(); ++i) {
         if (state_.fields[i].type == FieldType::AutoInc) {
-          EncodeValue(std::int64_t{state_.auto_increment + 1}, state_.stored[i], record + state_.offsets[i], state_.name);
+          EncodeValue(std::int64_t{state_.auto_increment + 1}, state_.stored_fields[i],
+                      record + state_.offsets[i], state_.file_name);
         }
       }
     }
@@ -204,7 +204,8 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (in_key_order) {
       state_.keys.InsertAboveAll(slot);
     } else if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
-      throw KeyViolation("Violación de clave en la tabla \"" + state_.name + "\": ya existe una fila con esa clave primaria.");
+      throw KeyViolation("Violación de clave en la tabla \"" + state_.file_name +
+                         "\": ya existe una fila con esa clave primaria.");
     }
   } catch (...) {
     state_.records.resize(count * state_.record_size);
@@ -221,7 +222,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
 void MemoryTable::Post(std::size_t i, Row row) {
   CheckWritable();
   if (i >= state_.order.size()) {
-    throw Error("La tabla \"" + state_.name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
+    throw Error("La tabla \"" + state_.file_name + "\" no tiene la fila " + std::to_string(i + 1) + ".");
   }
   SortPending();
   const std::uint32_t slot = state_.order[i];
@@ -243,7 +244,8 @@ void MemoryTable::Post(std::size_t i, Row row) {
   if (!state_.keys.Insert(slot, key_of)) {
     std::memcpy(stored, old.data(), old.size());
     state_.keys.Insert(slot, key_of);
-    throw KeyViolation("Violación de clave en la tabla \"" + state_.name + "\": ya existe una fila con esa clave primaria.");
+    throw KeyViolation("Violación de clave en la tabla \"" + state_.file_name +
+                       "\": ya existe una fila con esa clave primaria.");
   }
   // The row moves to its new place in key order at the next read.
   state_.order.erase(state_.order.begin() + static_cast<long>(i));
@@ -254,18 +256,20 @@ void MemoryTable::Post(std::size_t i, Row row) {
 
 void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   CheckWritable();
-  CheckNewFields(state_.fields, fields, state_.name);
+  CheckNewFields(state_.fields, fields, state_.file_name);
   State next = state_;
   for (const auto& f : fields) {
     if (f.type == FieldType::AutoInc) {
-      throw Error("No se puede agregar la columna autoincremental \"" + f.name + "\" a la tabla \"" + state_.name + "\".");
+      throw Error("No se puede agregar la columna autoincremental \"" + f.name + "\" a la tabla \"" +
+                  state_.file_name + "\".");
     }
     next.fields.push_back(f);
-    next.stored.push_back(ToStoredField(f, state_.name));
+    next.stored_fields.push_back(ToStoredField(f, state_.file_name));
   }
   SetLayout(next);
   if (next.record_size > state_.layout.block_size - format::kBlockHeaderSize) {
-    throw TableFull("La tabla \"" + state_.name + "\" está llena: sus registros no cabrían en un bloque.");
+    throw TableFull("La tabla \"" + state_.file_name +
+                    "\" está llena: sus registros no cabrían en un bloque.");
   }
   // Existing rows keep their bytes and get the new columns empty.
   const std::size_t count = state_.order.size();
@@ -279,8 +283,9 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
 
 void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
-  if (index.primary) throw Error("No se puede agregar una clave primaria a la tabla \"" + state_.name + "\".");
-  CheckIndex(state_.fields, state_.indexes, index, state_.name);
+  if (index.primary)
+    throw Error("No se puede agregar una clave primaria a la tabla \"" + state_.file_name + "\".");
+  CheckIndex(state_.fields, state_.indexes, index, state_.file_name);
   state_.indexes.push_back(index);
   state_.dirty = true;
 }
@@ -288,12 +293,7 @@ void MemoryTable::AddIndex(const IndexDef& index) {
 TableImage MemoryTable::Image() const {
   SortPending();
   TableImage image;
-  image.file_name = state_.name;
-  image.fields = state_.fields;
-  image.stored_fields = state_.stored;
-  image.indexes = state_.indexes;
-  image.key_field_count = state_.key_field_count;
-  image.record_size = state_.record_size;
+  static_cast<TableDefinition&>(image) = state_;  // the records follow in key order
   image.record_count = state_.order.size();
   image.records.reserve(image.record_count * state_.record_size);
   const auto& order = state_.order;
@@ -306,18 +306,13 @@ TableImage MemoryTable::Image() const {
                          run * state_.record_size);
     i += run;
   }
-  image.auto_increment = state_.auto_increment;
-  image.counters = state_.counters;
   image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
-  image.layout = state_.layout;
-  image.write_sequence = state_.write_sequence;
-  image.kept = state_.kept;
   return image;
 }
 
 void MemoryTable::Flush() {
   if (read_only_ || !state_.dirty) return;
-  WriteFamily(folder_, state_.name, BuildFamilyFiles(Image()));
+  WriteFamily(folder_, state_.file_name, BuildFamilyFiles(Image()));
   state_.dirty = false;
   if (!snapshot_.empty()) written_since_snapshot_ = true;
 }
