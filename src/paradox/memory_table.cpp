@@ -21,17 +21,10 @@ constexpr std::uint32_t kLargestAutoInc = std::numeric_limits<std::int32_t>::max
 MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
                      std::function<void(MemoryTable*)> on_close)
     : folder_(std::move(folder)), read_only_(read_only), on_close_(std::move(on_close)) {
-  state_.name = image.file_name;
-  state_.fields = std::move(image.fields);
-  state_.stored = std::move(image.stored_fields);
-  state_.indexes = std::move(image.indexes);
-  state_.key_field_count = image.key_field_count;
-  state_.counters = image.counters;
-  state_.layout = std::move(image.layout);
-  state_.write_sequence = image.write_sequence;
-  state_.kept = std::move(image.kept);
+  // The definition comes over whole; only the records are laid out anew.
+  static_cast<TableDefinition&>(state_) = std::move(static_cast<TableDefinition&>(image));
   SetLayout(state_);
-  key_order_ = KeyOrder(state_.stored, state_.key_field_count,
+  key_order_ = KeyOrder(state_.stored_fields, state_.key_field_count,
                         CollationOf(state_.layout.sort_order_name, state_.layout.sort_order));
   state_.records.assign(image.records.begin(), image.records.end());
   const std::size_t count = image.record_count;
@@ -51,15 +44,15 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   if (state_.key_field_count > 0) {
     for (std::uint32_t s = 0; s < count; ++s) {
       if (!state_.keys.Insert(s, [this](std::uint32_t x) { return KeyOf(x); })) {
-        throw DamagedFile(base::WithName(messages::kRepeatedPrimaryKey, state_.name));
+        throw DamagedFile(base::WithName(messages::kRepeatedPrimaryKey, state_.file_name));
       }
     }
   }
   // The counter must stay above every value handed out, whatever the header says.
-  state_.auto_increment = image.auto_increment;
   if (const int a = AutoIncField(); a >= 0) {
     for (std::size_t s = 0; s < count; ++s) {
-      const Value v = DecodeValue(state_.stored[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
+      const Value v =
+          DecodeValue(state_.stored_fields[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
       if (const auto* n = std::get_if<std::int64_t>(&v); n && *n > 0) {
         state_.auto_increment = std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
       }
@@ -70,7 +63,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
 void MemoryTable::SetLayout(State& state) const {
   state.offsets.clear();
   std::size_t offset = 0;
-  for (const auto& f : state.stored) {
+  for (const auto& f : state.stored_fields) {
     state.offsets.push_back(offset);
     offset += format::StoredWidth(f);
   }
@@ -104,33 +97,34 @@ void MemoryTable::SortPending() const {
 Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
   const std::string_view blob_file = state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
   Row row;
-  row.reserve(state_.stored.size());
-  for (std::size_t i = 0; i < state_.stored.size(); ++i)
-    row.push_back(DecodeValue(state_.stored[i], record + state_.offsets[i], blob_file, state_.name));
+  row.reserve(state_.stored_fields.size());
+  for (std::size_t i = 0; i < state_.stored_fields.size(); ++i)
+    row.push_back(
+        DecodeValue(state_.stored_fields[i], record + state_.offsets[i], blob_file, state_.file_name));
   return row;
 }
 
 Row MemoryTable::Record(std::size_t i) const {
   if (i >= state_.order.size()) {
-    throw Error(base::WithNames(messages::kNoSuchRow, {state_.name, std::to_string(i + 1)}));
+    throw Error(base::WithNames(messages::kNoSuchRow, {state_.file_name, std::to_string(i + 1)}));
   }
   SortPending();
   return DecodeRecord(&state_.records[state_.order[i] * state_.record_size]);
 }
 
 void MemoryTable::CheckWritable() const {
-  if (read_only_) throw Error(base::WithName(messages::kTableReadOnly, state_.name));
+  if (read_only_) throw Error(base::WithName(messages::kTableReadOnly, state_.file_name));
 }
 
 void MemoryTable::CheckKeyOrderable() const {
   if (!key_order_.CanOrder())
     throw Error(
-        base::WithNames(messages::kSortOrderCannotChangeRows, {state_.name, state_.layout.sort_order_name}));
+        base::WithNames(messages::kSortOrderCannotChangeRows, {state_.file_name, state_.layout.sort_order_name}));
 }
 
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
   if (row.size() != state_.fields.size()) {
-    throw Error(base::WithNames(messages::kRowSizeMismatch, {state_.name, std::to_string(row.size()),
+    throw Error(base::WithNames(messages::kRowSizeMismatch, {state_.file_name, std::to_string(row.size()),
                                                              std::to_string(state_.fields.size())}));
   }
   std::memset(record, 0, state_.record_size);
@@ -139,30 +133,31 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
     std::uint8_t* out = record + state_.offsets[i];
     if (field.type == FieldType::AutoInc) {
       // The table hands these out; an edit may only repeat the value it has.
-      const std::size_t width = format::StoredWidth(state_.stored[i]);
+      const std::size_t width = format::StoredWidth(state_.stored_fields[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
-      if (!IsNull(row[i]) && (old_record == nullptr || row[i] != DecodeValue(state_.stored[i], out))) {
-        throw Error(base::WithNames(messages::kColumnNumberedByTable, {field.name, state_.name}));
+      if (!IsNull(row[i]) && (old_record == nullptr || row[i] != DecodeValue(state_.stored_fields[i], out))) {
+        throw Error(base::WithNames(messages::kColumnNumberedByTable, {field.name, state_.file_name}));
       }
       continue;
     }
-    if (IsKeptAsStored(state_.stored[i].type)) {
+    if (IsKeptAsStored(state_.stored_fields[i].type)) {
       // Values we read but never write (BCD, blobs): an edit keeps the
       // stored bytes, which the row must repeat; a new row leaves them empty.
-      const std::size_t width = format::StoredWidth(state_.stored[i]);
+      const std::size_t width = format::StoredWidth(state_.stored_fields[i]);
       if (old_record != nullptr) std::memcpy(out, old_record + state_.offsets[i], width);
       const std::string_view blob_file =
           state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
-      const bool unchanged =
-          old_record == nullptr ? IsNull(row[i]) : row[i] == DecodeValue(state_.stored[i], out, blob_file, state_.name);
+      const bool unchanged = old_record == nullptr ? IsNull(row[i])
+                                                   : row[i] == DecodeValue(state_.stored_fields[i], out,
+                                                                           blob_file, state_.file_name);
       if (!unchanged)
-        throw Error(base::WithNames(messages::kColumnKeepsItsValues, {field.name, state_.name}));
+        throw Error(base::WithNames(messages::kColumnKeepsItsValues, {field.name, state_.file_name}));
       continue;
     }
     if (field.required && IsNull(row[i])) {
-      throw RequiredFieldMissing(base::WithNames(messages::kColumnNeedsValue, {field.name, state_.name}));
+      throw RequiredFieldMissing(base::WithNames(messages::kColumnNeedsValue, {field.name, state_.file_name}));
     }
-    EncodeValue(row[i], state_.stored[i], out, state_.name);
+    EncodeValue(row[i], state_.stored_fields[i], out, state_.file_name);
   }
 }
 
@@ -177,11 +172,11 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
   if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 > format::kMaxBlocks) {
-    throw TableFull(base::WithNames(messages::kTableFull, {state_.name, messages::kNoMoreBlocks}));
+    throw TableFull(base::WithNames(messages::kTableFull, {state_.file_name, messages::kNoMoreBlocks}));
   }
   const int autoinc = AutoIncField();
   if (autoinc >= 0 && state_.auto_increment >= kLargestAutoInc) {
-    throw TableFull(base::WithNames(messages::kTableFull, {state_.name, messages::kAutoIncrementExhausted}));
+    throw TableFull(base::WithNames(messages::kTableFull, {state_.file_name, messages::kAutoIncrementExhausted}));
   }
   // The record is built in place at the end of the storage and dropped
   // again if the row is refused.
@@ -194,7 +189,8 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (autoinc >= 0) {
       for (std::size_t i = 0; i < state_.fields.size(); ++i) {
         if (state_.fields[i].type == FieldType::AutoInc) {
-          EncodeValue(std::int64_t{state_.auto_increment + 1}, state_.stored[i], record + state_.offsets[i], state_.name);
+          EncodeValue(std::int64_t{state_.auto_increment + 1}, state_.stored_fields[i],
+                      record + state_.offsets[i], state_.file_name);
         }
       }
     }
@@ -205,7 +201,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (in_key_order) {
       state_.keys.InsertAboveAll(slot);
     } else if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
-      throw KeyViolation(base::WithName(messages::kKeyViolation, state_.name));
+      throw KeyViolation(base::WithName(messages::kKeyViolation, state_.file_name));
     }
   } catch (...) {
     state_.records.resize(count * state_.record_size);
@@ -222,7 +218,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
 void MemoryTable::Post(std::size_t i, Row row) {
   CheckWritable();
   if (i >= state_.order.size()) {
-    throw Error(base::WithNames(messages::kNoSuchRow, {state_.name, std::to_string(i + 1)}));
+    throw Error(base::WithNames(messages::kNoSuchRow, {state_.file_name, std::to_string(i + 1)}));
   }
   SortPending();
   const std::uint32_t slot = state_.order[i];
@@ -244,7 +240,7 @@ void MemoryTable::Post(std::size_t i, Row row) {
   if (!state_.keys.Insert(slot, key_of)) {
     std::memcpy(stored, old.data(), old.size());
     state_.keys.Insert(slot, key_of);
-    throw KeyViolation(base::WithName(messages::kKeyViolation, state_.name));
+    throw KeyViolation(base::WithName(messages::kKeyViolation, state_.file_name));
   }
   // The row moves to its new place in key order at the next read.
   state_.order.erase(state_.order.begin() + static_cast<long>(i));
@@ -255,19 +251,19 @@ void MemoryTable::Post(std::size_t i, Row row) {
 
 void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   CheckWritable();
-  CheckNewFields(state_.fields, fields, state_.name);
+  CheckNewFields(state_.fields, fields, state_.file_name);
   State next = state_;
   for (const auto& f : fields) {
     if (f.type == FieldType::AutoInc) {
-      throw Error(base::WithNames(messages::kCannotAddAutoIncColumn, {f.name, state_.name}));
+      throw Error(base::WithNames(messages::kCannotAddAutoIncColumn, {f.name, state_.file_name}));
     }
     next.fields.push_back(f);
-    next.stored.push_back(ToStoredField(f, state_.name));
+    next.stored_fields.push_back(ToStoredField(f, state_.file_name));
   }
   SetLayout(next);
   if (next.record_size > state_.layout.block_size - format::kBlockHeaderSize) {
     throw TableFull(
-        base::WithNames(messages::kTableFull, {state_.name, messages::kRecordsWouldNotFitABlock}));
+        base::WithNames(messages::kTableFull, {state_.file_name, messages::kRecordsWouldNotFitABlock}));
   }
   // Existing rows keep their bytes and get the new columns empty.
   const std::size_t count = state_.order.size();
@@ -281,8 +277,8 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
 
 void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
-  if (index.primary) throw Error(base::WithName(messages::kCannotAddPrimaryKey, state_.name));
-  CheckIndex(state_.fields, state_.indexes, index, state_.name);
+  if (index.primary) throw Error(base::WithName(messages::kCannotAddPrimaryKey, state_.file_name));
+  CheckIndex(state_.fields, state_.indexes, index, state_.file_name);
   state_.indexes.push_back(index);
   state_.dirty = true;
 }
@@ -290,12 +286,7 @@ void MemoryTable::AddIndex(const IndexDef& index) {
 TableImage MemoryTable::Image() const {
   SortPending();
   TableImage image;
-  image.file_name = state_.name;
-  image.fields = state_.fields;
-  image.stored_fields = state_.stored;
-  image.indexes = state_.indexes;
-  image.key_field_count = state_.key_field_count;
-  image.record_size = state_.record_size;
+  static_cast<TableDefinition&>(image) = state_;  // the records follow in key order
   image.record_count = state_.order.size();
   image.records.reserve(image.record_count * state_.record_size);
   const auto& order = state_.order;
@@ -308,18 +299,13 @@ TableImage MemoryTable::Image() const {
                          run * state_.record_size);
     i += run;
   }
-  image.auto_increment = state_.auto_increment;
-  image.counters = state_.counters;
   image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
-  image.layout = state_.layout;
-  image.write_sequence = state_.write_sequence;
-  image.kept = state_.kept;
   return image;
 }
 
 void MemoryTable::Flush() {
   if (read_only_ || !state_.dirty) return;
-  WriteFamily(folder_, state_.name, BuildFamilyFiles(Image()));
+  WriteFamily(folder_, state_.file_name, BuildFamilyFiles(Image()));
   state_.dirty = false;
   if (!snapshot_.empty()) written_since_snapshot_ = true;
 }

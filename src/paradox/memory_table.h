@@ -21,7 +21,7 @@ class MemoryTable : public Table {
   // `on_close` is called last by Close, to let the database forget the table.
   MemoryTable(std::filesystem::path folder, TableImage image, bool read_only, std::function<void(MemoryTable*)> on_close);
 
-  const std::string& Name() const override { return state_.name; }
+  const std::string& Name() const override { return state_.file_name; }
   const std::vector<FieldDef>& Fields() const override { return state_.fields; }
   const std::vector<IndexDef>& Indexes() const override { return state_.indexes; }
   int FieldIndex(const std::string& name) const override;
@@ -49,23 +49,14 @@ class MemoryTable : public Table {
   void RestoreSnapshot();
 
  private:
-  struct State {
-    std::string name;
-    std::vector<FieldDef> fields;
-    std::vector<format::StoredField> stored;
+  // The definition as the image brought it (with the record size and
+  // auto-increment kept current), plus the rows as they are held open.
+  struct State : TableDefinition {
     std::vector<std::size_t> offsets;
-    std::vector<IndexDef> indexes;
-    std::size_t key_field_count = 0;
-    std::size_t record_size = 0;
     std::vector<std::uint8_t> records;  // slot s at s * record_size, in posting order
     mutable std::vector<std::uint32_t> order;  // slots; [0, sorted) in key order
     mutable std::size_t sorted = 0;
     KeySet keys;
-    std::uint32_t auto_increment = 0;
-    format::FamilyCounters counters;
-    format::FileLayout layout;
-    std::uint8_t write_sequence = 1;
-    KeptFamily kept;
     bool dirty = false;
   };
 

@@ -77,8 +77,8 @@ Row GenericLot() {
   return {Value{}, Value{Ansi("Genérico")}, Value{}, Value{paradox::Today()}};
 }
 
-void SeedTN(Database& db) { AppendAndClose(db, "TN.db", TnRows(), true); }
-void SeedTI(Database& db) { AppendAndClose(db, "TI.db", TiRows(), true); }
+void SeedTN(Database& db) { AppendAndClose(db, kTnFile, TnRows(), true); }
+void SeedTI(Database& db) { AppendAndClose(db, kTiFile, TiRows(), true); }
 
 }  // namespace
 
@@ -87,9 +87,9 @@ void CreateTables(const std::filesystem::path& folder) {
   db.Open(folder);
   for (const TableSchema& schema : QuorelTables()) {
     CreateTable(db, schema);
-    if (schema.file_name == "TN.db") SeedTN(db);
-    if (schema.file_name == "TI.db") SeedTI(db);
-    if (schema.file_name == "LOTES.db") AppendAndClose(db, schema.file_name, {GenericLot()}, false);
+    if (schema.file_name == kTnFile) SeedTN(db);
+    if (schema.file_name == kTiFile) SeedTI(db);
+    if (schema.file_name == kLotesFile) AppendAndClose(db, schema.file_name, {GenericLot()}, false);
   }
 }
 

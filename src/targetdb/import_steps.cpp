@@ -5,6 +5,7 @@
 #include "base/message_text.h"
 #include "targetdb/import_error.h"
 #include "targetdb/messages.h"
+#include "targetdb/schema.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -37,16 +38,16 @@ void CheckCodeIsPosition(const TableWriter& writer, const Row& stored, std::int6
 
 struct ImportSteps::CategoryTables {
   CategoryTables(paradox::Database& db, ImportReport& report)
-      : cat(db, "Cat.DB", {"Codigo", "Nombre", "MS", "Precio", "Cons", "TCO", "EnMS", "UsaCon", "UsaRel"},
+      : cat(db, kCatFile, {"Codigo", "Nombre", "MS", "Precio", "Cons", "TCO", "EnMS", "UsaCon", "UsaRel"},
             report),
-        mm(db, "MM.db", {"Codigo", "Nombre", "Cat", "EnMS"}, report),
-        mmi(db, "MMI", {"CMM", "CIns", "Valor", "Red", "DefRed"}, report),
-        lr(db, "LR", {"Codigo", "Nombre", "Cat", "MS", "Precio", "Cons", "TCO", "DefMS", "DefPx", "DefCon"},
-           report),
-        rin(db, "RIn.DB", {"LR", "CNI", "Min", "Max"}, report),
-        rnu(db, "RNu.DB", {"LR", "CNI", "Min", "Max"}, report),
-        ei(db, "EI.db", {"Cat", "CNI"}, report),
-        en(db, "EN.db", {"Cat", "CNI"}, report) {}
+        mm(db, kMmFile, {"Codigo", "Nombre", "Cat", "EnMS"}, report),
+        mmi(db, kMmiFile, {"CMM", "CIns", "Valor", "Red", "DefRed"}, report),
+        lr(db, kLrFile,
+           {"Codigo", "Nombre", "Cat", "MS", "Precio", "Cons", "TCO", "DefMS", "DefPx", "DefCon"}, report),
+        rin(db, kRinFile, {"LR", "CNI", "Min", "Max"}, report),
+        rnu(db, kRnuFile, {"LR", "CNI", "Min", "Max"}, report),
+        ei(db, kEiFile, {"Cat", "CNI"}, report),
+        en(db, kEnFile, {"Cat", "CNI"}, report) {}
 
   TableWriter cat, mm, mmi, lr, rin, rnu, ei, en;
 };
@@ -75,7 +76,7 @@ std::int64_t ImportSteps::IngredientCode(std::uint16_t source_code) const {
 }
 
 void ImportSteps::ImportNutrients() {
-  TableWriter nut(db_, "Nut.DB", {"Codigo", "Nombre", "Unidad", "ItId", "Tipo", "Orden"}, report_);
+  TableWriter nut(db_, kNutFile, {"Codigo", "Nombre", "Unidad", "ItId", "Tipo", "Orden"}, report_);
   const legacy::CategoriaItem& defaults = DefaultCategory();
   std::int64_t position = 0;
   for (const legacy::NutrienteItem& nutrient : model_.Nutrientes) {
@@ -91,8 +92,8 @@ void ImportSteps::ImportNutrients() {
 }
 
 void ImportSteps::ImportIngredients() {
-  TableWriter ins(db_, "Ins.DB", {"Codigo", "Nombre", "Redondeo", "ItId"}, report_);
-  TableWriter val(db_, "Val.DB", {"Ins", "Nut", "Valor"}, report_);
+  TableWriter ins(db_, kInsFile, {"Codigo", "Nombre", "Redondeo", "ItId"}, report_);
+  TableWriter val(db_, kValFile, {"Ins", "Nut", "Valor"}, report_);
   std::int64_t position = 0;
   for (const legacy::InsumoItem& ingredient : model_.Insumos) {
     ++position;

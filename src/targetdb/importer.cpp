@@ -9,34 +9,37 @@
 #include "base/text_cut.h"
 #include "targetdb/import_steps.h"
 #include "targetdb/messages.h"
+#include "targetdb/schema.h"
 
 namespace travesa::targetdb {
 
 std::vector<TableRowCount> RowsToWrite(const legacy::SourceModel& model) {
-  std::vector<TableRowCount> rows{{"Nut.DB", model.Nutrientes.size()},
-                                  {"Ins.DB", model.Insumos.size()},
-                                  {"Val.DB", 0},
-                                  {"Cat.DB", model.Categorias.size()},
-                                  {"MM.db", 0},
-                                  {"MMI.db", 0},
-                                  {"LR.db", 0},
-                                  {"RIn.DB", 0},
-                                  {"RNu.DB", 0},
-                                  {"EI.db", 0},
-                                  {"EN.db", 0}};
+  // In the order the import writes the tables, so that CheckRoom names the
+  // first of them without room.
+  std::vector<TableRowCount> rows{{kNutFile, model.Nutrientes.size()},
+                                  {kInsFile, model.Insumos.size()},
+                                  {kValFile, 0},
+                                  {kCatFile, model.Categorias.size()},
+                                  {kMmFile, 0},
+                                  {kMmiFile, 0},
+                                  {kLrFile, 0},
+                                  {kRinFile, 0},
+                                  {kRnuFile, 0},
+                                  {kEiFile, 0},
+                                  {kEnFile, 0}};
   auto add = [&](const char* table, std::size_t count) {
     for (auto& planned : rows)
       if (planned.table == table) planned.rows += count;
   };
-  for (const auto& ingredient : model.Insumos) add("Val.DB", ingredient.Valores.size());
+  for (const auto& ingredient : model.Insumos) add(kValFile, ingredient.Valores.size());
   for (const auto& category : model.Categorias) {
-    add("MM.db", category.Mezclas.size());
-    for (const auto& mix : category.Mezclas) add("MMI.db", mix.Valores.size());
-    add("LR.db", category.ListasInsumos.size() + category.ListasNutrientes.size());
-    for (const auto& list : category.ListasInsumos) add("RIn.DB", list.Restricciones.size());
-    for (const auto& list : category.ListasNutrientes) add("RNu.DB", list.Restricciones.size());
-    add("EI.db", category.RefInsumos.size());
-    add("EN.db", category.RefNutrientes.size());
+    add(kMmFile, category.Mezclas.size());
+    for (const auto& mix : category.Mezclas) add(kMmiFile, mix.Valores.size());
+    add(kLrFile, category.ListasInsumos.size() + category.ListasNutrientes.size());
+    for (const auto& list : category.ListasInsumos) add(kRinFile, list.Restricciones.size());
+    for (const auto& list : category.ListasNutrientes) add(kRnuFile, list.Restricciones.size());
+    add(kEiFile, category.RefInsumos.size());
+    add(kEnFile, category.RefNutrientes.size());
   }
   return rows;
 }

@@ -28,20 +28,20 @@ struct SchemaChange {
 };
 
 const std::vector<SchemaChange> kResultColumns = {
-    {"ALTER TABLE MMI ADD Perc MONEY, ADD MS MONEY", "MMI", {"Perc", "MS"}},
-    {"ALTER TABLE RIN ADD Resul MONEY", "RIN", {"Resul"}},
-    {"ALTER TABLE RNU ADD Resul MONEY", "RNU", {"Resul"}},
+    {"ALTER TABLE MMI ADD Perc MONEY, ADD MS MONEY", kMmiFile, {"Perc", "MS"}},
+    {"ALTER TABLE RIN ADD Resul MONEY", kRinFile, {"Resul"}},
+    {"ALTER TABLE RNU ADD Resul MONEY", kRnuFile, {"Resul"}},
 };
 const std::vector<SchemaChange> kListIndex = {
-    {"CREATE INDEX CatNom ON LR (Cat, Nombre)", "LR", {}, "CatNom"},
+    {"CREATE INDEX CatNom ON LR (Cat, Nombre)", kLrFile, {}, "CatNom"},
 };
 const std::vector<SchemaChange> kListColumns = {
-    {"ALTER TABLE LR ADD Ultima TIMESTAMP, ADD Valor FLOAT", "LR", {"Ultima", "Valor"}},
-    {"CREATE INDEX CatNom ON MM (Cat, Nombre)", "MM", {}, "CatNom"},
+    {"ALTER TABLE LR ADD Ultima TIMESTAMP, ADD Valor FLOAT", kLrFile, {"Ultima", "Valor"}},
+    {"CREATE INDEX CatNom ON MM (Cat, Nombre)", kMmFile, {}, "CatNom"},
 };
 const std::vector<SchemaChange> kNutrientOrder = {
-    {"ALTER TABLE NUT ADD Orden INTEGER", "NUT", {"Orden"}},
-    {"CREATE INDEX Orden ON NUT (Orden)", "NUT", {}, "Orden"},
+    {"ALTER TABLE NUT ADD Orden INTEGER", kNutFile, {"Orden"}},
+    {"CREATE INDEX Orden ON NUT (Orden)", kNutFile, {}, "Orden"},
 };
 
 bool HasIndex(const paradox::Table& table, const std::string& name) {
@@ -98,7 +98,7 @@ bool AllApplied(paradox::Database& tables, const std::vector<SchemaChange>& chan
 // Numbers every nutrient 1, 2, 3, ... in `Codigo` order, replacing any order
 // a user had set.
 void NumberNutrients(paradox::Database& tables) {
-  paradox::Table& nutrients = tables.OpenTable("NUT.db");
+  paradox::Table& nutrients = tables.OpenTable(kNutFile);
   const int orden = nutrients.FieldIndex("Orden");
   if (orden < 0) throw Error(base::WithNames(messages::kMissingColumn, {nutrients.Name(), "Orden"}));
   // Records come in key order, that is by Codigo.
@@ -110,7 +110,7 @@ void NumberNutrients(paradox::Database& tables) {
 }
 
 bool NutrientsNumberedInCodeOrder(paradox::Database& tables) {
-  const paradox::Table& nut = tables.OpenTable("Nut.DB");
+  const paradox::Table& nut = tables.OpenTable(kNutFile);
   const int orden = nut.FieldIndex("Orden");
   if (orden < 0) return false;
   for (std::size_t i = 0; i < nut.RecordCount(); ++i) {
@@ -161,7 +161,7 @@ bool NutclaAsFresh(paradox::Database& tables) {
   paradox::Database fresh_db;
   fresh_db.Open(fresh.folder(), true);
   return SameRows(tables.OpenTable(nutcla.file_name), fresh_db.OpenTable(nutcla.file_name)) &&
-         tables.OpenTable("TI.db").RecordCount() > 0;
+         tables.OpenTable(kTiFile).RecordCount() > 0;
 }
 
 bool HasCurrentLayout(paradox::Database& tables) {
