@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/archive_threads.h"
 #include "app/failed_file_question.h"
 #include "base/ascii.h"
 #include "base/temp_folder.h"
@@ -29,7 +30,9 @@ bool IsTableFile(const fs::path& file) {
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
   if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + base::PathUtf8(db_file));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
-  workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
+  archive::RunCallbacks callbacks = question.Callbacks();
+  callbacks.threads = ArchiveThreadsSetting();
+  workspace::UnpackDatabaseFile(db_file, folder, callbacks);
 }
 
 }  // namespace

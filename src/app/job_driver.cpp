@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/archive_threads.h"
 #include "app/db_file_names.h"
 #include "app/job_outputs.h"
 #include "app/job_texts.h"
@@ -73,6 +74,7 @@ JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_f
       locale_(std::move(locale)),
       move_to_trash_(std::move(move_to_trash)),
       main_window_(main_window),
+      archive_threads_(ArchiveThreadsSetting()),
       extension_(kQuorelExtension) {}
 
 JobDriver::~JobDriver() = default;
@@ -100,6 +102,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetProgress(percent);
     ui_.ProcessMessages();
   });
+  notices.archive.threads = archive_threads_;
   notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
   notices.main_window = main_window_;

@@ -96,6 +96,8 @@ class JobDriver {
   platform::UserLocale locale_;
   workspace::MoveToTrash move_to_trash_;
   platform::MainWindowMessages* main_window_;
+  // The threads of every archive run, as the user set them at start-up.
+  unsigned archive_threads_;
   // The current job's: the question about failed files, the workspace and
   // the open database.
   std::unique_ptr<FailedFileQuestion> failed_files_;

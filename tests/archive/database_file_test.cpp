@@ -38,7 +38,7 @@ std::time_t LastWriteTime(const fs::path& path) {
 TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
   ScratchDir dir;
   {
-    ArchiveWriter writer(dir / "new.qrw", {100000, true, true}, {});
+    ArchiveWriter writer(dir / "new.qrw", {100000, true, true}, OnTestThreads());
     EXPECT_EQ(writer.Header().ArchiveInfo.FileCount, 0);
   }
   const std::string bytes = ReadFile(dir / "new.qrw");
@@ -66,7 +66,7 @@ TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
   ASSERT_EQ(inner.size(), 273u);
   EXPECT_EQ(inner[24], '\x10');
 
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_TRUE(database.IsEmpty());
   database.UnpackInto(dir / "out");
   EXPECT_FALSE(fs::exists(dir / "out") && !fs::is_empty(dir / "out"));
@@ -128,7 +128,7 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
   WriteFile(dir / "in" / "one_more", TableLikeBytes(100001));
   WriteFile(dir / "in" / "random", RandomBytes(5000, 2));
   WriteFile(dir / "in" / "zero", "");
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
 
   const std::string bytes = ReadFile(dir / "plain.arc");
   const ArchiveHeader header = ReadRawHeader(bytes);
@@ -167,7 +167,7 @@ TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFold
   TempFolderOverride temp_folder(dir / "tmp");
   fs::create_directory(dir / "tmp");
   {
-    DatabaseFile database(dir / "db.qrw", {});
+    DatabaseFile database(dir / "db.qrw", OnTestThreads());
     EXPECT_EQ(database.List().size(), 1u);
     EXPECT_EQ(database.Verify().size(), 1u);
     database.UnpackInto(dir / "out");
@@ -184,7 +184,7 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
   std::vector<int> packing;
   DatabaseFile::Pack(dir / "in", dir / "db.qrw",
-                     {[&](int percent) { packing.push_back(percent); }, {}, {}});
+                     OnTestThreads([&](int percent) { packing.push_back(percent); }));
   // The inner archive is compressed as it is made: one run.
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 1);
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 1);
@@ -192,7 +192,7 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
   std::vector<int> unpacking;
-  DatabaseFile database(dir / "db.qrw", {[&](int percent) { unpacking.push_back(percent); }, {}, {}});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads([&](int percent) { unpacking.push_back(percent); }));
   EXPECT_TRUE(unpacking.empty());  // opening reads the headers alone
   database.UnpackInto(dir / "out");
   ASSERT_FALSE(unpacking.empty());
@@ -222,9 +222,9 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(2000));
   WriteFile(dir / "in" / "b.db", "b");
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
 
-  DatabaseFile database(dir / "plain.arc", {});
+  DatabaseFile database(dir / "plain.arc", OnTestThreads());
   EXPECT_FALSE(database.IsEmpty());
   EXPECT_EQ(database.InnerHeader().ArchiveInfo.FileCount, 2);
   EXPECT_EQ(database.OuterHeader().ArchiveInfo.FileCount, 2);
@@ -236,8 +236,8 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
 
 TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
   ScratchDir dir;
-  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {});
-  DatabaseFile database(dir / "db.qrw", {});
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_TRUE(database.IsEmpty());
   EXPECT_TRUE(database.List().empty());
   database.Verify();
@@ -246,7 +246,7 @@ TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
 TEST(DatabaseFile, MissingFolderAddsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(Pack(dir / "missing", dir / "db.qrw"));
-  EXPECT_TRUE(DatabaseFile(dir / "db.qrw", {}).IsEmpty());
+  EXPECT_TRUE(DatabaseFile(dir / "db.qrw", OnTestThreads()).IsEmpty());
   EXPECT_EQ(InnerArchiveBytes(dir / "db.qrw").size(), 273u);
 }
 

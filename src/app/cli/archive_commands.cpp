@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/archive_threads.h"
 #include "app/failed_file_question.h"
 #include "archive/archive.h"
 #include "base/cp1252.h"
@@ -26,16 +27,20 @@ struct ArchiveCommandOptions {
 };
 
 // One command run: the terminal answering the error question, which also
-// counts the files that failed (it has already shown them).
+// counts the files that failed (it has already shown them), and the
+// threads the user set.
 struct ArchiveSession {
   travesa::cli::TerminalUi ui;
   travesa::app::FailedFileQuestion question;
+  unsigned threads = travesa::app::ArchiveThreadsSetting();
 
   explicit ArchiveSession(const std::string& on_error)
       : ui(travesa::cli::ParseErrorAnswer(on_error)), question(ui, travesa::app::ErrorBox::kNotShown) {}
 
   travesa::archive::RunCallbacks Callbacks(travesa::archive::ProgressCallback on_progress = {}) {
-    return question.Callbacks(std::move(on_progress));
+    travesa::archive::RunCallbacks callbacks = question.Callbacks(std::move(on_progress));
+    callbacks.threads = threads;
+    return callbacks;
   }
   int FailedFiles() const { return question.FailedFiles(); }
 };

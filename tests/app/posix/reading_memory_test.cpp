@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "archive/archive_writer.h"
-#include "archive/block_pipeline.h"
 #include "archive/format.h"
 #include "archive/messages.h"
+#include "archive/thread_setting.h"
 #include "base/little_endian.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
@@ -38,7 +38,7 @@ struct Reading {
 Reading RunCli(const std::vector<std::string>& args, const fs::path& scratch) {
   const pid_t child = fork();
   if (child == 0) {
-    setenv("TRAVESA_ARCHIVE_THREADS", std::to_string(archive::kMaxArchiveThreads).c_str(), 1);
+    setenv(archive::kThreadsVariable, std::to_string(archive::kMaxArchiveThreads).c_str(), 1);
     setenv("TRAVESA_HOME", (scratch / "home").c_str(), 1);
     setenv("TMPDIR", scratch.c_str(), 1);
     freopen("/dev/null", "w", stdout);
