@@ -8,6 +8,7 @@
 #include "base/temp_folder.h"
 #include "base/utf8_path.h"
 #include "targetdb/schema.h"
+#include "workspace/packing.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -26,13 +27,12 @@ bool IsTableFile(const fs::path& file) {
 }
 
 // The file's failed files get the archive's question alone, as a plain
-// unpacking does.
+// unpacking does; a folder is no file to view.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  if (fs::is_directory(db_file)) throw workspace::Error(workspace::kNoSuchFile + base::PathUtf8(db_file));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
   archive::RunCallbacks callbacks = question.Callbacks();
   callbacks.threads = ArchiveThreadsSetting();
-  workspace::UnpackDatabaseFile(db_file, folder, callbacks);
+  workspace::UnpackDatabaseFile(db_file, folder, callbacks, workspace::FolderGiven::kNoSuchFile);
 }
 
 }  // namespace

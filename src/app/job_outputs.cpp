@@ -5,7 +5,7 @@
 
 #include "app/db_file_names.h"
 #include "archive/archive.h"
-#include "archive/archive_reader.h"
+#include "base/utf8_path.h"
 
 namespace travesa::app {
 namespace {
@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(a, b, error) && !error;
-}
-
-// A database file is one the archive reader opens, whatever its name.
-bool IsDatabaseFile(const std::string& name) {
-  try {
-    archive::ArchiveReader reader(name, {});
-    return true;
-  } catch (const archive::Error&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -74,7 +64,9 @@ std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutp
     // has still to read.
     for (const auto& other : outputs)
       if (SameFile(other.source, output.db_file)) return WithName(kOutputIsSource, output.db_file);
-    if (!IsDatabaseFile(output.db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
+    // A database file is one the archive opens, whatever its name.
+    if (!archive::IsDatabaseFile(base::Utf8Path(output.db_file)))
+      return WithName(kOutputIsNoDatabase, output.db_file);
   }
   return std::nullopt;
 }

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "archive/archive_writer.h"
+#include "archive/errors.h"
 #include "archive_fixture.h"
 #include "base/file.h"
+#include "base/utf8_path.h"
 #include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
@@ -249,6 +255,68 @@ TEST(DatabaseFile, MissingFolderAddsNothing) {
   EXPECT_TRUE(DatabaseFile(dir / "db.qrw", OnTestThreads()).IsEmpty());
   EXPECT_EQ(InnerArchiveBytes(dir / "db.qrw").size(), 273u);
 }
+
+struct ReadingCase {
+  const char* name;
+  // Makes what lies under dir / "db.qrw".
+  std::function<void(const fs::path& dir)> make;
+  bool is_database_file;
+  // What OpenWithFiles throws, in the reader's words: "" when it opens.
+  const char* refusal;
+  bool folder;  // for NoSuchFile
+};
+
+// Failures name the case.
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ReadingCase> ReadingCases() {
+  return {
+      {"Missing", [](const fs::path&) {}, false, "NoSuchFile", false},
+      {"Folder", [](const fs::path& dir) { fs::create_directory(dir / "db.qrw"); }, false, "NoSuchFile",
+       true},
+      {"NoArchive", [](const fs::path& dir) { WriteFile(dir / "db.qrw", "hello"); }, false, "Error", false},
+      {"WithoutFiles",
+       [](const fs::path& dir) {
+         ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
+       },
+       true, "HoldsNoFile", false},
+      {"Sound",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "in");
+         WriteFile(dir / "in" / "a.db", "a");
+         ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+       },
+       true, "", false}};
+}
+
+class DatabaseFileReading : public testing::TestWithParam<ReadingCase> {};
+
+// Every reader of a database file's files takes one road, which tells a
+// name no file has and a file without files from a file it cannot read.
+TEST_P(DatabaseFileReading, TellsWhyAFileCannotBeRead) {
+  ScratchDir dir;
+  const fs::path file = dir / "db.qrw";
+  GetParam().make(dir.path());
+  EXPECT_EQ(IsDatabaseFile(file), GetParam().is_database_file);
+  std::string refusal;
+  try {
+    DatabaseFile::OpenWithFiles(file, OnTestThreads());
+  } catch (const NoSuchFile& error) {
+    refusal = "NoSuchFile";
+    EXPECT_EQ(error.Folder(), GetParam().folder);
+    EXPECT_EQ(std::string(error.what()), "Can not open " + base::PathUtf8(file));
+  } catch (const HoldsNoFile& error) {
+    refusal = "HoldsNoFile";
+    EXPECT_EQ(std::string(error.what()),
+              "El archivo " + base::PathUtf8(file) + " no contiene ningún archivo");
+  } catch (const Error&) {
+    refusal = "Error";
+  }
+  EXPECT_EQ(refusal, GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseFileReading, testing::ValuesIn(ReadingCases()),
+                         [](const testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace travesa::archive::test

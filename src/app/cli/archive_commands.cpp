@@ -83,21 +83,13 @@ int Pack(const ArchiveCommandOptions& options) {
   });
 }
 
-// A database file without files has nothing to unpack or check; it is said
-// so instead of passing for sound.
-void RequireFiles(const DatabaseFile& database, const fs::path& file) {
-  if (database.IsEmpty())
-    throw std::runtime_error(travesa::archive::messages::WithName(travesa::archive::messages::kHoldsNoFile, Text(file)));
-}
-
 int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Desempacando");
-    DatabaseFile database(file, session.Callbacks(progress.Handler()));
-    RequireFiles(database, file);
-    database.UnpackInto(Absolute(options.second));
+    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))
+        ->UnpackInto(Absolute(options.second));
   });
 }
 
@@ -134,9 +126,8 @@ int Verify(const ArchiveCommandOptions& options) {
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Verificando");
-    DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
-    RequireFiles(database, file);
-    database.Verify();
+    // Unpacking checks every outer block.
+    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))->Verify();
     progress.Finish();
     if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << Text(file) << '\n';
   });
