@@ -1,8 +1,8 @@
 // Packs and unpacks a folder of table-like data (compressible rows with
 // random blocks mixed in; 256 MB, or the megabytes given as the argument) as
-// a database file on ArchiveThreads() threads, and in each of the same runs
-// passes the same bytes through a bare compress2 / uncompress loop in
-// 100000-byte blocks on one core: the floor of a sequential writer. Prints
+// a database file on TRAVESA_ARCHIVE_THREADS threads (one per core when
+// unset), and in each of the same runs passes the same bytes through a bare
+// compress2 / uncompress loop in 100000-byte blocks on one core: the floor of a sequential writer. Prints
 // both times, their ratio against the goals for two cores, and the peak
 // memory growth of the archive work, which must not follow the size of the
 // files.
@@ -23,6 +23,7 @@
 
 #include "archive/archive.h"
 #include "archive/block_pipeline.h"
+#include "base/environment.h"
 #include "base/whole_file.h"
 
 namespace {
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
 
   const std::string file = (root / "bench.qrw").string();
   // Without a handler a failed file ends the benchmark with its error.
-  const travesa::archive::RunCallbacks no_callbacks;
+  travesa::archive::RunCallbacks no_callbacks;
+  no_callbacks.threads =
+      travesa::archive::ThreadsFromSetting(travesa::base::GetEnvironment(travesa::archive::kThreadsVariable));
   // Best of three runs, each timing the archive and the floor one after the
   // other: the machine is shared, so single runs are noisy.
   constexpr Timing kNone{1e9, 1e9};
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
   std::printf("data: %zu files, %.1f MB; database file %.1f MB (%.1f%%)\n", kFileCount, total / 1048576.0,
               packed_size / 1048576.0, 100.0 * packed_size / static_cast<double>(total));
   std::printf("threads: %u (TRAVESA_ARCHIVE_THREADS, else one per core)\n",
-              travesa::archive::ArchiveThreads());
+              travesa::archive::ArchiveThreads(no_callbacks.threads));
   // The goals hold for the wall-clock time on two cores; the processor time
   // shows what the threads cost beyond the bare loop.
   const auto report = [](const char* name, const Timing& archive, const char* floor_name, const Timing& floor,

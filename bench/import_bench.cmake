@@ -1,1 +1,1 @@
-travesa_bench(import_bench ${CMAKE_CURRENT_SOURCE_DIR}/import_bench.cpp DEPS targetdb archive platform sample_writers test_support)
+travesa_bench(import_bench ${CMAKE_CURRENT_SOURCE_DIR}/import_bench.cpp DEPS targetdb archive base platform sample_writers test_support)

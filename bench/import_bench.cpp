@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "archive/archive.h"
+#include "base/environment.h"
 #include "legacy/legacy.h"
 #include "platform/memory_reuse.h"
 #include "samples/yaq_writer.h"
@@ -62,8 +63,9 @@ struct Shares {
   double Total() const { return read + build + pack; }
 };
 
-// One import of `source`; nullopt (with the reason printed) when it fails.
-std::optional<Shares> ImportOnce(const fs::path& source) {
+// One import of `source`, packed on `threads` (RunCallbacks::threads);
+// nullopt (with the reason printed) when it fails.
+std::optional<Shares> ImportOnce(const fs::path& source, unsigned threads) {
   Shares shares;
   ScratchDir tables, packed;
   try {
@@ -80,7 +82,9 @@ std::optional<Shares> ImportOnce(const fs::path& source) {
     shares.build = Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "db.qrw", {});
+    travesa::archive::RunCallbacks packing;
+    packing.threads = threads;
+    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "db.qrw", packing);
     shares.pack = Seconds(start);
   } catch (const std::exception& e) {
     std::printf("  failed: %s\n", e.what());
@@ -89,13 +93,13 @@ std::optional<Shares> ImportOnce(const fs::path& source) {
   return shares;
 }
 
-std::optional<Shares> BestImport(int ingredients) {
+std::optional<Shares> BestImport(int ingredients, unsigned threads) {
   ScratchDir source_dir;
   const auto source = source_dir / "bench.YAQ";
   travesa::test::WriteFile(source, GeneratedYaq(ingredients));
   std::optional<Shares> best;
   for (int run = 0; run < kRuns; ++run) {
-    const auto shares = ImportOnce(source);
+    const auto shares = ImportOnce(source, threads);
     if (!shares) return std::nullopt;
     if (!best || shares->Total() < best->Total()) best = shares;
   }
@@ -112,9 +116,11 @@ std::optional<Shares> BestImport(int ingredients) {
 int main() {
   // As the programs do.
   travesa::platform::KeepFreedMemoryForReuse();
+  const unsigned threads =
+      travesa::archive::ThreadsFromSetting(travesa::base::GetEnvironment(travesa::archive::kThreadsVariable));
   std::map<int, Shares> imports;
   for (const int ingredients : {1000, 5000, 10000}) {
-    if (const auto shares = BestImport(ingredients)) imports[ingredients] = *shares;
+    if (const auto shares = BestImport(ingredients, threads)) imports[ingredients] = *shares;
   }
   if (imports.contains(1000) && imports.contains(5000)) {
     const double values = 4000.0 * kNutrients;

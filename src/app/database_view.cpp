@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/archive_threads.h"
 #include "app/failed_file_question.h"
 #include "app/messages.h"
 #include "base/ascii.h"
@@ -9,6 +10,7 @@
 #include "base/temp_folder.h"
 #include "base/utf8_path.h"
 #include "targetdb/schema.h"
+#include "workspace/packing.h"
 #include "workspace/workspace.h"
 
 namespace travesa::app {
@@ -27,12 +29,12 @@ bool IsTableFile(const fs::path& file) {
 }
 
 // The file's failed files get the archive's question alone, as a plain
-// unpacking does.
+// unpacking does; a folder is no file to view.
 void Unpack(const fs::path& db_file, const fs::path& folder, app::Ui& ui) {
-  if (fs::is_directory(db_file))
-    throw workspace::Error(base::WithName(workspace::messages::kNoSuchFile, base::PathUtf8(db_file)));
   FailedFileQuestion question(ui, ErrorBox::kNotShown);
-  workspace::UnpackDatabaseFile(db_file, folder, question.Callbacks());
+  archive::RunCallbacks callbacks = question.Callbacks();
+  callbacks.threads = ArchiveThreadsSetting();
+  workspace::UnpackDatabaseFile(db_file, folder, callbacks, workspace::FolderGiven::kNoSuchFile);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/archive_threads.h"
 #include "app/db_file_names.h"
 #include "app/job_outputs.h"
 #include "app/messages.h"
@@ -72,6 +73,7 @@ JobDriver::JobDriver(targetdb::Importer& importer, JobUi& ui, fs::path program_f
       program_folder_(std::move(program_folder)),
       locale_(std::move(locale)),
       move_to_trash_(std::move(move_to_trash)),
+      archive_threads_(ArchiveThreadsSetting()),
       extension_(kQuorelExtension) {
   if (main_window != nullptr) window_posts_.emplace(*main_window);
 }
@@ -101,6 +103,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetProgress(percent);
     ui_.ProcessMessages();
   });
+  notices.archive.threads = archive_threads_;
   notices.let_window_repaint = [this] { ui_.ProcessMessages(); };
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
   notices.reporter = window_posts_ ? &*window_posts_ : nullptr;

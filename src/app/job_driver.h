@@ -75,6 +75,8 @@ class JobDriver {
   workspace::MoveToTrash move_to_trash_;
   // The workspace's events as posts to the main window, when there is one.
   std::optional<MainWindowPosts> window_posts_;
+  // The threads of every archive run, as the user set them at start-up.
+  unsigned archive_threads_;
   // The current job's: the question about failed files, the workspace and
   // the open database.
   std::unique_ptr<FailedFileQuestion> failed_files_;

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "archive/archive.h"
 #include "base/message_text.h"
+#include "base/utf8_path.h"
 
 namespace travesa::app {
 namespace {
@@ -65,7 +66,9 @@ std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutp
     // has still to read.
     for (const auto& other : outputs)
       if (SameFile(other.source, output.db_file)) return WithName(kOutputIsSource, output.db_file);
-    if (!archive::IsDatabaseFile(output.db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
+    // A database file is one the archive opens, whatever its name.
+    if (!archive::IsDatabaseFile(base::Utf8Path(output.db_file)))
+      return WithName(kOutputIsNoDatabase, output.db_file);
   }
   return std::nullopt;
 }

@@ -336,12 +336,12 @@ BlockPipeline& ArchiveReader::Pipeline() {
   if (!pipeline_ || pipeline_block_size_ != header_.BlockSize) {
     pipeline_.reset();
     const auto block_size = static_cast<std::size_t>(header_.BlockSize);
-    pipeline_ =
-        std::make_unique<BlockPipeline>(BlockThreads((header_.ArchiveFlags & ArchiveFlag::kCompressed) != 0),
-                                        BlockBufferCapacity(header_.BlockSize),
-                                        [block_size, &archive = *source_](Block& block, BlockCodec& codec) {
-                                          DecodeBlock(block, codec, block_size, archive);
-                                        });
+    pipeline_ = std::make_unique<BlockPipeline>(
+        BlockThreads((header_.ArchiveFlags & ArchiveFlag::kCompressed) != 0, callbacks_.threads),
+        BlockBufferCapacity(header_.BlockSize),
+        [block_size, &archive = *source_](Block& block, BlockCodec& codec) {
+          DecodeBlock(block, codec, block_size, archive);
+        });
     pipeline_block_size_ = header_.BlockSize;
   }
   return *pipeline_;

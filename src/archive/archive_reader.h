@@ -3,8 +3,8 @@
 // stored files below a folder. Each listing, check or extraction walks the
 // entries in archive order; a file is read again from its header each
 // time, a stream (the inner archive of a database file, see EntryStream)
-// only once. Blocks are checked and inflated on ArchiveThreads() threads,
-// and written in order.
+// only once. Blocks are checked and inflated on the run's threads
+// (RunCallbacks::threads), and written in order.
 
 #include <cstdint>
 #include <exception>

@@ -44,7 +44,7 @@ ArchiveWriter::ArchiveWriter(const std::filesystem::path& file, ArchiveLayout la
   WriteHeader();
   const bool compress = layout.compressed;
   pipeline_ = std::make_unique<BlockPipeline>(
-      BlockThreads(compress), BlockBufferCapacity(layout.block_size),
+      BlockThreads(compress, callbacks_.threads), BlockBufferCapacity(layout.block_size),
       [compress](Block& block, BlockCodec& codec) { EncodeBlock(block, codec, compress); });
 }
 

@@ -2,8 +2,8 @@
 // Writes a new archive file: a header, then each added file as an entry
 // followed by its blocks. The header's totals change only once a file is
 // complete, so a file that fails part-way leaves a consistent archive.
-// Blocks are compressed on ArchiveThreads() threads; the bytes written are
-// the same for any number of them.
+// Blocks are compressed on the run's threads (RunCallbacks::threads); the
+// bytes written are the same for any number of them.
 
 #include <cstdint>
 #include <filesystem>

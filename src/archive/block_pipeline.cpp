@@ -1,10 +1,6 @@
 #include "archive/block_pipeline.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <system_error>
 
 #include "base/interrupt_cleanup.h"
 
@@ -199,16 +195,11 @@ void BlockPipeline::WorkerLoop(BlockCodec& codec) {
   }
 }
 
-unsigned ArchiveThreads() {
-  if (const char* setting = std::getenv("TRAVESA_ARCHIVE_THREADS")) {
-    unsigned threads = 0;
-    const char* end = setting + std::strlen(setting);
-    const auto [stop, error] = std::from_chars(setting, end, threads);
-    if (error == std::errc() && stop == end && threads > 0) return std::min(threads, kMaxArchiveThreads);
-  }
+unsigned ArchiveThreads(unsigned wanted) {
+  if (wanted > 0) return std::min(wanted, kMaxArchiveThreads);
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
 }
 
-unsigned BlockThreads(bool compressed) { return compressed ? ArchiveThreads() : 1; }
+unsigned BlockThreads(bool compressed, unsigned wanted) { return compressed ? ArchiveThreads(wanted) : 1; }
 
 }  // namespace travesa::archive

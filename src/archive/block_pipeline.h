@@ -25,6 +25,7 @@
 
 #include "archive/block_codec.h"
 #include "archive/format.h"
+#include "archive/thread_setting.h"
 
 namespace travesa::archive {
 
@@ -134,14 +135,13 @@ class BlockPipeline {
   std::vector<std::thread> workers_;
 };
 
-// Threads for packing and unpacking: TRAVESA_ARCHIVE_THREADS when it holds a
-// positive number, else one per core; never more than kMaxArchiveThreads.
-// 1 runs every block on the calling thread.
-inline constexpr unsigned kMaxArchiveThreads = 16;
-unsigned ArchiveThreads();
-// Threads for the blocks of one archive: ArchiveThreads() when they are
-// compressed, else 1, since a stored block needs only its checksum, which
-// costs less than handing the block to another thread.
-unsigned BlockThreads(bool compressed);
+// Threads for packing and unpacking: `wanted` when it is positive, else one
+// per core; never more than kMaxArchiveThreads. 1 runs every block on the
+// calling thread.
+unsigned ArchiveThreads(unsigned wanted);
+// Threads for the blocks of one archive: ArchiveThreads(wanted) when they
+// are compressed, else 1, since a stored block needs only its checksum,
+// which costs less than handing the block to another thread.
+unsigned BlockThreads(bool compressed, unsigned wanted);
 
 }  // namespace travesa::archive

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "archive/archive_reader.h"
 #include "archive/archive_source.h"
@@ -32,6 +33,22 @@ constexpr ArchiveLayout kInnerLayout{kBlockSize, /*compressed=*/false, /*solid=*
 const fs::path& RequireName(const fs::path& file) {
   if (file.empty()) throw Error(messages::kFileNameNeeded);
   return file;
+}
+
+// The reader of the database file itself; a name no file has is told
+// apart from a file that cannot be read, in the reader's words.
+std::unique_ptr<ArchiveReader> OpenOuter(const fs::path& file, const RunCallbacks& callbacks) {
+  try {
+    return std::make_unique<ArchiveReader>(file, callbacks);
+  } catch (const Damaged&) {
+    throw;
+  } catch (const Error& error) {
+    std::error_code status_error;
+    const fs::file_status status = fs::status(file, status_error);
+    if (!fs::exists(status)) throw NoSuchFile(error.what(), /*folder=*/false);
+    if (fs::is_directory(status)) throw NoSuchFile(error.what(), /*folder=*/true);
+    throw;
+  }
 }
 
 // The inner archive compressed as it is made, which spares writing it out
@@ -70,15 +87,6 @@ bool PackThroughTempFile(const fs::path& folder, ArchiveWriter& outer, const Run
 
 }  // namespace
 
-bool IsDatabaseFile(const fs::path& file) {
-  try {
-    ArchiveReader reader(file, {});
-    return true;
-  } catch (const Error&) {
-    return false;
-  }
-}
-
 bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunCallbacks& callbacks) {
   RequireName(file);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);
@@ -104,7 +112,9 @@ bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunC
 }
 
 DatabaseFile::DatabaseFile(const fs::path& file, RunCallbacks callbacks)
-    : file_(base::PathUtf8(RequireName(file))), callbacks_(std::move(callbacks)), outer_(std::make_unique<ArchiveReader>(file, callbacks_)) {
+    : file_(base::PathUtf8(RequireName(file))),
+      callbacks_(std::move(callbacks)),
+      outer_(OpenOuter(file, callbacks_)) {
   outer_header_ = outer_->Header();
   solid_ = (outer_header_.ArchiveFlags & ArchiveFlag::kSolid) != 0;
   if (!solid_) {
@@ -119,6 +129,13 @@ DatabaseFile::DatabaseFile(const fs::path& file, RunCallbacks callbacks)
 }
 
 DatabaseFile::~DatabaseFile() = default;
+
+std::unique_ptr<DatabaseFile> DatabaseFile::OpenWithFiles(const fs::path& file, RunCallbacks callbacks) {
+  auto database = std::make_unique<DatabaseFile>(file, std::move(callbacks));
+  if (database->IsEmpty())
+    throw HoldsNoFile(messages::WithName(messages::kHoldsNoFile, base::PathUtf8(file)));
+  return database;
+}
 
 ArchiveReader* DatabaseFile::Files() {
   if (!solid_) return outer_.get();
@@ -155,6 +172,15 @@ std::vector<FileEntry> DatabaseFile::List() {
 std::vector<FileEntry> DatabaseFile::Verify() {
   ArchiveReader* files = Files();
   return files == nullptr ? std::vector<FileEntry>{} : files->VerifyAll();
+}
+
+bool IsDatabaseFile(const fs::path& file) {
+  try {
+    ArchiveReader reader(file, {});
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 }  // namespace travesa::archive

@@ -30,10 +30,16 @@ class DatabaseFile {
                    const RunCallbacks& callbacks);
 
   // Opens an existing database file and reads its headers (for a solid
-  // file, the inner archive's from its first block). Throws Error when
-  // `file` is missing, unreadable or no archive, Damaged when what it read
-  // is damaged; damage further in is met by the walks below.
+  // file, the inner archive's from its first block). Throws NoSuchFile when
+  // no file has the name, Error when `file` is unreadable or no archive,
+  // Damaged when what it read is damaged; damage further in is met by the
+  // walks below.
   DatabaseFile(const std::filesystem::path& file, RunCallbacks callbacks);
+  // The road of every reader of a database file's files: opens it as above,
+  // and throws HoldsNoFile when it holds no file, since a file without
+  // files has nothing to unpack or check and must not pass for sound.
+  static std::unique_ptr<DatabaseFile> OpenWithFiles(const std::filesystem::path& file,
+                                                     RunCallbacks callbacks);
   ~DatabaseFile();
   DatabaseFile(const DatabaseFile&) = delete;
   DatabaseFile& operator=(const DatabaseFile&) = delete;
@@ -75,8 +81,8 @@ class DatabaseFile {
   bool inner_fresh_ = false;
 };
 
-// A database file is one whose archive header reads, whatever its name:
-// nothing past the header is read, and nothing is written.
+// True when `file` opens as an archive: only its header is read, whatever
+// its name; false for anything else, a folder or a missing name included.
 bool IsDatabaseFile(const std::filesystem::path& file);
 
 }  // namespace travesa::archive

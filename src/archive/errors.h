@@ -19,6 +19,23 @@ class Damaged : public Error {
   using Error::Error;
 };
 
+// No file has the name a database file is opened under: nothing has it, or
+// a folder does (Folder()). The message is the reader's refusal to open it.
+class NoSuchFile : public Error {
+ public:
+  NoSuchFile(const std::string& message, bool folder) : Error(message), folder_(folder) {}
+  bool Folder() const { return folder_; }
+
+ private:
+  bool folder_;
+};
+
+// A database file opened for its files holds none.
+class HoldsNoFile : public Error {
+ public:
+  using Error::Error;
+};
+
 // The failed-file handler chose to stop. The message is the failed file's;
 // whoever asked the user has already shown it.
 class Aborted : public Error {

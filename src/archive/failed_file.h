@@ -1,6 +1,7 @@
 #pragma once
 // What a reading or writing run tells its caller while it works: how far it
-// has got, and which file failed, asking whether to go on.
+// has got, and which file failed, asking whether to go on; and the threads
+// the caller gives it.
 
 #include <exception>
 #include <functional>
@@ -27,6 +28,9 @@ struct RunCallbacks {
   // A run starts: a handler that remembers answers for the rest of a run
   // forgets them here.
   std::function<void()> on_run_start;
+  // The threads its blocks are worked on (ThreadsFromSetting); 0: one per
+  // core. The bytes written are the same for any number.
+  unsigned threads = 0;
 };
 
 }  // namespace travesa::archive

@@ -53,7 +53,7 @@ void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_fi
     PendingOutput output(db_file);
     output.Pack(folder, ArchiveCallbacks());
     LetWindowRepaint();
-    output.Verify(folder);
+    output.Verify(folder, ArchiveCallbacks().threads);
     output.PutInPlace([&] { BackupDatabaseFile(db_file); });
   } catch (const archive::Aborted&) {
     throw;

@@ -30,18 +30,20 @@ using base::WithNames;
 }  // namespace
 
 void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
-                        const archive::RunCallbacks& callbacks) {
-  std::error_code status;
-  if (!fs::exists(db_file, status)) throw Error(WithName(messages::kNoSuchFile, base::PathUtf8(db_file)));
+                        const archive::RunCallbacks& callbacks, FolderGiven folder_given) {
   std::unique_ptr<archive::DatabaseFile> file;
   try {
-    file = std::make_unique<archive::DatabaseFile>(db_file, callbacks);
+    file = archive::DatabaseFile::OpenWithFiles(db_file, callbacks);
   } catch (const archive::Aborted&) {
     throw;
+  } catch (const archive::NoSuchFile& error) {
+    if (error.Folder() && folder_given == FolderGiven::kNotADatabaseFile) ThrowUnreadable(db_file, error);
+    throw Error(WithName(messages::kNoSuchFile, base::PathUtf8(db_file)));
+  } catch (const archive::HoldsNoFile&) {
+    throw Error(WithName(messages::kHoldsNoFile, base::PathUtf8(db_file)));
   } catch (const archive::Error& error) {
     ThrowUnreadable(db_file, error);
   }
-  if (file->IsEmpty()) throw Error(WithName(messages::kHoldsNoFile, base::PathUtf8(db_file)));
   try {
     file->UnpackInto(folder);
   } catch (const archive::Aborted&) {

@@ -57,9 +57,11 @@ void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& ca
   PackDatabaseFolder(folder, path_, callbacks);
 }
 
-void PendingOutput::Verify(const fs::path& folder) const {
+void PendingOutput::Verify(const fs::path& folder, unsigned threads) const {
   try {
-    archive::DatabaseFile written(path_, {});
+    archive::RunCallbacks quiet;
+    quiet.threads = threads;
+    archive::DatabaseFile written(path_, quiet);
     if (written.Verify().size() != PackableFileCount(folder))
       throw archive::Damaged(base::WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file_)));
   } catch (const archive::Error& error) {

@@ -30,9 +30,10 @@ class PendingOutput {
   // Packs folder into the pending file. Throws the archive's error (Aborted
   // when the failed-file handler stopped it).
   void Pack(const std::filesystem::path& folder, const archive::RunCallbacks& callbacks);
-  // Reads every block back and checks that it holds as many files as
-  // `folder`. Throws DatabaseFileNotWritten naming the fault.
-  void Verify(const std::filesystem::path& folder) const;
+  // Reads every block back, on `threads` (RunCallbacks::threads), and
+  // checks that it holds as many files as `folder`. Throws
+  // DatabaseFileNotWritten naming the fault.
+  void Verify(const std::filesystem::path& folder, unsigned threads) const;
   // With the interrupting signals held: runs make_backup (which moves the
   // file of the final name away), then renames the pending file to it.
   // Throws DatabaseFileNotWritten, replacing nothing, when a file still has

@@ -8,6 +8,7 @@
 #include "archive/archive_reader.h"
 #include "archive/archive_source.h"
 #include "archive/errors.h"
+#include "archive/thread_setting.h"
 #include "base/environment.h"
 #include "base/little_endian.h"
 #include "base/unique_folder.h"
@@ -15,19 +16,33 @@
 
 namespace travesa::archive::test {
 
+unsigned TestThreads() {
+  static const unsigned threads = ThreadsFromSetting(base::GetEnvironment(kThreadsVariable));
+  return threads;
+}
+
+RunCallbacks OnTestThreads(ProgressCallback on_progress) {
+  RunCallbacks callbacks;
+  callbacks.on_progress = std::move(on_progress);
+  callbacks.threads = TestThreads();
+  return callbacks;
+}
+
 RunCallbacks ScriptedQuestion::Callbacks(ProgressCallback on_progress) {
-  return {std::move(on_progress), [this](const std::exception& error, const FileEntry& entry) {
+  return {std::move(on_progress),
+          [this](const std::exception& error, const FileEntry& entry) {
             asked_.push_back({error.what(), entry.Name});
             if (answers_.empty()) return FailedFileDecision::kAbort;
             const FailedFileDecision answer = answers_.front();
             answers_.pop_front();
             return answer;
           },
-          {}};
+          {},
+          TestThreads()};
 }
 
 bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file) {
-  return DatabaseFile::Pack(folder, file, {});
+  return DatabaseFile::Pack(folder, file, OnTestThreads());
 }
 
 std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
@@ -40,7 +55,7 @@ std::vector<ScriptedQuestion::Asked> Unpack(const std::filesystem::path& file,
 }
 
 std::string InnerArchiveBytes(const std::filesystem::path& file) {
-  ArchiveReader outer(file, {});
+  ArchiveReader outer(file, OnTestThreads());
   const auto inner = outer.OpenFirstEntry();
   std::string bytes(static_cast<std::size_t>(inner->Size()), '\0');
   if (!inner->ReadExact(bytes.data(), bytes.size())) throw Damaged("the inner archive is cut short");

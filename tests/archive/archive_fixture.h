@@ -22,8 +22,16 @@ namespace travesa::archive::test {
 // file but without the solid flag.
 inline constexpr ArchiveLayout kPlainLayout{100000, /*compressed=*/true, /*solid=*/false};
 
+// The threads every run of these tests works on: TRAVESA_ARCHIVE_THREADS,
+// read once as a program reads it, so that CTest's second pass of the suite
+// with 1 works every block on the calling thread.
+unsigned TestThreads();
+// The callbacks of a run on TestThreads() that reports to `on_progress`
+// and asks nothing: a failed file stops it with its own error.
+RunCallbacks OnTestThreads(ProgressCallback on_progress = {});
+
 // Answers the failed-file question from a script (kAbort once it runs out)
-// and records what it was asked.
+// and records what it was asked. Its runs work on TestThreads().
 class ScriptedQuestion {
  public:
   struct Asked {

@@ -6,19 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "testing/scoped_env.h"
-
 namespace travesa::archive::test {
 namespace {
-
-using travesa::test::ScopedEnv;
 
 constexpr int kBlocks = 20;
 
@@ -121,9 +119,11 @@ void PrintTo(const ThreadSetting& c, std::ostream* out) { *out << c.name; }
 class ArchiveThreadSetting : public testing::TestWithParam<ThreadSetting> {};
 
 TEST_P(ArchiveThreadSetting, IsTakenWhenItIsAPositiveNumber) {
-  const ScopedEnv setting("TRAVESA_ARCHIVE_THREADS", GetParam().value);
+  const std::optional<std::string> setting =
+      GetParam().value ? std::optional<std::string>(GetParam().value) : std::nullopt;
   const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
-  EXPECT_EQ(ArchiveThreads(), GetParam().expected == 0 ? cores : GetParam().expected);
+  EXPECT_EQ(ArchiveThreads(ThreadsFromSetting(setting)),
+            GetParam().expected == 0 ? cores : GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ArchiveThreadSetting,

@@ -31,7 +31,7 @@ std::string MakePlainArchive(const ScratchDir& dir) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(150000));
   WriteFile(dir / "in" / "b.db", TableLikeBytes(160000));
   WriteFile(dir / "in" / "c.db", RandomBytes(1000, 3));
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
   return ReadFile(dir / "plain.arc");
 }
 
@@ -107,7 +107,7 @@ TEST(DamagedArchive, AbortWithoutHandlerRaisesTheErrorItself) {
   std::string bytes = MakePlainArchive(dir);
   bytes[static_cast<std::size_t>(ReadRawEntries(bytes)[0].blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
-  ArchiveReader reader(dir / "plain.arc", {});
+  ArchiveReader reader(dir / "plain.arc", OnTestThreads());
   EXPECT_THROW(
       try { reader.ExtractAll(dir / "out"); } catch (const Damaged& e) {
         EXPECT_EQ(e.what(), kBadCRC);
@@ -126,7 +126,7 @@ TEST(DamagedArchive, FlippedBitInDatabaseFileFailsOpenAndRemovesTheTemporaryFile
   WriteFile(dir / "db.qrw", bytes);
 
   TempFolderOverride temp_folder(dir / "tmp");
-  EXPECT_THROW(DatabaseFile(dir / "db.qrw", {}), Damaged);
+  EXPECT_THROW(DatabaseFile(dir / "db.qrw", OnTestThreads()), Damaged);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
@@ -166,11 +166,11 @@ TEST_P(HeaderValues, AreAcceptedOrRefusedInTheComponentsWords) {
   WriteFile(dir / "db.qrw", bytes);
 
   if (GetParam().message.empty()) {
-    EXPECT_FALSE(DatabaseFile(dir / "db.qrw", {}).IsEmpty());
+    EXPECT_FALSE(DatabaseFile(dir / "db.qrw", OnTestThreads()).IsEmpty());
     return;
   }
   try {
-    DatabaseFile(dir / "db.qrw", {});
+    DatabaseFile(dir / "db.qrw", OnTestThreads());
     FAIL() << "opened";
   } catch (const Error& e) {
     std::string expected = GetParam().message;
@@ -199,7 +199,7 @@ TEST(DamagedArchive, SignatureMessageNamesTheFile) {
   ScratchDir dir;
   WriteFile(dir / "x.qrw", "not an archive at all");
   try {
-    DatabaseFile(dir / "x.qrw", {});
+    DatabaseFile(dir / "x.qrw", OnTestThreads());
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.what(), "Firma Erronea: el archivo \"" + (dir / "x.qrw").string() + "\" no es valido");
@@ -215,7 +215,7 @@ TEST(DamagedArchive, ShortFileIsReportedAsDamaged) {
   for (std::size_t keep : {std::size_t{100}, std::size_t{300}, bytes.size() / 2, bytes.size() - 1}) {
     WriteFile(dir / "db.qrw", bytes.substr(0, keep));
     // Opening reads the headers; reading on meets the cut.
-    EXPECT_THROW(DatabaseFile(dir / "db.qrw", {}).Verify(), Damaged) << keep;
+    EXPECT_THROW(DatabaseFile(dir / "db.qrw", OnTestThreads()).Verify(), Damaged) << keep;
   }
 }
 
@@ -260,10 +260,10 @@ TEST(DamagedArchive, DamageInTheLastBlockOfADatabaseFileLeavesTheDestinationAsIt
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), "la de antes"));
 
   // A folder the unpacking made goes with it; checking meets the same damage.
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(dir / "new"); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", OnTestThreads()).UnpackInto(dir / "new"); }),
             kBadCRC);
   EXPECT_FALSE(fs::exists(dir / "new"));
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).Verify(); }), kBadCRC);
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", OnTestThreads()).Verify(); }), kBadCRC);
 }
 
 // Names another program could have stored; none may leave the folder.
@@ -290,12 +290,12 @@ TEST(HostileNames, StayInsideTheExtractionFolder) {
   for (std::size_t i = 0; i < names.size(); ++i)
     WriteFile(dir / "in" / ("f" + std::to_string(i)), names[i].first);
   {
-    ArchiveWriter inner(dir / "inner.arc", {100000, false, false}, {});
+    ArchiveWriter inner(dir / "inner.arc", {100000, false, false}, OnTestThreads());
     for (std::size_t i = 0; i < names.size(); ++i) {
       ASSERT_TRUE(inner.AddFile(dir / "in" / ("f" + std::to_string(i)), names[i].first));
     }
   }
-  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {})
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads())
       .AddFile(dir / "inner.arc", "inner.arc");
   EXPECT_TRUE(Unpack(dir / "db.qrw", dir / "out").empty());
 

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "archive/archive_writer.h"
+#include "archive/errors.h"
 #include "archive_fixture.h"
 #include "base/file.h"
+#include "base/utf8_path.h"
 #include "testing/same_bytes.h"
 
 namespace travesa::archive::test {
@@ -38,7 +44,7 @@ std::time_t LastWriteTime(const fs::path& path) {
 TEST(DatabaseFile, NewArchiveIsTheBare273ByteHeader) {
   ScratchDir dir;
   {
-    ArchiveWriter writer(dir / "new.qrw", {100000, true, true}, {});
+    ArchiveWriter writer(dir / "new.qrw", {100000, true, true}, OnTestThreads());
     EXPECT_EQ(writer.Header().ArchiveInfo.FileCount, 0);
   }
   const std::string bytes = ReadFile(dir / "new.qrw");
@@ -66,7 +72,7 @@ TEST(DatabaseFile, PackedEmptyFolderHoldsAnEmptyInnerArchive) {
   ASSERT_EQ(inner.size(), 273u);
   EXPECT_EQ(inner[24], '\x10');
 
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_TRUE(database.IsEmpty());
   database.UnpackInto(dir / "out");
   EXPECT_FALSE(fs::exists(dir / "out") && !fs::is_empty(dir / "out"));
@@ -128,7 +134,7 @@ TEST(PlainArchive, SplitsFilesIntoBlocksOfBlockSize) {
   WriteFile(dir / "in" / "one_more", TableLikeBytes(100001));
   WriteFile(dir / "in" / "random", RandomBytes(5000, 2));
   WriteFile(dir / "in" / "zero", "");
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
 
   const std::string bytes = ReadFile(dir / "plain.arc");
   const ArchiveHeader header = ReadRawHeader(bytes);
@@ -167,7 +173,7 @@ TEST(DatabaseFile, ReadingLeavesTheFileAsItWasAndWritesNothingToTheTemporaryFold
   TempFolderOverride temp_folder(dir / "tmp");
   fs::create_directory(dir / "tmp");
   {
-    DatabaseFile database(dir / "db.qrw", {});
+    DatabaseFile database(dir / "db.qrw", OnTestThreads());
     EXPECT_EQ(database.List().size(), 1u);
     EXPECT_EQ(database.Verify().size(), 1u);
     database.UnpackInto(dir / "out");
@@ -184,7 +190,7 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   WriteFile(dir / "in" / "a.db", TableLikeBytes(450000));
   std::vector<int> packing;
   DatabaseFile::Pack(dir / "in", dir / "db.qrw",
-                     {[&](int percent) { packing.push_back(percent); }, {}, {}});
+                     OnTestThreads([&](int percent) { packing.push_back(percent); }));
   // The inner archive is compressed as it is made: one run.
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 0), 1);
   EXPECT_EQ(std::count(packing.begin(), packing.end(), 100), 1);
@@ -192,7 +198,7 @@ TEST(DatabaseFile, ProgressRunsToHundredOnceWhenPackingAndOnceWhenUnpacking) {
   EXPECT_EQ(packing[1], 22);  // 100000 of 450000 bytes: 22.2 %
 
   std::vector<int> unpacking;
-  DatabaseFile database(dir / "db.qrw", {[&](int percent) { unpacking.push_back(percent); }, {}, {}});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads([&](int percent) { unpacking.push_back(percent); }));
   EXPECT_TRUE(unpacking.empty());  // opening reads the headers alone
   database.UnpackInto(dir / "out");
   ASSERT_FALSE(unpacking.empty());
@@ -222,9 +228,9 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(2000));
   WriteFile(dir / "in" / "b.db", "b");
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
 
-  DatabaseFile database(dir / "plain.arc", {});
+  DatabaseFile database(dir / "plain.arc", OnTestThreads());
   EXPECT_FALSE(database.IsEmpty());
   EXPECT_EQ(database.InnerHeader().ArchiveInfo.FileCount, 2);
   EXPECT_EQ(database.OuterHeader().ArchiveInfo.FileCount, 2);
@@ -236,8 +242,8 @@ TEST(DatabaseFile, APlainArchiveIsReadAsTheArchiveOfItsFiles) {
 
 TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
   ScratchDir dir;
-  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {});
-  DatabaseFile database(dir / "db.qrw", {});
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_TRUE(database.IsEmpty());
   EXPECT_TRUE(database.List().empty());
   database.Verify();
@@ -246,9 +252,71 @@ TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
 TEST(DatabaseFile, MissingFolderAddsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(Pack(dir / "missing", dir / "db.qrw"));
-  EXPECT_TRUE(DatabaseFile(dir / "db.qrw", {}).IsEmpty());
+  EXPECT_TRUE(DatabaseFile(dir / "db.qrw", OnTestThreads()).IsEmpty());
   EXPECT_EQ(InnerArchiveBytes(dir / "db.qrw").size(), 273u);
 }
+
+struct ReadingCase {
+  const char* name;
+  // Makes what lies under dir / "db.qrw".
+  std::function<void(const fs::path& dir)> make;
+  bool is_database_file;
+  // What OpenWithFiles throws, in the reader's words: "" when it opens.
+  const char* refusal;
+  bool folder;  // for NoSuchFile
+};
+
+// Failures name the case.
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ReadingCase> ReadingCases() {
+  return {
+      {"Missing", [](const fs::path&) {}, false, "NoSuchFile", false},
+      {"Folder", [](const fs::path& dir) { fs::create_directory(dir / "db.qrw"); }, false, "NoSuchFile",
+       true},
+      {"NoArchive", [](const fs::path& dir) { WriteFile(dir / "db.qrw", "hello"); }, false, "Error", false},
+      {"WithoutFiles",
+       [](const fs::path& dir) {
+         ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
+       },
+       true, "HoldsNoFile", false},
+      {"Sound",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "in");
+         WriteFile(dir / "in" / "a.db", "a");
+         ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+       },
+       true, "", false}};
+}
+
+class DatabaseFileReading : public testing::TestWithParam<ReadingCase> {};
+
+// Every reader of a database file's files takes one road, which tells a
+// name no file has and a file without files from a file it cannot read.
+TEST_P(DatabaseFileReading, TellsWhyAFileCannotBeRead) {
+  ScratchDir dir;
+  const fs::path file = dir / "db.qrw";
+  GetParam().make(dir.path());
+  EXPECT_EQ(IsDatabaseFile(file), GetParam().is_database_file);
+  std::string refusal;
+  try {
+    DatabaseFile::OpenWithFiles(file, OnTestThreads());
+  } catch (const NoSuchFile& error) {
+    refusal = "NoSuchFile";
+    EXPECT_EQ(error.Folder(), GetParam().folder);
+    EXPECT_EQ(std::string(error.what()), "Can not open " + base::PathUtf8(file));
+  } catch (const HoldsNoFile& error) {
+    refusal = "HoldsNoFile";
+    EXPECT_EQ(std::string(error.what()),
+              "El archivo " + base::PathUtf8(file) + " no contiene ningún archivo");
+  } catch (const Error&) {
+    refusal = "Error";
+  }
+  EXPECT_EQ(refusal, GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseFileReading, testing::ValuesIn(ReadingCases()),
+                         [](const testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace travesa::archive::test

@@ -44,7 +44,7 @@ std::string MakeTwoTables(const ScratchDir& dir) {
   fs::create_directory(dir / "in");
   WriteFile(dir / "in" / "a.db", TableLikeBytes(150000));
   WriteFile(dir / "in" / "b.db", RandomBytes(3000, 7));
-  ArchiveWriter(dir / "db.qrw", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "db.qrw", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
   return ReadFile(dir / "db.qrw");
 }
 
@@ -66,7 +66,7 @@ TEST(HostileDatabaseFile, OpeningAFileWithoutEntriesLeavesItAsItWas) {
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
 
   {
-    DatabaseFile database(dir / "db.qrw", {});
+    DatabaseFile database(dir / "db.qrw", OnTestThreads());
     EXPECT_TRUE(database.IsEmpty());
     EXPECT_TRUE(database.List().empty());
     database.Verify();
@@ -108,7 +108,7 @@ TEST(HostileDatabaseFile, AFileDeclaredLargerThanAnyTableRefusesTheWholeFileBefo
   WriteFile(dir / "db.qrw", bytes);
 
   const std::string expected = messages::WithName(messages::kEntryTooLarge, "b.db");
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), expected);
   EXPECT_FALSE(fs::exists(dir / "out" / "a.db"));
@@ -119,7 +119,7 @@ TEST(HostileDatabaseFile, FilesTogetherLargerThanADatabaseAreRefusedBeforeWritin
   fs::create_directory(dir / "in");
   const auto count = kDatabaseFolderBound.total / kDatabaseFolderBound.per_entry + 1;
   for (int i = 0; i < count; ++i) WriteFile(dir / "in" / ("t" + std::to_string(i) + ".db"), "x");
-  ArchiveWriter(dir / "db.qrw", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "db.qrw", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
   std::string bytes = ReadFile(dir / "db.qrw");
   const auto entries = ReadRawEntries(bytes);
   for (const auto& raw : entries)
@@ -127,7 +127,7 @@ TEST(HostileDatabaseFile, FilesTogetherLargerThanADatabaseAreRefusedBeforeWritin
   WriteFile(dir / "db.qrw", bytes);
 
   const std::string expected = messages::WithName(messages::kContentTooLarge, entries.back().entry.Name);
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(dir / "out"); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", OnTestThreads()).UnpackInto(dir / "out"); }),
             expected);
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -137,12 +137,12 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
   WriteFile(dir / "one", "first");
   WriteFile(dir / "two", "second");
   {
-    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, {});
+    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, OnTestThreads());
     writer.AddFile(dir / "one", "Insumos.db");
     writer.AddFile(dir / "two", "INSUMOS.DB");
   }
   const std::string expected = messages::WithName(messages::kRepeatedName, "INSUMOS.DB");
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.List(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), expected);
@@ -157,14 +157,14 @@ TEST(HostileDatabaseFile, ANameRepeatedLateInADatabaseFileLeavesNothingWritten) 
   WriteFile(dir / "one", TableLikeBytes(250000));
   WriteFile(dir / "two", "second");
   {
-    ArchiveWriter inner(dir / "inner.arc", {100000, false, false}, {});
+    ArchiveWriter inner(dir / "inner.arc", {100000, false, false}, OnTestThreads());
     inner.AddFile(dir / "one", "Insumos.db");
     inner.AddFile(dir / "two", "INSUMOS.DB");
   }
-  ArchiveWriter(dir / "db.qrw", {100000, true, true}, {})
+  ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads())
       .AddFile(dir / "inner.arc", "inner.arc");
 
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }),
             messages::WithName(messages::kRepeatedName, "INSUMOS.DB"));
   EXPECT_FALSE(fs::exists(dir / "out"));
@@ -208,11 +208,11 @@ TEST(HostileDatabaseFile, MoreFilesThanADatabaseHoldsAreRefusedBeforeWriting) {
   ScratchDir dir;
   WriteFile(dir / "empty", "");
   {
-    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, {});
+    ArchiveWriter writer(dir / "db.qrw", kPlainLayout, OnTestThreads());
     for (std::int64_t i = 0; i <= kDatabaseFolderBound.entries; ++i)
       writer.AddFile(dir / "empty", "t" + std::to_string(i) + ".db");
   }
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), messages::kTooManyEntries);
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -226,7 +226,7 @@ TEST(HostileDatabaseFile, PackingTakesNoFileThroughALink) {
   fs::create_symlink(dir / "secret.txt", dir / "in" / "b.db");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
 
-  DatabaseFile database(dir / "db.qrw", {});
+  DatabaseFile database(dir / "db.qrw", OnTestThreads());
   const auto entries = database.List();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "a.db");

@@ -45,7 +45,7 @@ TEST_P(PlannedArchive, IsTheArchiveTheWriterMakesAndWhatTheDatabaseFileHolds) {
   ScratchDir dir;
   WriteFolder(dir / "in", GetParam());
   {
-    ArchiveWriter writer(dir / "written.arc", kInnerLayout, {});
+    ArchiveWriter writer(dir / "written.arc", kInnerLayout, OnTestThreads());
     ASSERT_TRUE(writer.AddFolder(dir / "in"));
   }
   const std::string written = WithoutArchiveId(ReadFile(dir / "written.arc"));
@@ -106,15 +106,19 @@ TEST(ChangedFolder, IsPackedAsItIsOnceTheChangeIsSeen) {
   for (const char* name : {"a", "b", "c"}) WriteFile(dir / "in" / name, TableLikeBytes(120000));
   // The first run starts once the folder is planned, before a byte is read.
   bool removed = false;
-  const RunCallbacks callbacks{{}, {}, [&] {
+  const RunCallbacks callbacks{{},
+                               {},
+                               [&] {
                                  if (removed) return;
                                  removed = true;
                                  fs::remove(dir / "in" / "b");
-                               }};
+                               },
+                               TestThreads()};
   EXPECT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", callbacks));
   EXPECT_TRUE(removed);
   std::vector<std::string> names;
-  for (const FileEntry& entry : DatabaseFile(dir / "db.qrw", {}).Verify()) names.push_back(entry.Name);
+  for (const FileEntry& entry : DatabaseFile(dir / "db.qrw", OnTestThreads()).Verify())
+    names.push_back(entry.Name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
 }

@@ -24,9 +24,10 @@ TEST(RunSettings, MissingNamesAreRefusedWithTheirTexts) {
   ScratchDir dir;
   fs::create_directory(dir / "in");
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", ""); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
-  EXPECT_EQ(MessageOf([&] { DatabaseFile("", {}); }), "\"TDbArchive\" necesita la propiedad \"FileName\"");
+  EXPECT_EQ(MessageOf([&] { DatabaseFile("", OnTestThreads()); }),
+            "\"TDbArchive\" necesita la propiedad \"FileName\"");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", {}).UnpackInto(""); }),
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", OnTestThreads()).UnpackInto(""); }),
             "Es necesario la trayectoria de extracción (property ExtractPath)");
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", "bare.qrw"); }), "No puedo crear el directorio");
 }
@@ -34,7 +35,8 @@ TEST(RunSettings, MissingNamesAreRefusedWithTheirTexts) {
 TEST(RunSettings, OpeningAMissingFileCreatesNothing) {
   ScratchDir dir;
   const fs::path missing = dir / "sub" / "db.qrw";
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(missing.string(), {}); }), "Can not open " + missing.string());
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(missing.string(), OnTestThreads()); }),
+            "Can not open " + missing.string());
   EXPECT_FALSE(fs::exists(dir / "sub"));
 }
 
@@ -51,12 +53,13 @@ TEST(FailedFiles, FileVanishingBeforeItsTurnEndsTheFolder) {
                                  for (const char* name : {"a", "b", "c"}) fs::remove(dir / "in" / name);
                                },
                                {},
-                               {}};
+                               {},
+                               TestThreads()};
   {
     ArchiveWriter writer(dir / "a.arc", kPlainLayout, callbacks);
     EXPECT_FALSE(writer.AddFolder(dir / "in"));
   }
-  EXPECT_EQ(ArchiveReader(dir / "a.arc", {}).List().size(), 1u);
+  EXPECT_EQ(ArchiveReader(dir / "a.arc", OnTestThreads()).List().size(), 1u);
 }
 
 TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
@@ -67,7 +70,7 @@ TEST(FailedFiles, ContinueSkipsTheFileAndAsksAgainForTheNext) {
   ScriptedQuestion question({FailedFileDecision::kContinue});
   ASSERT_TRUE(DatabaseFile::Pack(dir / "in", dir / "db.qrw", question.Callbacks()));
   EXPECT_EQ(question.asked().size(), 1u);
-  EXPECT_EQ(DatabaseFile(dir / "db.qrw", {}).InnerHeader().ArchiveInfo.FileCount, 1);
+  EXPECT_EQ(DatabaseFile(dir / "db.qrw", OnTestThreads()).InnerHeader().ArchiveInfo.FileCount, 1);
 }
 
 // Packing a folder that holds still is one run, the inner archive being
@@ -80,7 +83,8 @@ TEST(RunStart, IsCalledAtTheStartOfEachRun) {
   std::vector<std::string> events;
   const RunCallbacks callbacks{[&](int percent) { events.push_back(std::to_string(percent)); },
                                {},
-                               [&] { events.push_back("start"); }};
+                               [&] { events.push_back("start"); },
+                               TestThreads()};
   auto starts = [&] {
     std::vector<std::string> following;
     for (std::size_t i = 0; i < events.size(); ++i)

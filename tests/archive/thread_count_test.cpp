@@ -14,7 +14,6 @@
 #include "archive/archive_writer.h"
 #include "archive_fixture.h"
 #include "testing/same_bytes.h"
-#include "testing/scoped_env.h"
 
 namespace travesa::archive::test {
 namespace {
@@ -22,13 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using travesa::test::ReadFile;
 using travesa::test::SameBytes;
-using travesa::test::ScopedEnv;
 using travesa::test::ScratchDir;
 using travesa::test::WriteFile;
 
-constexpr const char* kThreadSetting = "TRAVESA_ARCHIVE_THREADS";
 // Above the cores of most test machines, so blocks finish out of order.
-constexpr const char* kManyThreads = "4";
+constexpr unsigned kManyThreads = 4;
 
 struct PackCase {
   FolderShape shape;
@@ -54,12 +51,11 @@ struct Packed {
   std::vector<int> progress;
 };
 
-Packed PackWith(const char* threads, const fs::path& folder, const fs::path& file, bool compressed) {
-  const ScopedEnv setting(kThreadSetting, threads);
+Packed PackWith(unsigned threads, const fs::path& folder, const fs::path& file, bool compressed) {
   Packed packed;
   {
     ArchiveWriter writer(file, {100000, compressed, /*solid=*/false},
-                         {[&](int percent) { packed.progress.push_back(percent); }, {}, {}});
+                         {[&](int percent) { packed.progress.push_back(percent); }, {}, {}, threads});
     EXPECT_TRUE(writer.AddFolder(folder));
   }
   packed.bytes = WithoutArchiveId(ReadFile(file));
@@ -72,14 +68,13 @@ TEST_P(PackOnThreads, WritesTheBytesAndProgressOfOneThread) {
   ScratchDir dir;
   WriteFolder(dir / "in", GetParam().shape);
 
-  const Packed one = PackWith("1", dir / "in", dir / "one.arc", GetParam().compressed);
+  const Packed one = PackWith(1, dir / "in", dir / "one.arc", GetParam().compressed);
   const Packed many = PackWith(kManyThreads, dir / "in", dir / "many.arc", GetParam().compressed);
   EXPECT_TRUE(SameBytes(many.bytes, one.bytes));
   EXPECT_EQ(one.progress, many.progress);
   EXPECT_EQ(ReadRawEntries(many.bytes).size(), GetParam().shape.files.size());
 
-  const ScopedEnv setting(kThreadSetting, kManyThreads);
-  ArchiveReader(dir / "many.arc", {}).ExtractAll(dir / "out");
+  ArchiveReader(dir / "many.arc", {{}, {}, {}, kManyThreads}).ExtractAll(dir / "out");
   for (const auto& [name, bytes] : GetParam().shape.files)
     EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
 }
@@ -89,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PackOnThreads, testing::ValuesIn(PackCases()),
                            return info.param.shape.name + (info.param.compressed ? "Compressed" : "Stored");
                          });
 
-class UnpackOnThreads : public testing::TestWithParam<const char*> {};
+class UnpackOnThreads : public testing::TestWithParam<unsigned> {};
 
 TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread) {
   ScratchDir dir;
@@ -99,15 +94,14 @@ TEST_P(UnpackOnThreads, DatabaseFileGivesBackEveryFileWithTheProgressOfOneThread
   WriteFile(dir / "in" / "DB.def", "[General]\r\n");
   ASSERT_TRUE(Pack(dir / "in", dir / "db.qrw"));
 
-  const auto unpack = [&](const char* threads, const fs::path& folder) {
-    const ScopedEnv setting(kThreadSetting, threads);
+  const auto unpack = [&](unsigned threads, const fs::path& folder) {
     std::vector<int> progress;
     DatabaseFile database(dir / "db.qrw",
-                          {[&](int percent) { progress.push_back(percent); }, {}, {}});
+                          {[&](int percent) { progress.push_back(percent); }, {}, {}, threads});
     database.UnpackInto(folder);
     return progress;
   };
-  EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack("1", dir / "one"));
+  EXPECT_EQ(unpack(GetParam(), dir / "out"), unpack(1, dir / "one"));
   for (const auto& [name, bytes] : shape.files)
     EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / name), bytes)) << name;
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "DB.def"), "[General]\r\n"));
@@ -121,7 +115,7 @@ TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
   const std::string table = TableLikeBytes(650000);
   WriteFile(dir / "in" / "a.db", table);
   WriteFile(dir / "in" / "b.db", RandomBytes(1000, 3));
-  ArchiveWriter(dir / "plain.arc", kPlainLayout, {}).AddFolder(dir / "in");
+  ArchiveWriter(dir / "plain.arc", kPlainLayout, OnTestThreads()).AddFolder(dir / "in");
   std::string bytes = ReadFile(dir / "plain.arc");
   const auto entries = ReadRawEntries(bytes);
   const auto damaged = std::find_if(entries.begin(), entries.end(),
@@ -131,18 +125,19 @@ TEST_P(UnpackOnThreads, DamagedBlockLeavesThePartialFileOfOneThread) {
   bytes[static_cast<std::size_t>(damaged->blocks[3].payload_offset) + 9] ^= 0x04;
   WriteFile(dir / "plain.arc", bytes);
 
-  const ScopedEnv setting(kThreadSetting, GetParam());
   ScriptedQuestion question({FailedFileDecision::kContinue});
-  ArchiveReader(dir / "plain.arc", question.Callbacks()).ExtractAll(dir / "out");
+  RunCallbacks callbacks = question.Callbacks();
+  callbacks.threads = GetParam();
+  ArchiveReader(dir / "plain.arc", callbacks).ExtractAll(dir / "out");
   ASSERT_EQ(question.asked().size(), 1u);
   EXPECT_EQ(question.asked()[0].file, "a.db");
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "a.db"), table.substr(0, 300000)));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / "b.db"), RandomBytes(1000, 3)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, UnpackOnThreads, testing::Values("1", "2", "4"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string("Threads") + info.param;
+INSTANTIATE_TEST_SUITE_P(Threads, UnpackOnThreads, testing::Values(1u, 2u, 4u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                           return "Threads" + std::to_string(info.param);
                          });
 
 }  // namespace

@@ -78,6 +78,14 @@ TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndNoFolder) {
   EXPECT_FALSE(fs::exists(Plode("Nada.000")));
 }
 
+// Only a view calls a folder missing: an open finds no database file in it.
+TEST_F(Workspace, OpeningAFolderSaysItIsNoDatabaseFile) {
+  const fs::path folder = Doc("Carpeta.qrw");
+  fs::create_directories(folder);
+  EXPECT_EQ(OpenError(folder), "El archivo " + folder.string() + " no es un archivo de base de datos");
+  EXPECT_FALSE(fs::exists(Plode("Carpeta.000")));
+}
+
 struct UnreadableCase {
   const char* name;
   std::string bytes;    // the file's contents, unless a sound database file is cut or damaged

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/archive_threads.h"
 #include "app/failed_file_question.h"
 #include "archive/archive.h"
 #include "base/cp1252.h"
@@ -27,16 +28,20 @@ struct ArchiveCommandOptions {
 };
 
 // One command run: the terminal answering the error question, which also
-// counts the files that failed (it has already shown them).
+// counts the files that failed (it has already shown them), and the
+// threads the user set.
 struct ArchiveSession {
   travesa::cli::TerminalUi ui;
   travesa::app::FailedFileQuestion question;
+  unsigned threads = travesa::app::ArchiveThreadsSetting();
 
   explicit ArchiveSession(const std::string& on_error)
       : ui(travesa::cli::ParseErrorAnswer(on_error)), question(ui, travesa::app::ErrorBox::kNotShown) {}
 
   travesa::archive::RunCallbacks Callbacks(travesa::archive::ProgressCallback on_progress = {}) {
-    return question.Callbacks(std::move(on_progress));
+    travesa::archive::RunCallbacks callbacks = question.Callbacks(std::move(on_progress));
+    callbacks.threads = threads;
+    return callbacks;
   }
   int FailedFiles() const { return question.FailedFiles(); }
 };
@@ -79,21 +84,13 @@ int Pack(const ArchiveCommandOptions& options) {
   });
 }
 
-// A database file without files has nothing to unpack or check; it is said
-// so instead of passing for sound.
-void RequireFiles(const DatabaseFile& database, const fs::path& file) {
-  if (database.IsEmpty())
-    throw std::runtime_error(travesa::base::WithName(travesa::archive::messages::kHoldsNoFile, Text(file)));
-}
-
 int Unpack(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Desempacando");
-    DatabaseFile database(file, session.Callbacks(progress.Handler()));
-    RequireFiles(database, file);
-    database.UnpackInto(Absolute(options.second));
+    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))
+        ->UnpackInto(Absolute(options.second));
   });
 }
 
@@ -130,9 +127,8 @@ int Verify(const ArchiveCommandOptions& options) {
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Verificando");
-    DatabaseFile database(file, session.Callbacks(progress.Handler()));  // unpacking checks every outer block
-    RequireFiles(database, file);
-    database.Verify();
+    // Unpacking checks every outer block.
+    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))->Verify();
     progress.Finish();
     if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << Text(file) << '\n';
   });

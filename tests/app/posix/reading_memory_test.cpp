@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "archive/archive_writer.h"
-#include "archive/block_pipeline.h"
 #include "archive/format.h"
 #include "archive/messages.h"
+#include "archive/thread_setting.h"
 #include "base/little_endian.h"
 #include "posix/cli_child.h"
 #include "testing/same_bytes.h"
@@ -39,7 +39,7 @@ struct Reading {
 Reading RunCli(const std::vector<std::string>& args, const fs::path& scratch) {
   const pid_t child =
       test::StartCli(args,
-                     {{"TRAVESA_ARCHIVE_THREADS", std::to_string(archive::kMaxArchiveThreads)},
+                     {{archive::kThreadsVariable, std::to_string(archive::kMaxArchiveThreads)},
                       {"TRAVESA_HOME", (scratch / "home").string()},
                       {"TMPDIR", scratch.string()}},
                      scratch / "errors.txt");
