@@ -147,9 +147,8 @@ int main(int argc, char** argv) {
   for (int run = 0; run < kRuns; ++run) {
     fs::remove(file);
     // The inner archive is compressed as it is made: one step.
-    pack = Best(pack, Measure([&] {
-                  travesa::archive::DatabaseFile::Pack(root / "tables", file, no_callbacks);
-                }));
+    pack = Best(pack,
+                Measure([&] { travesa::archive::DatabaseFile::Pack(root / "tables", file, no_callbacks); }));
 
     std::optional<travesa::archive::DatabaseFile> unpacker;
     unpack_uncompress = Best(unpack_uncompress, Measure([&] { unpacker.emplace(file, no_callbacks); }));
@@ -203,7 +202,8 @@ int main(int argc, char** argv) {
   char unpack_detail[64];
   std::snprintf(unpack_detail, sizeof unpack_detail, " (open %.3f + extract %.3f)", unpack_uncompress.wall,
                 unpack_extract.wall);
-  report("unpack", unpack_uncompress + unpack_extract, "bare uncompress", floor_uncompress, 1.0, unpack_detail);
+  report("unpack", unpack_uncompress + unpack_extract, "bare uncompress", floor_uncompress, 1.0,
+         unpack_detail);
   std::printf("peak memory growth while packing and unpacking: %.1f MB (goal < 16 MB at 256 MB)\n",
               (rss_archive - rss_before) / 1024.0);
   std::printf("round trip: %s\n", same ? "identical" : "DIFFERENT");

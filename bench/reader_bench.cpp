@@ -3,7 +3,6 @@
 // of 4 MiB - 1 (the largest one read) with every nutrient slot in use.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,9 +13,9 @@
 #include <vector>
 
 #include "legacy/legacy.h"
-#include "samples/yaq_writer.h"
 #include "mixit/mixit.h"
 #include "samples/mixit_writer.h"
+#include "samples/yaq_writer.h"
 
 namespace {
 

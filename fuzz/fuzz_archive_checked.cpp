@@ -41,15 +41,17 @@ void RepairChecksums(std::string& bytes) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   if (size < static_cast<std::int64_t>(travesa::archive::kHeaderFixedSize)) return;
   std::int32_t comment_length = 0;
-  const ArchiveHeader header = ArchiveHeader::DecodeFixed(
-      std::span<const std::uint8_t, travesa::archive::kHeaderFixedSize>(data, travesa::archive::kHeaderFixedSize),
-      comment_length);
+  const ArchiveHeader header =
+      ArchiveHeader::DecodeFixed(std::span<const std::uint8_t, travesa::archive::kHeaderFixedSize>(
+                                     data, travesa::archive::kHeaderFixedSize),
+                                 comment_length);
   if (comment_length < 0) return;
   std::int64_t at = static_cast<std::int64_t>(travesa::archive::kHeaderFixedSize) + comment_length;
   const std::int64_t end = std::min<std::int64_t>(header.EndOffset, size);
   while (at + 4 <= end) {
     const std::int32_t name_length = travesa::base::GetI32LE(data + at);
-    if (name_length < 0 || at + 4 + name_length + std::int64_t{travesa::archive::kEntryTailSize} > end) return;
+    if (name_length < 0 || at + 4 + name_length + std::int64_t{travesa::archive::kEntryTailSize} > end)
+      return;
     at += 4 + name_length;
     FileEntry entry;
     entry.DecodeTail(std::span<const std::uint8_t, travesa::archive::kEntryTailSize>(
@@ -60,8 +62,8 @@ void RepairChecksums(std::string& bytes) {
       const std::int64_t length = std::llabs(static_cast<std::int64_t>(travesa::base::GetI32LE(data + at)));
       const std::int64_t payload = at + travesa::archive::kBlockHeaderSize;
       if (length == 0 || payload + length > data_end) break;
-      travesa::base::PutU32LE(data + at + 4,
-                              travesa::archive::BlockChecksum(data + payload, static_cast<std::size_t>(length)));
+      travesa::base::PutU32LE(
+          data + at + 4, travesa::archive::BlockChecksum(data + payload, static_cast<std::size_t>(length)));
       at = payload + length;
     }
     at = data_end;

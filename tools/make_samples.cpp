@@ -21,18 +21,35 @@ using travesa::legacy::NutrienteItem;
 // Nutrient codes of the legacy file.
 enum : std::uint16_t { kPrecio = 10, kMS, kEM, kPB, kFDN, kFDA, kEE, kCa, kP, kNa };
 // Ingredient codes of the legacy file.
-enum : std::uint16_t { kMaiz = 100, kSorgo, kSoja, kGirasol, kAfrechillo, kAlfalfa, kSilaje, kUrea, kConchilla,
-                       kFosfato, kSal };
+enum : std::uint16_t {
+  kMaiz = 100,
+  kSorgo,
+  kSoja,
+  kGirasol,
+  kAfrechillo,
+  kAlfalfa,
+  kSilaje,
+  kUrea,
+  kConchilla,
+  kFosfato,
+  kSal
+};
 
 travesa::test::YaqFixture DairyFarm() {
   travesa::test::YaqFixture f;
   // Texts are Windows-1252, as the legacy program stored them.
   f.nutrientes = {{"Precio", "$/t", kPrecio},
                   {"Materia seca", "%", kMS},
-                  {"Energ\xED" "a metabolizable", "Mcal/kg MS", kEM},
-                  {"Prote\xED" "na bruta", "% MS", kPB},
+                  {"Energ\xED"
+                   "a metabolizable",
+                   "Mcal/kg MS", kEM},
+                  {"Prote\xED"
+                   "na bruta",
+                   "% MS", kPB},
                   {"Fibra detergente neutra", "% MS", kFDN},
-                  {"Fibra detergente \xE1" "cida", "% MS", kFDA},
+                  {"Fibra detergente \xE1"
+                   "cida",
+                   "% MS", kFDA},
                   {"Extracto et\xE9reo", "% MS", kEE},
                   {"Calcio", "% MS", kCa},
                   {"F\xF3sforo", "% MS", kP},
@@ -42,20 +59,76 @@ travesa::test::YaqFixture DairyFarm() {
     return InsumoItem{name, redondeo, code, std::move(values)};
   };
   f.insumos = {
-      feed("Ma\xEDz grano", kMaiz, 1, {{kPrecio, 185}, {kMS, 88}, {kEM, 3.2}, {kPB, 9}, {kFDN, 10}, {kFDA, 3},
-                                       {kEE, 4}, {kCa, 0.03}, {kP, 0.28}}),
-      feed("Sorgo grano", kSorgo, 1, {{kPrecio, 160}, {kMS, 88}, {kEM, 3.0}, {kPB, 10}, {kFDN, 12}, {kFDA, 5},
-                                      {kEE, 3}, {kCa, 0.04}, {kP, 0.3}}),
-      feed("Harina de soja 44%", kSoja, 1, {{kPrecio, 390}, {kMS, 89}, {kEM, 3.1}, {kPB, 49}, {kFDN, 14},
-                                            {kFDA, 9}, {kEE, 1.5}, {kCa, 0.3}, {kP, 0.7}}),
-      feed("Expeller de girasol", kGirasol, 1, {{kPrecio, 210}, {kMS, 90}, {kEM, 2.4}, {kPB, 32}, {kFDN, 42},
-                                                {kFDA, 30}, {kEE, 8}, {kCa, 0.4}, {kP, 1.0}}),
-      feed("Afrechillo de trigo", kAfrechillo, 1, {{kPrecio, 120}, {kMS, 89}, {kEM, 2.6}, {kPB, 17}, {kFDN, 45},
-                                                   {kFDA, 13}, {kEE, 4}, {kCa, 0.13}, {kP, 1.1}}),
-      feed("Heno de alfalfa", kAlfalfa, 0, {{kPrecio, 140}, {kMS, 90}, {kEM, 2.1}, {kPB, 18}, {kFDN, 45},
-                                            {kFDA, 34}, {kEE, 2}, {kCa, 1.4}, {kP, 0.25}}),
-      feed("Silaje de ma\xEDz", kSilaje, 0, {{kPrecio, 45}, {kMS, 35}, {kEM, 2.5}, {kPB, 8}, {kFDN, 45},
-                                             {kFDA, 26}, {kEE, 3}, {kCa, 0.25}, {kP, 0.22}}),
+      feed("Ma\xEDz grano", kMaiz, 1,
+           {{kPrecio, 185},
+            {kMS, 88},
+            {kEM, 3.2},
+            {kPB, 9},
+            {kFDN, 10},
+            {kFDA, 3},
+            {kEE, 4},
+            {kCa, 0.03},
+            {kP, 0.28}}),
+      feed("Sorgo grano", kSorgo, 1,
+           {{kPrecio, 160},
+            {kMS, 88},
+            {kEM, 3.0},
+            {kPB, 10},
+            {kFDN, 12},
+            {kFDA, 5},
+            {kEE, 3},
+            {kCa, 0.04},
+            {kP, 0.3}}),
+      feed("Harina de soja 44%", kSoja, 1,
+           {{kPrecio, 390},
+            {kMS, 89},
+            {kEM, 3.1},
+            {kPB, 49},
+            {kFDN, 14},
+            {kFDA, 9},
+            {kEE, 1.5},
+            {kCa, 0.3},
+            {kP, 0.7}}),
+      feed("Expeller de girasol", kGirasol, 1,
+           {{kPrecio, 210},
+            {kMS, 90},
+            {kEM, 2.4},
+            {kPB, 32},
+            {kFDN, 42},
+            {kFDA, 30},
+            {kEE, 8},
+            {kCa, 0.4},
+            {kP, 1.0}}),
+      feed("Afrechillo de trigo", kAfrechillo, 1,
+           {{kPrecio, 120},
+            {kMS, 89},
+            {kEM, 2.6},
+            {kPB, 17},
+            {kFDN, 45},
+            {kFDA, 13},
+            {kEE, 4},
+            {kCa, 0.13},
+            {kP, 1.1}}),
+      feed("Heno de alfalfa", kAlfalfa, 0,
+           {{kPrecio, 140},
+            {kMS, 90},
+            {kEM, 2.1},
+            {kPB, 18},
+            {kFDN, 45},
+            {kFDA, 34},
+            {kEE, 2},
+            {kCa, 1.4},
+            {kP, 0.25}}),
+      feed("Silaje de ma\xEDz", kSilaje, 0,
+           {{kPrecio, 45},
+            {kMS, 35},
+            {kEM, 2.5},
+            {kPB, 8},
+            {kFDN, 45},
+            {kFDA, 26},
+            {kEE, 3},
+            {kCa, 0.25},
+            {kP, 0.22}}),
       feed("Urea", kUrea, 2, {{kPrecio, 520}, {kMS, 99}, {kPB, 281}}),
       feed("Conchilla", kConchilla, 2, {{kPrecio, 60}, {kMS, 99}, {kCa, 38}}),
       feed("Fosfato bic\xE1lcico", kFosfato, 2, {{kPrecio, 780}, {kMS, 97}, {kCa, 23}, {kP, 18}}),
@@ -68,21 +141,30 @@ travesa::test::YaqFixture DairyFarm() {
   vacas.PriceNutrient = kPrecio;
   vacas.DryMatterNutrient = kMS;
   vacas.Base = 1;
-  vacas.Mezclas = {{"Premezcla mineral", {{kConchilla, 45}, {kFosfato, 35}, {kSal, 20}}},
-                   {"Concentrado 18%", {{kMaiz, 62}, {kSoja, 20}, {kAfrechillo, 15}, {kUrea, 1}, {kConchilla, 2}}}};
-  vacas.ListasNutrientes = {{1, "Vaca 30 litros", {{kEM, 2.6, 2.8}, {kPB, 16, 18}, {kFDN, 28, 0}, {kCa, 0.7, 1.0},
-                                                  {kP, 0.38, 0.5}}},
-                            {2, "Vaca seca", {{kEM, 2.1, 2.3}, {kPB, 12, 14}, {kFDN, 35, 0}}}};
+  vacas.Mezclas = {
+      {"Premezcla mineral", {{kConchilla, 45}, {kFosfato, 35}, {kSal, 20}}},
+      {"Concentrado 18%", {{kMaiz, 62}, {kSoja, 20}, {kAfrechillo, 15}, {kUrea, 1}, {kConchilla, 2}}}};
+  vacas.ListasNutrientes = {
+      {1,
+       "Vaca 30 litros",
+       {{kEM, 2.6, 2.8}, {kPB, 16, 18}, {kFDN, 28, 0}, {kCa, 0.7, 1.0}, {kP, 0.38, 0.5}}},
+      {2, "Vaca seca", {{kEM, 2.1, 2.3}, {kPB, 12, 14}, {kFDN, 35, 0}}}};
   vacas.ListasInsumos = {{3, "Lactancia", {{kUrea, 0, 1}, {kSilaje, 30, 60}, {kAlfalfa, 10, 30}}}};
   vacas.RefInsumos = {{kMaiz}, {kSoja}, {kAlfalfa}, {kSilaje}, {kUrea}};
   vacas.RefNutrientes = {{kEM}, {kPB}, {kFDN}};
 
   CategoriaItem recria;
   recria.Codigo = 2;
-  recria.Nombre = "Vaquillonas de recr\xED" "a";
+  recria.Nombre =
+      "Vaquillonas de recr\xED"
+      "a";
   recria.PriceNutrient = kPrecio;
   recria.DryMatterNutrient = kMS;
-  recria.ListasNutrientes = {{4, "Recr\xED" "a 600 g/d\xED" "a", {{kEM, 2.4, 2.6}, {kPB, 14, 16}}}};
+  recria.ListasNutrientes = {{4,
+                              "Recr\xED"
+                              "a 600 g/d\xED"
+                              "a",
+                              {{kEM, 2.4, 2.6}, {kPB, 14, 16}}}};
   recria.ListasInsumos = {{5, "Pastoril", {{kAfrechillo, 0, 40}, {kGirasol, 0, 25}}}};
 
   f.categorias = {vacas, recria};
@@ -93,9 +175,9 @@ travesa::test::YaqFixture DairyFarm() {
 travesa::test::MixitFolder BroilerMill() {
   travesa::test::MixitFolder m;
   // Slots 2 to 10, in this order.
-  m.nutrients = {{"PRECIO", "$/TON"}, {"MAT SECA", "%"},  {"EM AVES", "KCAL/KG"}, {"PROTEINA", "%"},
-                 {"LISINA", "%"},     {"METIONINA", "%"}, {"CALCIO", "%"},       {"FOSF DISP", "%"},
-                 {"SODIO", "%"}};
+  m.nutrients = {{"PRECIO", "$/TON"}, {"MAT SECA", "%"},  {"EM AVES", "KCAL/KG"},
+                 {"PROTEINA", "%"},   {"LISINA", "%"},    {"METIONINA", "%"},
+                 {"CALCIO", "%"},     {"FOSF DISP", "%"}, {"SODIO", "%"}};
   m.feeds = {
       {"MAIZ GRANO", '2', {185, 88, 3350, 8.5, 0.26, 0.18, 0.02, 0.08, 0.02}},
       {"SORGO GRANO", '2', {160, 88, 3200, 9.5, 0.22, 0.16, 0.03, 0.1, 0.02}},
@@ -107,7 +189,8 @@ travesa::test::MixitFolder BroilerMill() {
       {"SAL COMUN", '6', {90, 99, 0, 0, 0, 0, 0, 0, 39}},
       {"DL-METIONINA", '8', {4200, 99, 0, 58, 0, 99}},
   };
-  m.lists = {{"NLIST01", "Parrillero iniciador",
+  m.lists = {{"NLIST01",
+              "Parrillero iniciador",
               {{4, 3000, 3100}, {5, 22, 23}, {6, 1.25, 1.4}, {7, 0.5, 0}, {8, 0.9, 1.0}, {9, 0.45, 0.5}}},
              {"NLIST02", "Parrillero terminador", {{4, 3150, 3250}, {5, 18, 19.5}, {6, 1.0, 1.15}}},
              {"ILIST01", "Limites de uso", {{3, 0, 35}, {4, 0, 6}, {8, 0.2, 0.45}}}};
@@ -125,7 +208,8 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(folder);
     const std::string yaq = travesa::test::WriteYaq(DairyFarm()).bytes();
-    std::ofstream(folder / "Tambo.yaq", std::ios::binary).write(yaq.data(), static_cast<std::streamsize>(yaq.size()));
+    std::ofstream(folder / "Tambo.yaq", std::ios::binary)
+        .write(yaq.data(), static_cast<std::streamsize>(yaq.size()));
     travesa::test::WriteMixitFolder(folder / "MIXIT", BroilerMill());
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

@@ -31,9 +31,10 @@ std::vector<std::string> SplitAtBackslash(const std::string& text) {
 FailedFileQuestion::FailedFileQuestion(app::Ui& ui, ErrorBox box) : ui_(ui), box_(box) {}
 
 archive::RunCallbacks FailedFileQuestion::Callbacks(archive::ProgressCallback progress) {
-  return {std::move(progress),
-          [this](const std::exception& error, const archive::FileEntry& entry) { return Decide(error, entry); },
-          [this] { asking_ = true; }};
+  return {
+      std::move(progress),
+      [this](const std::exception& error, const archive::FileEntry& entry) { return Decide(error, entry); },
+      [this] { asking_ = true; }};
 }
 
 archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& error,

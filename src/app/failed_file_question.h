@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "archive/archive.h"
 #include "app/ui.h"
+#include "archive/archive.h"
 
 namespace travesa::app {
 

@@ -50,7 +50,9 @@ void MakeNamesAbsolute(JobRequest& request) {
   request.output_file = Absolute(request.output_file);
 }
 
-bool FileExists(const std::string& name) { return !name.empty() && fs::is_regular_file(base::Utf8Path(name)); }
+bool FileExists(const std::string& name) {
+  return !name.empty() && fs::is_regular_file(base::Utf8Path(name));
+}
 bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
 }  // namespace

@@ -41,8 +41,8 @@ class Ui {
   virtual ~Ui() = default;
 
   // A message box with a caption, an icon chosen by kind and the given buttons.
-  virtual DialogResult ShowMessage(MessageKind kind, const std::string& caption,
-                                   const std::string& text, MessageButtons buttons) = 0;
+  virtual DialogResult ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
+                                   MessageButtons buttons) = 0;
 
   // The archive's error dialog: answers Yes, YesToAll, No or Closed. The
   // button texts are passed so every implementation shows the same words.
@@ -53,8 +53,7 @@ class Ui {
                                        const FailedFile& file) = 0;
 
   // An input line with OK and Cancel; nullopt on Cancel.
-  virtual std::optional<std::string> ShowInputDialog(const std::string& caption,
-                                                     const std::string& prompt,
+  virtual std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
                                                      const std::string& value) = 0;
 
   // Lets the window repaint during a long step; nothing elsewhere.

@@ -203,7 +203,8 @@ void ArchiveReader::ReadHeader() {
   if (read.Version > kFormatVersion) throw Error(messages::kUnknownVersion);
 
   const std::int64_t file_size = source_->Size();
-  if (comment_length < 0 || comment_length > kMaxTextLength || comment_length > file_size - source_->Position())
+  if (comment_length < 0 || comment_length > kMaxTextLength ||
+      comment_length > file_size - source_->Position())
     throw Damaged(messages::kBadCrc);
   read.Comment.resize(static_cast<std::size_t>(comment_length));
   ReadBytes(read.Comment.data(), read.Comment.size());

@@ -38,7 +38,10 @@ void EncodeBlock(Block& block, BlockCodec& codec, bool compress) {
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::filesystem::path& file, ArchiveLayout layout, RunCallbacks callbacks)
-    : file_(base::PathUtf8(file)), callbacks_(std::move(callbacks)), header_(NewArchiveHeader(layout)), kept_(layout.kept) {
+    : file_(base::PathUtf8(file)),
+      callbacks_(std::move(callbacks)),
+      header_(NewArchiveHeader(layout)),
+      kept_(layout.kept) {
   CreateParentFolders(file_);
   stream_ = CreateFile(file_);
   WriteHeader();
@@ -88,8 +91,9 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
     if (!stored_name) throw Error(messages::WithName(messages::kNameNotStorable, name));
     CheckRoomFor(entry, attributes->Size, path);
     auto source = OpenFile(path);
-    WriteFile(entry, [&](std::uint8_t* data, std::size_t size) { return source->ReadExact(data, size); }, path,
-              run);
+    WriteFile(
+        entry, [&](std::uint8_t* data, std::size_t size) { return source->ReadExact(data, size); }, path,
+        run);
   } catch (const std::exception& error) {
     run.Decide(error, entry);
     run.Count(entry.Size);
@@ -117,7 +121,8 @@ void ArchiveWriter::WriteFile(FileEntry& entry, const ReadExact& read, const std
 void ArchiveWriter::CompressData(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run) {
   std::int64_t taken = 0;
   const auto read_block = [&](Block& block) {
-    block.input_size = static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - taken));
+    block.input_size =
+        static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - taken));
     block.MakeRoom(block.input_size, pipeline_->Capacity());
     if (!read(block.input.data(), block.input_size)) {
       throw Error(messages::WithName(messages::kFileReadError, name));

@@ -13,9 +13,7 @@ constexpr int kMemoryLevel = 8;
 
 }  // namespace
 
-std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size) {
-  return Crc32(0, data, size);
-}
+std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size) { return Crc32(0, data, size); }
 
 class BlockCodec::Streams {
  public:

@@ -44,7 +44,8 @@ constexpr std::uint32_t PowerOfXModPolynomial(int n) {
 
 constexpr std::uint64_t Reflect32(std::uint32_t value) {
   std::uint64_t reflected = 0;
-  for (int bit = 0; bit < 32; ++bit) reflected |= static_cast<std::uint64_t>((value >> bit) & 1) << (31 - bit);
+  for (int bit = 0; bit < 32; ++bit)
+    reflected |= static_cast<std::uint64_t>((value >> bit) & 1) << (31 - bit);
   return reflected;
 }
 
@@ -83,8 +84,9 @@ __attribute__((target("sse2,pclmul"))) inline __m128i Load(const std::uint8_t* d
 // with the bytes left over goes through the table. The register `crc`
 // starts from is folded in by xoring it into the first four bytes, so the
 // lane that is left has the CRC, from a zero register, of all before it.
-__attribute__((target("sse2,pclmul"))) std::uint32_t CarrylessCrc32(std::uint32_t crc, const std::uint8_t* data,
-                                                                   std::size_t size) {
+__attribute__((target("sse2,pclmul"))) std::uint32_t CarrylessCrc32(std::uint32_t crc,
+                                                                    const std::uint8_t* data,
+                                                                    std::size_t size) {
   __m128i lane0 = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(static_cast<int>(~crc)));
   __m128i lane1 = Load(data + 16);
   __m128i lane2 = Load(data + 32);

@@ -100,7 +100,8 @@ bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunC
       throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(file)));
     outer.reset();
     // The file is on the disk before anyone is told it was written.
-    if (base::SyncToDisk(file)) throw Error(messages::WithName(messages::kFileWriteError, base::PathUtf8(file)));
+    if (base::SyncToDisk(file))
+      throw Error(messages::WithName(messages::kFileWriteError, base::PathUtf8(file)));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.

@@ -38,8 +38,8 @@ void EntryStream::Seek(std::int64_t position) {
   // Only a bug could ask a stream to go back.
   if (position < position_) throw std::logic_error("an entry stream reads only forward");
   while (position_ < position && Fill()) {
-    const auto n = static_cast<std::size_t>(
-        std::min<std::int64_t>(position - position_, static_cast<std::int64_t>(current_->result_size - taken_)));
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+        position - position_, static_cast<std::int64_t>(current_->result_size - taken_)));
     taken_ += n;
     position_ += static_cast<std::int64_t>(n);
   }

@@ -14,8 +14,9 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode)
 }
 
 std::unique_ptr<FileStream> FileStream::Open(const std::string& path, Mode mode, std::error_code& error) {
-  auto file = base::File::Open(base::Utf8Path(path),
-                               mode == Mode::Create ? base::File::Mode::kCreate : base::File::Mode::kRead, error);
+  auto file =
+      base::File::Open(base::Utf8Path(path),
+                       mode == Mode::Create ? base::File::Mode::kCreate : base::File::Mode::kRead, error);
   if (!file) return nullptr;
   return std::unique_ptr<FileStream>(new FileStream(std::move(file)));
 }

@@ -21,7 +21,8 @@ ArchiveHeader NewArchiveHeader(const ArchiveLayout& layout) {
   return header;
 }
 
-FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& attributes, std::uint16_t segment) {
+FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& attributes,
+                       std::uint16_t segment) {
   FileEntry entry;
   entry.Name = stored_name;
   entry.Size = static_cast<std::int32_t>(

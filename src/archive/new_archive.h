@@ -24,7 +24,8 @@ struct ArchiveLayout {
 ArchiveHeader NewArchiveHeader(const ArchiveLayout& layout);
 
 // The entry of a file about to be added, its sizes still to be counted.
-FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& attributes, std::uint16_t segment);
+FileEntry NewFileEntry(const std::string& stored_name, const FileAttributes& attributes,
+                       std::uint16_t segment);
 
 // Whether a file of `size` bytes stored under a name of `name_length`
 // bytes, at its largest, still fits the archive's 32-bit offsets.

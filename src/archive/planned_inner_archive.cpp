@@ -40,10 +40,11 @@ std::optional<PlannedInnerArchive> PlannedInnerArchive::Plan(const std::string& 
     entry.Offset = header.EndOffset;
     entry.Flags |= EntryFlag::kComplete;
     entry.PartSize = entry.Size;
-    entry.CompressedSize = static_cast<std::int32_t>(entry.Size + blocks * static_cast<std::int64_t>(kBlockHeaderSize));
+    entry.CompressedSize =
+        static_cast<std::int32_t>(entry.Size + blocks * static_cast<std::int64_t>(kBlockHeaderSize));
     entry.PartCompressedSize = entry.CompressedSize;
-    header.EndOffset = static_cast<std::int32_t>(entry.Offset + static_cast<std::int64_t>(entry.EncodedSize()) +
-                                                 entry.CompressedSize);
+    header.EndOffset = static_cast<std::int32_t>(
+        entry.Offset + static_cast<std::int64_t>(entry.EncodedSize()) + entry.CompressedSize);
     CountCompleteFile(header, entry);
     plan.files_.push_back({file.path, std::move(entry)});
   }
@@ -76,7 +77,8 @@ void PlannedInnerArchive::Advance() {
     pending_.resize(kBlockHeaderSize + n);
     if (!current_->ReadExact(pending_.data() + kBlockHeaderSize, n))
       throw FolderChanged("a file became shorter while it was packed");
-    const BlockHeader block{-static_cast<std::int32_t>(n), BlockChecksum(pending_.data() + kBlockHeaderSize, n)};
+    const BlockHeader block{-static_cast<std::int32_t>(n),
+                            BlockChecksum(pending_.data() + kBlockHeaderSize, n)};
     const auto header_bytes = block.Encode();
     std::copy(header_bytes.begin(), header_bytes.end(), pending_.begin());
     left_in_current_ -= static_cast<std::int64_t>(n);

@@ -26,8 +26,8 @@ bool IsLink(const fs::path& path) {
 // Files made read-only cannot be removed on Windows until they are writable again.
 void RemoveAll(const fs::path& folder) {
   std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-       it.increment(error)) {
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     base::SetReadOnly(it->path(), false);
   }
   fs::remove_all(folder, error);
@@ -79,7 +79,8 @@ void StagedFolder::Commit() {
   for (const auto& [staged, final_place] : placed_) {
     std::error_code error;
     fs::create_directories(final_place.parent_path(), error);
-    if (!fs::is_regular_file(fs::symlink_status(staged, error))) continue;  // a folder entry, or a file not begun
+    if (!fs::is_regular_file(fs::symlink_status(staged, error)))
+      continue;  // a folder entry, or a file not begun
     if (IsLink(final_place))
       throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
     MakeWritable(base::PathUtf8(final_place));

@@ -101,7 +101,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   std::string out;
-  if (!ToCp1252(utf8, out, [](std::string&, std::string_view) { return std::size_t{0}; })) return std::nullopt;
+  if (!ToCp1252(utf8, out, [](std::string&, std::string_view) { return std::size_t{0}; }))
+    return std::nullopt;
   return out;
 }
 

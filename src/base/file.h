@@ -15,10 +15,10 @@ namespace travesa::base {
 class File {
  public:
   enum class Mode {
-    kRead,       // an existing file, read only
-    kCreate,     // created or truncated, read and write; never through a link (POSIX)
-    kCreateNew,  // created only when nothing (not even a link) has the name; read and write;
-                 // for the user alone (POSIX 0600)
+    kRead,               // an existing file, read only
+    kCreate,             // created or truncated, read and write; never through a link (POSIX)
+    kCreateNew,          // created only when nothing (not even a link) has the name; read and write;
+                         // for the user alone (POSIX 0600)
     kCreateNewDocument,  // the same, with the permissions the user's files usually get
                          // (the umask's), for a file the user keeps
   };

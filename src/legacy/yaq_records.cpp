@@ -50,8 +50,7 @@ ListaRestrItem ReadListaRestr(YaqStream& stream, char letter) {
 }
 
 // A restriction list collection; `letter` starts the name of every list in it.
-void ReadListas(YaqStream& stream, std::vector<ListaRestrItem>& listas, const char* record,
-                char letter) {
+void ReadListas(YaqStream& stream, std::vector<ListaRestrItem>& listas, const char* record, char letter) {
   RecordScope scope(stream, record);
   stream.ExpectTag(tag::kListasRestr);
   ReadCollection(stream, listas, kMinListaRestrSize,
@@ -64,8 +63,7 @@ ReferenciaItem ReadReferencia(YaqStream& stream) {
   return ReferenciaItem{stream.ReadWord()};
 }
 
-void ReadReferencias(YaqStream& stream, std::vector<ReferenciaItem>& referencias,
-                     const char* record) {
+void ReadReferencias(YaqStream& stream, std::vector<ReferenciaItem>& referencias, const char* record) {
   RecordScope scope(stream, record);
   stream.ExpectTag(tag::kReferencias);
   ReadCollection(stream, referencias, kMinReferenciaSize, ReadReferencia);

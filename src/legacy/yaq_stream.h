@@ -35,8 +35,7 @@ class YaqStream {
   // stream that ends inside it fails with that record's message.
   class RecordScope {
    public:
-    RecordScope(YaqStream& stream, std::string_view record)
-        : stream_(stream), outer_(stream.record_) {
+    RecordScope(YaqStream& stream, std::string_view record) : stream_(stream), outer_(stream.record_) {
       stream_.record_ = record;
     }
     ~RecordScope() { stream_.record_ = outer_; }

@@ -76,13 +76,22 @@ bool IsPrintableName(std::string_view name) {
 
 std::int8_t RedondeoOfClass(char feed_class) {
   switch (feed_class) {
-    case '2': case '3': return 1;
-    case '4': case '5': return 2;
-    case '6': return -1;
-    case '7': return -2;
-    case '8': return -3;
-    case '9': return -4;
-    default: return 0;
+    case '2':
+    case '3':
+      return 1;
+    case '4':
+    case '5':
+      return 2;
+    case '6':
+      return -1;
+    case '7':
+      return -2;
+    case '8':
+      return -3;
+    case '9':
+      return -4;
+    default:
+      return 0;
   }
 }
 
@@ -94,8 +103,7 @@ constexpr double kNoMaximumFrom = 1e38;
 std::vector<legacy::NutrienteItem> ParseNutrientFile(std::string_view bytes) {
   std::vector<legacy::NutrienteItem> nutrientes;
   Cursor cursor(bytes);
-  if (!IsIngredientRecord(TakeNutrientRecord(cursor)) &&
-      !IsIngredientRecord(TakeNutrientRecord(cursor))) {
+  if (!IsIngredientRecord(TakeNutrientRecord(cursor)) && !IsIngredientRecord(TakeNutrientRecord(cursor))) {
     return nutrientes;
   }
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {

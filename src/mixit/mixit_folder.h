@@ -11,8 +11,7 @@ namespace travesa::mixit {
 
 // The file `name` in `folder`: the exact name if present, otherwise the first
 // (in name order) whose name differs from it only in letter case.
-std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder,
-                                                  std::string_view name);
+std::optional<std::filesystem::path> FindInFolder(const std::filesystem::path& folder, std::string_view name);
 
 // The files of `folder` whose names begin with `prefix` (any case) and have no
 // extension, in name order.

@@ -65,9 +65,7 @@ BinaryFloat UnlimitedValue() { return legacy::DecodeReal48({0xFF, 0x67, 0x3C, 0x
 
 }  // namespace
 
-legacy::Real48Bytes WidenToReal48(const MixitNumberBytes& b) {
-  return {b[3], b[0], b[0], b[0], b[1], b[2]};
-}
+legacy::Real48Bytes WidenToReal48(const MixitNumberBytes& b) { return {b[3], b[0], b[0], b[0], b[1], b[2]}; }
 
 BinaryFloat RoundDecimals(const BinaryFloat& v) {
   if (v.significand == 0) return v;

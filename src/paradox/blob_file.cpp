@@ -29,7 +29,9 @@ std::string_view Take(std::string_view file, std::size_t at, std::size_t n, cons
   return file.substr(at, n);
 }
 
-const std::uint8_t* Bytes(std::string_view view) { return reinterpret_cast<const std::uint8_t*>(view.data()); }
+const std::uint8_t* Bytes(std::string_view view) {
+  return reinterpret_cast<const std::uint8_t*>(view.data());
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ std::string ReadBlob(std::string_view blob_file, const StoredField& stored, cons
     return std::string(Take(blob_file, block + kSingleHeaderSize + extra, length, table));
   }
   if (type == kSmallValuesBlock) {
-    const std::uint8_t* s = Bytes(Take(blob_file, block + kSmallValuesHeaderSize + slot * kSlotSize, kSlotSize, table));
+    const std::uint8_t* s =
+        Bytes(Take(blob_file, block + kSmallValuesHeaderSize + slot * kSlotSize, kSlotSize, table));
     if (s[1] == 0 || (s[1] - std::size_t{1}) * 16 + s[4] != stored_length)
       ThrowDamaged(table, messages::kBlobSizeMismatch);
     return std::string(Take(blob_file, block + s[0] * std::size_t{16} + extra, length, table));

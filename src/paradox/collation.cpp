@@ -126,24 +126,38 @@ constexpr WeightTable BuildAnsiI850Weights() {
   Letter(t, 'A',
          "a\xAA\xE6\xE1\xE0\xE2\xE5\xE3"
          "A\xC6\xC1\xC0\xC2\xC5\xC3");
-  Letter(t, 'C', "c\xE7" "C\xC7");
-  Letter(t, 'D', "d\xF0" "D\xD0");
-  Letter(t, 'E', "e\xEB\xE9\xE8\xEA" "E\xCB\xC9\xC8\xCA");
-  Letter(t, 'I', "i\xEF\xED\xEC\xEE" "I\xCF\xCD\xCC\xCE");
-  Letter(t, 'N', "n\xF1" "N\xD1");
+  Letter(t, 'C',
+         "c\xE7"
+         "C\xC7");
+  Letter(t, 'D',
+         "d\xF0"
+         "D\xD0");
+  Letter(t, 'E',
+         "e\xEB\xE9\xE8\xEA"
+         "E\xCB\xC9\xC8\xCA");
+  Letter(t, 'I',
+         "i\xEF\xED\xEC\xEE"
+         "I\xCF\xCD\xCC\xCE");
+  Letter(t, 'N',
+         "n\xF1"
+         "N\xD1");
   Letter(t, 'O',
          "o\xBA\xF3\xF2\xF4\xF5\xF8"
          "O\xD3\xD2\xD4\xD5\xD8");
-  Letter(t, 'U', "u\xFA\xF9\xFB" "U\xDA\xD9\xDB");
-  Letter(t, 'Y', "y\xFF\xFD" "Y\xDD");
+  Letter(t, 'U',
+         "u\xFA\xF9\xFB"
+         "U\xDA\xD9\xDB");
+  Letter(t, 'Y',
+         "y\xFF\xFD"
+         "Y\xDD");
   Variant(t, 0xC4, 'A', 16, 'E');  // Ä = AE, ä = ae, after every other A
   Variant(t, 0xE4, 'A', 16, 'e');
   Variant(t, 0xD6, 'O', 14, 'E');  // Ö = OE
   Variant(t, 0xF6, 'O', 14, 'e');
-  Variant(t, 0xDC, 'U', 9, 'E');   // Ü = UE
+  Variant(t, 0xDC, 'U', 9, 'E');  // Ü = UE
   Variant(t, 0xFC, 'U', 9, 'e');
-  Variant(t, 0xDF, 'S', 3, 's');   // ß = ss
-  Variant(t, 0xDE, 'T', 3, 'H');   // Þ = TH
+  Variant(t, 0xDF, 'S', 3, 's');  // ß = ss
+  Variant(t, 0xDE, 'T', 3, 'H');  // Þ = TH
   Variant(t, 0xFE, 'T', 3, 'h');
   return t;
 }
@@ -172,21 +186,52 @@ constexpr WeightTable BuildAnsiSpanWeights() {
     std::string_view variants;
   };
   constexpr SpanishLetter kLetters[] = {
-      {65, "a\xE1\xAA\xE0\xE2\xE3\xE4\xE5" "A\xC1\xC0\xC2\xC3\xC4\xC5"},
-      {66, "bB"}, {67, "c\xE7" "C\xC7"}, {69, "d\xF0" "D\xD0"},
-      {70, "e\xE9\xE8\xEA\xEB" "E\xCB\xC9\xC8\xCA"},
-      {71, "fF"}, {72, "gG"}, {73, "hH"},
-      {74, "i\xED\xEC\xEE\xEF" "I\xCF\xCD\xCC\xCE"},
-      {75, "jJ"}, {76, "kK"}, {77, "lL"}, {79, "mM"}, {80, "nN"}, {81, "\xF1\xD1"},
-      {82, "o\xBA\xF3\xF2\xF4\xF6\xF5\xF8" "O\xD3\xD2\xD4\xD6\xD5\xD8"},
-      {83, "pP"}, {84, "qQ"}, {85, "rR"}, {86, "sS"}, {87, "t\xFET\xDE"},
-      {88, "u\xFA\xF9\xFB\xFC" "U\xDA\xD9\xDB\xDC"},
-      {89, "vV"}, {90, "wW"}, {91, "xX"}, {92, "y\xFD\xFFY\xDD"}, {93, "zZ"},
+      {65,
+       "a\xE1\xAA\xE0\xE2\xE3\xE4\xE5"
+       "A\xC1\xC0\xC2\xC3\xC4\xC5"},
+      {66, "bB"},
+      {67,
+       "c\xE7"
+       "C\xC7"},
+      {69,
+       "d\xF0"
+       "D\xD0"},
+      {70,
+       "e\xE9\xE8\xEA\xEB"
+       "E\xCB\xC9\xC8\xCA"},
+      {71, "fF"},
+      {72, "gG"},
+      {73, "hH"},
+      {74,
+       "i\xED\xEC\xEE\xEF"
+       "I\xCF\xCD\xCC\xCE"},
+      {75, "jJ"},
+      {76, "kK"},
+      {77, "lL"},
+      {79, "mM"},
+      {80, "nN"},
+      {81, "\xF1\xD1"},
+      {82,
+       "o\xBA\xF3\xF2\xF4\xF6\xF5\xF8"
+       "O\xD3\xD2\xD4\xD6\xD5\xD8"},
+      {83, "pP"},
+      {84, "qQ"},
+      {85, "rR"},
+      {86, "sS"},
+      {87, "t\xFET\xDE"},
+      {88,
+       "u\xFA\xF9\xFB\xFC"
+       "U\xDA\xD9\xDB\xDC"},
+      {89, "vV"},
+      {90, "wW"},
+      {91, "xX"},
+      {92, "y\xFD\xFFY\xDD"},
+      {93, "zZ"},
   };
   for (const auto& letter : kLetters) Letter(t, static_cast<char>(letter.primary), letter.variants);
   Variant(t, 0xE6, 65, 16, 'e');  // æ = ae, Æ = AE, after every other A
   Variant(t, 0xC6, 65, 16, 'E');
-  Variant(t, 0xDF, 86, 3, 's');   // ß = ss
+  Variant(t, 0xDF, 86, 3, 's');  // ß = ss
   return t;
 }
 
@@ -215,14 +260,30 @@ constexpr WeightTable BuildParadoxIntlWeights() {
     const char lower_then_upper[2] = {static_cast<char>(c - 'A' + 'a'), c};
     Letter(t, c, std::string_view(lower_then_upper, 2));
   }
-  Letter(t, 'A', "a\xA0\x85\x83" "A");
-  Letter(t, 'C', "c\x87" "C\x80");
-  Letter(t, 'E', "e\x89\x82\x8A\x88" "E\x90");
-  Letter(t, 'I', "i\x8B\xA1\x8D\x8C" "I");
-  Letter(t, 'N', "n\xA4" "N\xA5");
-  Letter(t, 'O', "o\xA2\x95\x93" "O");
-  Letter(t, 'U', "u\xA3\x97\x96" "U");
-  Letter(t, 'Y', "y\x98" "Y");
+  Letter(t, 'A',
+         "a\xA0\x85\x83"
+         "A");
+  Letter(t, 'C',
+         "c\x87"
+         "C\x80");
+  Letter(t, 'E',
+         "e\x89\x82\x8A\x88"
+         "E\x90");
+  Letter(t, 'I',
+         "i\x8B\xA1\x8D\x8C"
+         "I");
+  Letter(t, 'N',
+         "n\xA4"
+         "N\xA5");
+  Letter(t, 'O',
+         "o\xA2\x95\x93"
+         "O");
+  Letter(t, 'U',
+         "u\xA3\x97\x96"
+         "U");
+  Letter(t, 'Y',
+         "y\x98"
+         "Y");
   Variant(t, 0x84, 'A', 6, 'e');  // ä = ae, Ä = AE
   Variant(t, 0x8E, 'A', 6, 'E');
   Variant(t, 0x94, 'O', 6, 'e');  // ö = oe, Ö = OE
@@ -246,8 +307,8 @@ std::string_view Trimmed(std::string_view text) {
 
 // A two-level key of `text` by a weight table and its contractions; see
 // AppendAnsiIntlKey.
-void AppendWeightedKey(const WeightTable& weights, std::span<const Contraction> contractions, std::string_view text,
-                       bool case_insensitive, std::string& key) {
+void AppendWeightedKey(const WeightTable& weights, std::span<const Contraction> contractions,
+                       std::string_view text, bool case_insensitive, std::string& key) {
   text = Trimmed(text);
   // At most two first-level and two second-level weights per byte, and the
   // terminator; built on the stack for any Alpha field (255 bytes at most).
@@ -260,9 +321,10 @@ void AppendWeightedKey(const WeightTable& weights, std::span<const Contraction> 
   // weights of both its letters, a contraction one weight for two.
   auto append_level = [&](auto weight_of) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto contraction = std::find_if(contractions.begin(), contractions.end(), [&](const Contraction& c) {
-        return i + 1 < text.size() && c.first == text[i] && c.second == text[i + 1];
-      });
+      const auto contraction =
+          std::find_if(contractions.begin(), contractions.end(), [&](const Contraction& c) {
+            return i + 1 < text.size() && c.first == text[i] && c.second == text[i + 1];
+          });
       if (contraction != contractions.end()) {
         weight_of(contraction->weight);
         ++i;
@@ -300,13 +362,20 @@ Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_orde
 
 void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
   switch (collation) {
-    case Collation::kAnsiIntl: AppendWeightedKey(kWeights, {}, text, case_insensitive, key); return;
-    case Collation::kParadoxIntl: AppendWeightedKey(kParadoxIntlWeights, {}, text, case_insensitive, key); return;
-    case Collation::kAnsiI850: AppendWeightedKey(kAnsiI850Weights, {}, text, case_insensitive, key); return;
+    case Collation::kAnsiIntl:
+      AppendWeightedKey(kWeights, {}, text, case_insensitive, key);
+      return;
+    case Collation::kParadoxIntl:
+      AppendWeightedKey(kParadoxIntlWeights, {}, text, case_insensitive, key);
+      return;
+    case Collation::kAnsiI850:
+      AppendWeightedKey(kAnsiI850Weights, {}, text, case_insensitive, key);
+      return;
     case Collation::kAnsiSpan:
       AppendWeightedKey(kAnsiSpanWeights, kSpanishContractions, text, case_insensitive, key);
       return;
-    default: break;
+    default:
+      break;
   }
   if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   for (char c : text) key += case_insensitive && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -325,7 +394,8 @@ char UpperCaseLetter(Collation collation, char c) {
   const auto b = static_cast<std::uint8_t>(c);
   const bool windows = collation == Collation::kAnsiIntl || collation == Collation::kAnsiI850 ||
                        collation == Collation::kAnsiSpan;
-  if ((b >= 'a' && b <= 'z') || (windows && b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+  if ((b >= 'a' && b <= 'z') || (windows && b >= 0xE0 && b <= 0xFE && b != 0xF7))
+    return static_cast<char>(b - 0x20);
   if (windows && b == 0xFF) return 'Y';
   return c;
 }

@@ -93,8 +93,10 @@ void Database::CreateTable(const std::string& name, const std::vector<FieldDef>&
   for (const auto& f : fields) image.stored_fields.push_back(ToStoredField(f, image.file_name));
   // The primary index comes first, whatever order the definitions came in.
   std::vector<IndexDef> ordered;
-  std::copy_if(indexes.begin(), indexes.end(), std::back_inserter(ordered), [](const IndexDef& i) { return i.primary; });
-  std::copy_if(indexes.begin(), indexes.end(), std::back_inserter(ordered), [](const IndexDef& i) { return !i.primary; });
+  std::copy_if(indexes.begin(), indexes.end(), std::back_inserter(ordered),
+               [](const IndexDef& i) { return i.primary; });
+  std::copy_if(indexes.begin(), indexes.end(), std::back_inserter(ordered),
+               [](const IndexDef& i) { return !i.primary; });
   for (const auto& index : ordered) {
     CheckIndex(image.fields, image.indexes, index, image.file_name);
     image.indexes.push_back(index);
@@ -120,7 +122,7 @@ Table& Database::OpenTable(const std::string& name) {
   }
   TableImage image = LoadTableFamily(*path);
   auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,
-                                           [impl = impl_.get()](MemoryTable* t) { impl->Forget(t); });
+                                             [impl = impl_.get()](MemoryTable* t) { impl->Forget(t); });
   if (impl_->in_transaction) table->Snapshot();
   impl_->tables.push_back(std::move(table));
   return *impl_->tables.back();

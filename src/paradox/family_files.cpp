@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 
 // ".x02", ".y02", ".xg0", ".yg1": secondary index files.
 bool IsIndexExtension(const std::string& lower_ext) {
-  if (lower_ext.size() < 3 || lower_ext[0] != '.' || (lower_ext[1] != 'x' && lower_ext[1] != 'y')) return false;
+  if (lower_ext.size() < 3 || lower_ext[0] != '.' || (lower_ext[1] != 'x' && lower_ext[1] != 'y'))
+    return false;
   const std::size_t digits = lower_ext[2] == 'g' ? 3 : 2;
-  return lower_ext.size() > digits && lower_ext.find_first_not_of("0123456789abcdef", digits) == std::string::npos;
+  return lower_ext.size() > digits &&
+         lower_ext.find_first_not_of("0123456789abcdef", digits) == std::string::npos;
 }
 
 bool IsFamilyExtension(const std::string& lower_ext) {
@@ -107,7 +109,8 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
       std::error_code ec;
       fs::remove(p, ec);
       if (ec)
-        throw Error(base::WithNames(messages::kCannotRemoveFile, {base::PathUtf8(p.filename()), ec.message()}));
+        throw Error(
+            base::WithNames(messages::kCannotRemoveFile, {base::PathUtf8(p.filename()), ec.message()}));
     }
   }
 }

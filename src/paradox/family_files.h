@@ -17,7 +17,8 @@ struct FamilyFile {
 
 // Every file of the family of `file_name` in `folder`, matched without
 // regard to case; in name order.
-std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder, const std::string& file_name);
+std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder,
+                                               const std::string& file_name);
 
 // The family files whose extension, in uppercase and without its dot,
 // satisfies `wanted`; in name order.

@@ -18,7 +18,8 @@ using format::StoredField;
 using format::StoredType;
 
 constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
-constexpr std::size_t kBcdNibbles = 34;  // 17 bytes; the first two nibbles hold the sign and the digits after the point
+constexpr std::size_t kBcdNibbles =
+    34;  // 17 bytes; the first two nibbles hold the sign and the digits after the point
 
 [[noreturn]] void ThrowBadValue(const StoredField& field, const std::string& table, const std::string& why) {
   throw Error(base::WithNames(messages::kBadValue, {field.name, table, why}));
@@ -38,7 +39,8 @@ double GetSortableDouble(const std::uint8_t* in) {
 
 // The most negative value of a width encodes as all zero bytes, the empty
 // value, so the stored range is symmetric.
-void PutCheckedInt(std::uint8_t* out, std::int64_t v, int width, const StoredField& field, const std::string& table) {
+void PutCheckedInt(std::uint8_t* out, std::int64_t v, int width, const StoredField& field,
+                   const std::string& table) {
   const std::int64_t max = (std::int64_t{1} << (8 * width - 1)) - 1;
   if (v > max || v < -max) ThrowBadValue(field, table, messages::kValueOutOfRange);
   format::PutSortableInt(out, v, width);
@@ -108,21 +110,30 @@ Value DecodeBcd(const std::uint8_t* in) {
 
 format::StoredField ToStoredField(const FieldDef& field, const std::string& table) {
   switch (field.type) {
-    case FieldType::AutoInc: return {field.name, StoredType::kAutoInc, 4};
+    case FieldType::AutoInc:
+      return {field.name, StoredType::kAutoInc, 4};
     case FieldType::String:
       if (field.size < 1 || field.size > 255) {
         throw Error(
             base::WithNames(messages::kBadColumnSize, {field.name, table, std::to_string(field.size)}));
       }
       return {field.name, StoredType::kAlpha, static_cast<std::uint8_t>(field.size)};
-    case FieldType::Integer: return {field.name, StoredType::kLong, 4};
-    case FieldType::Smallint: return {field.name, StoredType::kShort, 2};
-    case FieldType::Float: return {field.name, StoredType::kNumber, 8};
-    case FieldType::Currency: return {field.name, StoredType::kMoney, 8};
-    case FieldType::Boolean: return {field.name, StoredType::kLogical, 1};
-    case FieldType::Date: return {field.name, StoredType::kDate, 4};
-    case FieldType::DateTime: return {field.name, StoredType::kTimestamp, 8};
-    default: break;
+    case FieldType::Integer:
+      return {field.name, StoredType::kLong, 4};
+    case FieldType::Smallint:
+      return {field.name, StoredType::kShort, 2};
+    case FieldType::Float:
+      return {field.name, StoredType::kNumber, 8};
+    case FieldType::Currency:
+      return {field.name, StoredType::kMoney, 8};
+    case FieldType::Boolean:
+      return {field.name, StoredType::kLogical, 1};
+    case FieldType::Date:
+      return {field.name, StoredType::kDate, 4};
+    case FieldType::DateTime:
+      return {field.name, StoredType::kTimestamp, 8};
+    default:
+      break;
   }
   throw Error(base::WithName(messages::kUnknownColumnType, table));
 }
@@ -130,23 +141,65 @@ format::StoredField ToStoredField(const FieldDef& field, const std::string& tabl
 FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) {
   FieldDef def{field.name, FieldType::Integer, 0, false};
   switch (field.type) {
-    case StoredType::kAutoInc: def.type = FieldType::AutoInc; break;
-    case StoredType::kAlpha: def.type = FieldType::String; def.size = field.size; break;
-    case StoredType::kLong: def.type = FieldType::Integer; break;
-    case StoredType::kShort: def.type = FieldType::Smallint; break;
-    case StoredType::kNumber: def.type = FieldType::Float; break;
-    case StoredType::kMoney: def.type = FieldType::Currency; break;
-    case StoredType::kLogical: def.type = FieldType::Boolean; break;
-    case StoredType::kDate: def.type = FieldType::Date; break;
-    case StoredType::kTimestamp: def.type = FieldType::DateTime; break;
-    case StoredType::kTime: def.type = FieldType::Time; break;
-    case StoredType::kBcd: def.type = FieldType::Bcd; def.size = field.size; break;
-    case StoredType::kBytes: def.type = FieldType::Bytes; def.size = field.size; break;
-    case StoredType::kMemo: def.type = FieldType::Memo; def.size = field.size; break;
-    case StoredType::kFormattedMemo: def.type = FieldType::FormattedMemo; def.size = field.size; break;
-    case StoredType::kBlob: def.type = FieldType::Binary; def.size = field.size; break;
-    case StoredType::kOle: def.type = FieldType::Ole; def.size = field.size; break;
-    case StoredType::kGraphic: def.type = FieldType::Graphic; def.size = field.size; break;
+    case StoredType::kAutoInc:
+      def.type = FieldType::AutoInc;
+      break;
+    case StoredType::kAlpha:
+      def.type = FieldType::String;
+      def.size = field.size;
+      break;
+    case StoredType::kLong:
+      def.type = FieldType::Integer;
+      break;
+    case StoredType::kShort:
+      def.type = FieldType::Smallint;
+      break;
+    case StoredType::kNumber:
+      def.type = FieldType::Float;
+      break;
+    case StoredType::kMoney:
+      def.type = FieldType::Currency;
+      break;
+    case StoredType::kLogical:
+      def.type = FieldType::Boolean;
+      break;
+    case StoredType::kDate:
+      def.type = FieldType::Date;
+      break;
+    case StoredType::kTimestamp:
+      def.type = FieldType::DateTime;
+      break;
+    case StoredType::kTime:
+      def.type = FieldType::Time;
+      break;
+    case StoredType::kBcd:
+      def.type = FieldType::Bcd;
+      def.size = field.size;
+      break;
+    case StoredType::kBytes:
+      def.type = FieldType::Bytes;
+      def.size = field.size;
+      break;
+    case StoredType::kMemo:
+      def.type = FieldType::Memo;
+      def.size = field.size;
+      break;
+    case StoredType::kFormattedMemo:
+      def.type = FieldType::FormattedMemo;
+      def.size = field.size;
+      break;
+    case StoredType::kBlob:
+      def.type = FieldType::Binary;
+      def.size = field.size;
+      break;
+    case StoredType::kOle:
+      def.type = FieldType::Ole;
+      def.size = field.size;
+      break;
+    case StoredType::kGraphic:
+      def.type = FieldType::Graphic;
+      def.size = field.size;
+      break;
     default:
       throw Error(base::WithNames(messages::kUnsupportedColumnType,
                                   {field.name, table, std::to_string(static_cast<int>(field.type))}));
@@ -154,7 +207,8 @@ FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) 
   return def;
 }
 
-void EncodeValue(const Value& value, const format::StoredField& field, std::uint8_t* out, const std::string& table) {
+void EncodeValue(const Value& value, const format::StoredField& field, std::uint8_t* out,
+                 const std::string& table) {
   const std::size_t width = format::StoredWidth(field);
   std::memset(out, 0, width);
   if (IsNull(value)) return;
@@ -215,9 +269,15 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
 
 bool IsKeptAsStored(format::StoredType type) {
   switch (type) {
-    case StoredType::kBcd: case StoredType::kMemo: case StoredType::kFormattedMemo: case StoredType::kBlob:
-    case StoredType::kOle: case StoredType::kGraphic: return true;
-    default: return false;
+    case StoredType::kBcd:
+    case StoredType::kMemo:
+    case StoredType::kFormattedMemo:
+    case StoredType::kBlob:
+    case StoredType::kOle:
+    case StoredType::kGraphic:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -229,23 +289,33 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std:
     case StoredType::kAlpha:
       if (in[0] == 0) return {};  // an empty text is no value
       return TextUpToNul(in, width);
-    case StoredType::kShort: return format::GetSortableInt(in, 2);
+    case StoredType::kShort:
+      return format::GetSortableInt(in, 2);
     case StoredType::kLong:
-    case StoredType::kAutoInc: return format::GetSortableInt(in, 4);
-    case StoredType::kTime: return TimeOfDay{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
-    case StoredType::kDate: return Date{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
+    case StoredType::kAutoInc:
+      return format::GetSortableInt(in, 4);
+    case StoredType::kTime:
+      return TimeOfDay{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
+    case StoredType::kDate:
+      return Date{static_cast<std::int32_t>(format::GetSortableInt(in, 4))};
     case StoredType::kNumber:
-    case StoredType::kMoney: return GetSortableDouble(in);
-    case StoredType::kTimestamp: return Timestamp{GetSortableDouble(in)};
-    case StoredType::kLogical: return (in[0] & 0x7F) != 0;
+    case StoredType::kMoney:
+      return GetSortableDouble(in);
+    case StoredType::kTimestamp:
+      return Timestamp{GetSortableDouble(in)};
+    case StoredType::kLogical:
+      return (in[0] & 0x7F) != 0;
     case StoredType::kMemo:
     case StoredType::kFormattedMemo:
       return Blob{format::ReadBlob(blob_file, field, in, table), true};
     case StoredType::kBlob:
     case StoredType::kOle:
-    case StoredType::kGraphic: return Blob{format::ReadBlob(blob_file, field, in, table), false};
-    case StoredType::kBcd: return DecodeBcd(in);
-    case StoredType::kBytes: return Blob{std::string(reinterpret_cast<const char*>(in), width), false};
+    case StoredType::kGraphic:
+      return Blob{format::ReadBlob(blob_file, field, in, table), false};
+    case StoredType::kBcd:
+      return DecodeBcd(in);
+    case StoredType::kBytes:
+      return Blob{std::string(reinterpret_cast<const char*>(in), width), false};
   }
   return {};
 }

@@ -7,8 +7,6 @@ bool HasDataLayout(FileType type) {
          type != FileType::kSecondaryTreeG;
 }
 
-std::size_t StoredWidth(const StoredField& field) {
-  return field.type == StoredType::kBcd ? 17 : field.size;
-}
+std::size_t StoredWidth(const StoredField& field) { return field.type == StoredType::kBcd ? 17 : field.size; }
 
 }  // namespace travesa::paradox::format

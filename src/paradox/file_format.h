@@ -41,28 +41,28 @@ namespace travesa::paradox::format {
 // Sizes of what we write.
 inline constexpr std::size_t kBlockSize = 2048;
 inline constexpr std::size_t kHeaderSize = 0x800;
-inline constexpr std::uint8_t kBlockSizeCode = 2;       // header byte 0x05: block size in KB
-inline constexpr std::uint8_t kFileVersion = 0x0C;      // table level 7
-inline constexpr std::uint16_t kDataVersion = 0x010C;   // data header 0x58 and 0x5A at level 7
+inline constexpr std::uint8_t kBlockSizeCode = 2;      // header byte 0x05: block size in KB
+inline constexpr std::uint8_t kFileVersion = 0x0C;     // table level 7
+inline constexpr std::uint16_t kDataVersion = 0x010C;  // data header 0x58 and 0x5A at level 7
 inline constexpr std::uint16_t kCodePage = 1252;
 inline constexpr std::uint8_t kSortOrderAnsiIntl = 0x62;
 inline constexpr const char* kSortOrderName = "ANSIINTL";
-inline constexpr std::size_t kTableNameLength = 261;    // level 7
-inline constexpr std::size_t kBlockHeaderSize = 6;      // next, previous, addDataSize
-inline constexpr std::size_t kIndexTrailerSize = 6;     // child block, count, reserved
-inline constexpr std::size_t kMaxBlocks = 0xFFFF;       // block numbers are 16-bit
+inline constexpr std::size_t kTableNameLength = 261;  // level 7
+inline constexpr std::size_t kBlockHeaderSize = 6;    // next, previous, addDataSize
+inline constexpr std::size_t kIndexTrailerSize = 6;   // child block, count, reserved
+inline constexpr std::size_t kMaxBlocks = 0xFFFF;     // block numbers are 16-bit
 
 // Header byte 0x04.
 enum class FileType : std::uint8_t {
-  kKeyedTable = 0,           // .DB with a primary key
-  kPrimaryIndex = 1,         // .PX
-  kUnkeyedTable = 2,         // .DB without a key
-  kUnkeyedSecondary = 3,     // .Xnn of an unkeyed table
-  kSecondaryTree = 4,        // .Ynn
-  kSecondary = 5,            // .Xnn of a keyed table
-  kUnkeyedSecondaryG = 6,    // .XGn of an unkeyed table
-  kSecondaryTreeG = 7,       // .YGn
-  kSecondaryG = 8,           // .XGn of a keyed table
+  kKeyedTable = 0,         // .DB with a primary key
+  kPrimaryIndex = 1,       // .PX
+  kUnkeyedTable = 2,       // .DB without a key
+  kUnkeyedSecondary = 3,   // .Xnn of an unkeyed table
+  kSecondaryTree = 4,      // .Ynn
+  kSecondary = 5,          // .Xnn of a keyed table
+  kUnkeyedSecondaryG = 6,  // .XGn of an unkeyed table
+  kSecondaryTreeG = 7,     // .YGn
+  kSecondaryG = 8,         // .XGn of a keyed table
 };
 
 // Set on a field number of a descending index field (an .X file's list of

@@ -171,7 +171,8 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
     if (r == 1) keys.reserve(keys.size() * n * 5 / 4);  // Alpha keys vary in length
     key_start[r] = keys.size();
     for (std::size_t f : fields)
-      AppendFieldKey(image.stored_fields[f], field_bytes(r, f), collation, descending, case_insensitive, keys);
+      AppendFieldKey(image.stored_fields[f], field_bytes(r, f), collation, descending, case_insensitive,
+                     keys);
     for (int shift = 24; shift >= 0; shift -= 8) keys += static_cast<char>((r >> shift) & 0xFF);
   }
   key_start[n] = keys.size();

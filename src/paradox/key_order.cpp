@@ -66,7 +66,8 @@ void KeyOrder::Sort(std::vector<std::uint32_t>::iterator first, std::vector<std:
   std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     if (rest > 0) {
-      const int c = std::memcmp(records + a.second * record_size + head, records + b.second * record_size + head, rest);
+      const int c =
+          std::memcmp(records + a.second * record_size + head, records + b.second * record_size + head, rest);
       if (c != 0) return c < 0;
     }
     return a.second < b.second;

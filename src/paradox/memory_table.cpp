@@ -19,7 +19,7 @@ constexpr std::uint32_t kLargestAutoInc = std::numeric_limits<std::int32_t>::max
 }  // namespace
 
 MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
-                     std::function<void(MemoryTable*)> on_close)
+                         std::function<void(MemoryTable*)> on_close)
     : folder_(std::move(folder)), read_only_(read_only), on_close_(std::move(on_close)) {
   // The definition comes over whole; only the records are laid out anew.
   static_cast<TableDefinition&>(state_) = std::move(static_cast<TableDefinition&>(image));
@@ -37,7 +37,8 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   // table.
   state_.sorted = count;
   for (std::size_t s = 1; key_order_.CanOrder() && s < count && state_.sorted == count; ++s) {
-    if (key_order_.Less(&state_.records[s * state_.record_size], &state_.records[(s - 1) * state_.record_size])) {
+    if (key_order_.Less(&state_.records[s * state_.record_size],
+                        &state_.records[(s - 1) * state_.record_size])) {
       state_.sorted = 0;
     }
   }
@@ -54,7 +55,8 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
       const Value v =
           DecodeValue(state_.stored_fields[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
       if (const auto* n = std::get_if<std::int64_t>(&v); n && *n > 0) {
-        state_.auto_increment = std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
+        state_.auto_increment =
+            std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
       }
     }
   }
@@ -80,7 +82,8 @@ int MemoryTable::AutoIncField() const {
 }
 
 std::string_view MemoryTable::KeyOf(std::uint32_t slot) const {
-  return {reinterpret_cast<const char*>(state_.records.data()) + slot * state_.record_size, key_order_.KeySize()};
+  return {reinterpret_cast<const char*>(state_.records.data()) + slot * state_.record_size,
+          key_order_.KeySize()};
 }
 
 void MemoryTable::SortPending() const {
@@ -95,7 +98,8 @@ void MemoryTable::SortPending() const {
 }
 
 Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
-  const std::string_view blob_file = state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
+  const std::string_view blob_file =
+      state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
   Row row;
   row.reserve(state_.stored_fields.size());
   for (std::size_t i = 0; i < state_.stored_fields.size(); ++i)
@@ -118,8 +122,8 @@ void MemoryTable::CheckWritable() const {
 
 void MemoryTable::CheckKeyOrderable() const {
   if (!key_order_.CanOrder())
-    throw Error(
-        base::WithNames(messages::kSortOrderCannotChangeRows, {state_.file_name, state_.layout.sort_order_name}));
+    throw Error(base::WithNames(messages::kSortOrderCannotChangeRows,
+                                {state_.file_name, state_.layout.sort_order_name}));
 }
 
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
@@ -155,7 +159,8 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
       continue;
     }
     if (field.required && IsNull(row[i])) {
-      throw RequiredFieldMissing(base::WithNames(messages::kColumnNeedsValue, {field.name, state_.file_name}));
+      throw RequiredFieldMissing(
+          base::WithNames(messages::kColumnNeedsValue, {field.name, state_.file_name}));
     }
     EncodeValue(row[i], state_.stored_fields[i], out, state_.file_name);
   }
@@ -171,12 +176,14 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   CheckWritable();
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
-  if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 > format::kMaxBlocks) {
+  if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 >
+      format::kMaxBlocks) {
     throw TableFull(base::WithNames(messages::kTableFull, {state_.file_name, messages::kNoMoreBlocks}));
   }
   const int autoinc = AutoIncField();
   if (autoinc >= 0 && state_.auto_increment >= kLargestAutoInc) {
-    throw TableFull(base::WithNames(messages::kTableFull, {state_.file_name, messages::kAutoIncrementExhausted}));
+    throw TableFull(
+        base::WithNames(messages::kTableFull, {state_.file_name, messages::kAutoIncrementExhausted}));
   }
   // The record is built in place at the end of the storage and dropped
   // again if the row is refused.
@@ -196,11 +203,13 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     }
     // A row appended in key order, as an import appends, needs neither a
     // probe for a repeated key nor a place in the next sort.
-    in_key_order = state_.key_field_count > 0 && state_.sorted == count &&
-                   (count == 0 || key_order_.Less(&state_.records[state_.order.back() * state_.record_size], record));
+    in_key_order =
+        state_.key_field_count > 0 && state_.sorted == count &&
+        (count == 0 || key_order_.Less(&state_.records[state_.order.back() * state_.record_size], record));
     if (in_key_order) {
       state_.keys.InsertAboveAll(slot);
-    } else if (state_.key_field_count > 0 && !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
+    } else if (state_.key_field_count > 0 &&
+               !state_.keys.Insert(slot, [this](std::uint32_t s) { return KeyOf(s); })) {
       throw KeyViolation(base::WithName(messages::kKeyViolation, state_.file_name));
     }
   } catch (...) {
@@ -269,7 +278,8 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   const std::size_t count = state_.order.size();
   next.records.assign(count * next.record_size, 0);
   for (std::size_t s = 0; s < count; ++s) {
-    std::memcpy(&next.records[s * next.record_size], &state_.records[s * state_.record_size], state_.record_size);
+    std::memcpy(&next.records[s * next.record_size], &state_.records[s * state_.record_size],
+                state_.record_size);
   }
   next.dirty = true;
   state_ = std::move(next);

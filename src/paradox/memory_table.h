@@ -19,7 +19,8 @@ namespace travesa::paradox {
 class MemoryTable : public Table {
  public:
   // `on_close` is called last by Close, to let the database forget the table.
-  MemoryTable(std::filesystem::path folder, TableImage image, bool read_only, std::function<void(MemoryTable*)> on_close);
+  MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
+              std::function<void(MemoryTable*)> on_close);
 
   const std::string& Name() const override { return state_.file_name; }
   const std::vector<FieldDef>& Fields() const override { return state_.fields; }
@@ -53,7 +54,7 @@ class MemoryTable : public Table {
   // auto-increment kept current), plus the rows as they are held open.
   struct State : TableDefinition {
     std::vector<std::size_t> offsets;
-    std::vector<std::uint8_t> records;  // slot s at s * record_size, in posting order
+    std::vector<std::uint8_t> records;         // slot s at s * record_size, in posting order
     mutable std::vector<std::uint32_t> order;  // slots; [0, sorted) in key order
     mutable std::size_t sorted = 0;
     KeySet keys;

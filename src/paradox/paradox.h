@@ -65,14 +65,30 @@ class PasswordProtected : public Error {
 // declare them. Time and Bytes can be written; the rest keep the values
 // they have (see Table::Append).
 enum class FieldType {
-  AutoInc, String, Integer, Smallint, Float, Currency, Boolean, Date, DateTime,
-  Time, Bcd, Bytes, Memo, FormattedMemo, Binary, Ole, Graphic
+  AutoInc,
+  String,
+  Integer,
+  Smallint,
+  Float,
+  Currency,
+  Boolean,
+  Date,
+  DateTime,
+  Time,
+  Bcd,
+  Bytes,
+  Memo,
+  FormattedMemo,
+  Binary,
+  Ole,
+  Graphic
 };
 
 struct FieldDef {
   std::string name;
   FieldType type = FieldType::Integer;
-  int size = 0;  // characters for String; bytes for Bytes and the in-record part of a blob; digits after the point for Bcd
+  int size = 0;  // characters for String; bytes for Bytes and the in-record part of a blob; digits after the
+                 // point for Bcd
   bool required = false;
 };
 
@@ -121,8 +137,8 @@ struct Blob {
 // A column value. Text is the table's code-page bytes, never converted
 // (TextToUtf8 converts it for showing). Integer types (AutoInc, Integer,
 // Smallint) hold int64_t; Float and Currency hold double.
-using Value =
-    std::variant<std::monostate, std::int64_t, double, bool, std::string, Date, Timestamp, TimeOfDay, Decimal, Blob>;
+using Value = std::variant<std::monostate, std::int64_t, double, bool, std::string, Date, Timestamp,
+                           TimeOfDay, Decimal, Blob>;
 
 inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 

@@ -27,8 +27,8 @@ struct FamilyCounters {
 // The layout choices every file of a family shares: ours for a table we
 // create, the engine's for a table it made and we rewrite.
 struct FileLayout {
-  std::uint8_t file_version = kFileVersion;  // from 5: the levels with a data header
-  std::size_t block_size = kBlockSize;       // .DB and .X files
+  std::uint8_t file_version = kFileVersion;   // from 5: the levels with a data header
+  std::size_t block_size = kBlockSize;        // .DB and .X files
   std::size_t index_block_size = kBlockSize;  // .PX and .Y files
   std::uint16_t code_page = kCodePage;
   std::uint8_t sort_order = kSortOrderAnsiIntl;
@@ -40,19 +40,19 @@ struct FileLayout {
 // records packed into full blocks in the order given.
 struct DataFile {
   FileType type = FileType::kKeyedTable;
-  std::string table_name;                     // stored in the header, e.g. "Val.DB"
+  std::string table_name;  // stored in the header, e.g. "Val.DB"
   std::vector<StoredField> fields;
   std::uint16_t key_field_count = 0;
-  std::uint8_t index_field_number = 0;        // .X only: the .DB number of its first field
-  std::vector<std::uint16_t> field_numbers;   // empty means 1..n
-  std::string index_name;                     // .XGn only
-  std::uint8_t index_flags = 0;               // .X only: its options
+  std::uint8_t index_field_number = 0;       // .X only: the .DB number of its first field
+  std::vector<std::uint16_t> field_numbers;  // empty means 1..n
+  std::string index_name;                    // .XGn only
+  std::uint8_t index_flags = 0;              // .X only: its options
   FamilyCounters counters;
   std::uint8_t data_change_count = 1;
-  std::uint32_t auto_increment = 0;           // the last value handed out
-  std::uint32_t update_time = 0;              // Unix seconds
-  std::uint8_t write_sequence = 1;            // header 0x12
-  std::string records;                        // whole records, back to back
+  std::uint32_t auto_increment = 0;  // the last value handed out
+  std::uint32_t update_time = 0;     // Unix seconds
+  std::uint8_t write_sequence = 1;   // header 0x12
+  std::string records;               // whole records, back to back
   FileLayout layout;
 };
 
@@ -103,7 +103,7 @@ struct ParsedFile {
   std::uint8_t sort_order = 0;
   std::uint8_t write_sequence = 0;  // header 0x12
   std::uint8_t index_flags = 0;
-  std::uint16_t code_page = 0;      // 0 when the file has no data header
+  std::uint16_t code_page = 0;  // 0 when the file has no data header
   FamilyCounters counters;
   std::uint8_t data_change_count = 0;
   std::uint32_t auto_increment = 0;

@@ -32,8 +32,8 @@ std::size_t BlockCount(std::size_t records, std::size_t per_block) {
 
 // The parts of the header that every file of a family shares.
 void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t block_size, std::uint8_t file_version,
-                     std::size_t record_size, std::size_t records, std::size_t blocks, std::size_t field_count,
-                     const FamilyCounters& counters) {
+                     std::size_t record_size, std::size_t records, std::size_t blocks,
+                     std::size_t field_count, const FamilyCounters& counters) {
   PutU16LE(h + header::kRecordSizeAt, static_cast<std::uint16_t>(record_size));
   PutU16LE(h + header::kHeaderSizeAt, static_cast<std::uint16_t>(kHeaderSize));
   h[header::kFileTypeAt] = static_cast<std::uint8_t>(type);
@@ -179,7 +179,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     w.Put8(static_cast<std::uint8_t>(f.type));
     w.Put8(f.size);
   }
-  w.Put32(0);  // run-time pointer to the table name
+  w.Put32(0);                                                       // run-time pointer to the table name
   for (std::size_t i = 0; i < file.fields.size(); ++i) w.Put32(0);  // run-time pointers to the names
   w.PutText(file.table_name, TableNameLength(layout.file_version));
   for (const auto& f : file.fields) w.PutCString(f.name);
@@ -199,7 +199,8 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   PutU16LE(h + header::kFieldNumbersOffsetAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeaderAt));
   PutU16LE(h + header::kIndexNameOffsetAt,
            static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeaderAt : 0));
-  PutU16LE(h + header::kSortOrderNameOffsetAt, static_cast<std::uint16_t>(sort_name_at - header::kDataHeaderAt));
+  PutU16LE(h + header::kSortOrderNameOffsetAt,
+           static_cast<std::uint16_t>(sort_name_at - header::kDataHeaderAt));
 
   AppendBlocks(out, file.records, record_size, per_block, layout.block_size);
   return out;
@@ -285,8 +286,8 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
     // Each level starts in a block of its own, its blocks as grouped above.
     std::size_t at = 0;
     for (std::size_t n : block_sizes[l]) {
-      AppendBlocks(entries, std::string_view(level_bytes).substr(at * entry_size, n * entry_size), entry_size, n,
-                   layout.index_block_size);
+      AppendBlocks(entries, std::string_view(level_bytes).substr(at * entry_size, n * entry_size), entry_size,
+                   n, layout.index_block_size);
       at += n;
     }
   }
@@ -298,7 +299,8 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
 
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, tree.type, layout.index_block_size, layout.file_version, entry_size,
-                  records ? total_entries : 0, records ? total_blocks : 0, tree.key_fields.size(), tree.counters);
+                  records ? total_entries : 0, records ? total_blocks : 0, tree.key_fields.size(),
+                  tree.counters);
   h[header::kWriteSequenceAt] = tree.write_sequence;
   PutU16LE(h + header::kIndexRootAt, 1);
   h[header::kIndexLevelsAt] = static_cast<std::uint8_t>(records ? levels.size() : 0);

@@ -60,27 +60,35 @@ std::string FixedText(const std::uint8_t* p, std::size_t n) {
 bool IsValidField(const StoredField& f) {
   switch (f.type) {
     case StoredType::kAlpha:
-    case StoredType::kBytes: return f.size >= 1;
-    case StoredType::kShort: return f.size == 2;
+    case StoredType::kBytes:
+      return f.size >= 1;
+    case StoredType::kShort:
+      return f.size == 2;
     case StoredType::kDate:
     case StoredType::kLong:
     case StoredType::kTime:
-    case StoredType::kAutoInc: return f.size == 4;
+    case StoredType::kAutoInc:
+      return f.size == 4;
     case StoredType::kMoney:
     case StoredType::kNumber:
-    case StoredType::kTimestamp: return f.size == 8;
-    case StoredType::kLogical: return f.size == 1;
+    case StoredType::kTimestamp:
+      return f.size == 8;
+    case StoredType::kLogical:
+      return f.size == 1;
     case StoredType::kMemo:
     case StoredType::kBlob:
     case StoredType::kFormattedMemo:
     case StoredType::kOle:
-    case StoredType::kGraphic: return f.size >= 10;
-    case StoredType::kBcd: return f.size <= 32;
+    case StoredType::kGraphic:
+      return f.size >= 10;
+    case StoredType::kBcd:
+      return f.size <= 32;
   }
   return false;
 }
 
-void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_size, const std::string& table) {
+void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_size,
+                      const std::string& table) {
   if (h[header::kFileTypeAt] > static_cast<std::uint8_t>(FileType::kSecondaryG)) {
     ThrowDamaged(table, messages::kUnknownFileType);
   }
@@ -108,8 +116,8 @@ void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_
   file.index_levels = h[header::kIndexLevelsAt];
   file.key_field_count = GetU16LE(h + header::kKeyFieldCountAt);
   file.sort_order = h[header::kSortOrderAt];
-  file.counters = {h[header::kIndexedFileChangeCountAt], h[header::kChangeCount1At], h[header::kChangeCount2At],
-                   h[header::kTableChangeCountAt]};
+  file.counters = {h[header::kIndexedFileChangeCountAt], h[header::kChangeCount1At],
+                   h[header::kChangeCount2At], h[header::kTableChangeCountAt]};
   file.auto_increment = GetU32LE(h + header::kAutoIncrementAt);
   file.index_flags = h[header::kIndexOptionsAt];
 }
@@ -122,7 +130,8 @@ bool HasDataHeader(const ParsedFile& file) {
 // A password scrambles the blocks (the header stays readable); we hold no
 // password to unscramble them with, so such a table is refused as what it
 // is rather than as damaged.
-void RefusePasswordProtected(const ParsedFile& file, std::string_view header_bytes, const std::string& table) {
+void RefusePasswordProtected(const ParsedFile& file, std::string_view header_bytes,
+                             const std::string& table) {
   const auto* h = reinterpret_cast<const std::uint8_t*>(header_bytes.data());
   std::uint32_t checksum = GetU32LE(h + header::kPasswordChecksumAt);
   if (checksum == header::kChecksumInDataHeader) {
@@ -145,7 +154,8 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
     file.code_page = GetU16LE(h + header::kCodePageAt);
     file.data_change_count = h[header::kDataChangeCountAt];
   }
-  HeaderCursor cursor(header_bytes, data_header ? header::kDataHeaderEndsAt : header::kCommonHeaderEndsAt, table);
+  HeaderCursor cursor(header_bytes, data_header ? header::kDataHeaderEndsAt : header::kCommonHeaderEndsAt,
+                      table);
   for (std::size_t i = 0; i < field_count; ++i) {
     const std::uint8_t* pair = cursor.Take(2);
     StoredField f{"", static_cast<StoredType>(pair[0]), pair[1]};
@@ -157,7 +167,7 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
   if (widths + (data_layout ? 0 : kIndexTrailerSize) != file.record_size) {
     ThrowDamaged(table, messages::kRecordSizeMismatch);
   }
-  cursor.Take(4);  // run-time pointer to the table name
+  cursor.Take(4);                                 // run-time pointer to the table name
   if (data_layout) cursor.Take(4 * field_count);  // run-time pointers to the field names
   const std::size_t name_length = TableNameLength(file.file_version);
   file.table_name = FixedText(cursor.Take(name_length), name_length);
@@ -237,7 +247,8 @@ std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::stri
       const auto* rec = reinterpret_cast<const std::uint8_t*>(tree.records.data()) + next * tree.record_size;
       IndexEntry e;
       e.key.assign(reinterpret_cast<const char*>(rec), key_size);
-      e.child_block = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlockAt, 2));
+      e.child_block =
+          static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kChildBlockAt, 2));
       e.count = static_cast<std::uint16_t>(GetSortableInt(rec + key_size + index_entry::kCountAt, 2));
       e.own_block = block.number;
       e.level = 0;

@@ -117,9 +117,10 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
             base::WithNames(messages::kSecondaryIndexNamesNoColumn, {index.name, image.file_name, name}));
       layout.fields.push_back(static_cast<std::size_t>(it - image.fields.begin()));
     }
-    const bool plain_single_field = layout.fields.size() == 1 &&
-                                    base::EqualsIgnoringAsciiCase(index.name, image.fields[layout.fields[0]].name) &&
-                                    OptionBits(index) == 0;
+    const bool plain_single_field =
+        layout.fields.size() == 1 &&
+        base::EqualsIgnoringAsciiCase(index.name, image.fields[layout.fields[0]].name) &&
+        OptionBits(index) == 0;
     layout.composite_file = !plain_single_field;
     if (layout.composite_file) {
       layout.data_extension = Numbered("XG", composite_files, 1);
@@ -182,13 +183,13 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
 namespace {
 
 bool IsIndexData(const std::string& extension) {
-    const bool numbered = extension.size() == 3 && extension[0] == 'X' &&
-                          std::isdigit(static_cast<unsigned char>(extension[1])) &&
-                          std::isdigit(static_cast<unsigned char>(extension[2]));
-    const bool composite =
-        extension.size() >= 3 && extension.compare(0, 2, "XG") == 0 &&
-        std::all_of(extension.begin() + 2, extension.end(), [](unsigned char c) { return std::isdigit(c); });
-    return numbered || composite;
+  const bool numbered = extension.size() == 3 && extension[0] == 'X' &&
+                        std::isdigit(static_cast<unsigned char>(extension[1])) &&
+                        std::isdigit(static_cast<unsigned char>(extension[2]));
+  const bool composite =
+      extension.size() >= 3 && extension.compare(0, 2, "XG") == 0 &&
+      std::all_of(extension.begin() + 2, extension.end(), [](unsigned char c) { return std::isdigit(c); });
+  return numbered || composite;
 }
 
 }  // namespace
@@ -203,11 +204,13 @@ std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder
   return indexes;
 }
 
-std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder, const TableImage& image) {
+std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
+                                                  const TableImage& image) {
   // Each .X record ends with the primary key of its row.
   const std::size_t key_size = image.FieldOffset(image.key_field_count);
   std::unordered_map<std::string_view, std::uint32_t> position_of_key;
-  for (std::uint32_t r = 0; r < image.record_count; ++r) position_of_key.emplace(image.Record(r).substr(0, key_size), r);
+  for (std::uint32_t r = 0; r < image.record_count; ++r)
+    position_of_key.emplace(image.Record(r).substr(0, key_size), r);
   std::vector<KeptIndexOrder> orders;
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
     const format::ParsedFile file =
@@ -217,7 +220,8 @@ std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& f
     KeptIndexOrder kept{index.name, {}};
     std::vector<bool> seen(image.record_count, false);
     for (std::size_t i = 0; i < file.record_count; ++i) {
-      const auto found = position_of_key.find(std::string_view(file.records).substr(i * file.record_size + key_at, key_size));
+      const auto found = position_of_key.find(
+          std::string_view(file.records).substr(i * file.record_size + key_at, key_size));
       if (found == position_of_key.end() || seen[found->second]) break;
       seen[found->second] = true;
       kept.order.push_back(found->second);

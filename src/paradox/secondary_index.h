@@ -53,7 +53,8 @@ std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder
 // The row order of each index the .Xnn/.XGn files of the keyed table in
 // `folder` hold, as the engine stored it (see KeptIndexOrder); an index
 // whose records do not match the table's rows one to one is left out.
-std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder, const TableImage& image);
+std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
+                                                  const TableImage& image);
 
 // Where and how one secondary index is written.
 struct SecondaryIndexLayout {

@@ -23,8 +23,8 @@ constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
   const std::string px_name = base::PathUtf8(px_path.filename());
   const auto tree = format::ReadParadoxFile(ReadTableFile(px_path), px_name);
-  const std::vector<format::StoredField> key(image.stored_fields.begin(),
-                                             image.stored_fields.begin() + static_cast<long>(image.key_field_count));
+  const std::vector<format::StoredField> key(
+      image.stored_fields.begin(), image.stored_fields.begin() + static_cast<long>(image.key_field_count));
   bool same_key = tree.type == format::FileType::kPrimaryIndex && tree.fields.size() == key.size();
   for (std::size_t i = 0; same_key && i < key.size(); ++i) {
     same_key = tree.fields[i].type == key[i].type && tree.fields[i].size == key[i].size;
@@ -44,9 +44,9 @@ std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) 
 
 // The .MB beside the table, if it has blob columns.
 void LoadBlobFile(const fs::path& db_path, TableImage& image) {
-  const bool has_blobs = std::any_of(image.stored_fields.begin(), image.stored_fields.end(), [](const auto& f) {
-    return IsKeptAsStored(f.type) && f.type != format::StoredType::kBcd;
-  });
+  const bool has_blobs =
+      std::any_of(image.stored_fields.begin(), image.stored_fields.end(),
+                  [](const auto& f) { return IsKeptAsStored(f.type) && f.type != format::StoredType::kBcd; });
   if (!has_blobs) return;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
   for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
@@ -116,7 +116,8 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   image.layout.block_size = file.block_size;
   // Levels with a data header keep the code page they store (0 included);
   // the older ones store none and are read as DOS US.
-  image.layout.code_page = file.file_version >= kFirstDataHeaderVersion ? file.code_page : kOlderLevelsCodePage;
+  image.layout.code_page =
+      file.file_version >= kFirstDataHeaderVersion ? file.code_page : kOlderLevelsCodePage;
   image.layout.sort_order = file.sort_order;
   image.layout.sort_order_name = file.sort_order_name;
   // Numbered on from the file read, so that the files we write come after

@@ -55,16 +55,16 @@ struct KeptFamily {
 // takes it from the image it was read from and gives it back whole to the
 // image it writes, so a part added here needs no copying code.
 struct TableDefinition {
-  std::string file_name;                       // as on disk, e.g. "Val.DB"
+  std::string file_name;  // as on disk, e.g. "Val.DB"
   std::vector<FieldDef> fields;
   std::vector<format::StoredField> stored_fields;
-  std::vector<IndexDef> indexes;               // primary first, if any; then in creation order
-  std::size_t key_field_count = 0;             // leading fields of the primary key
+  std::vector<IndexDef> indexes;    // primary first, if any; then in creation order
+  std::size_t key_field_count = 0;  // leading fields of the primary key
   std::size_t record_size = 0;
-  std::uint32_t auto_increment = 0;            // the last value handed out
-  format::FamilyCounters counters;             // of the .DB; family files derive theirs
-  format::FileLayout layout;                   // ours, or the engine's for a table it made
-  std::uint8_t write_sequence = 1;             // header 0x12 of the .DB; the family's other files count on
+  std::uint32_t auto_increment = 0;  // the last value handed out
+  format::FamilyCounters counters;   // of the .DB; family files derive theirs
+  format::FileLayout layout;         // ours, or the engine's for a table it made
+  std::uint8_t write_sequence = 1;   // header 0x12 of the .DB; the family's other files count on
   KeptFamily kept;
 };
 

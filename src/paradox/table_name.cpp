@@ -25,11 +25,13 @@ void CheckTableName(const std::string& name) {
   }
 }
 
-std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder, const std::string& name) {
+std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder,
+                                                   const std::string& name) {
   const std::string wanted = TableStem(name) + ".db";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), wanted) && entry.is_regular_file(ec)) {
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), wanted) &&
+        entry.is_regular_file(ec)) {
       return entry.path();
     }
   }

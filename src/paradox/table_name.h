@@ -18,6 +18,7 @@ std::string TableFileName(const std::string& name);
 void CheckTableName(const std::string& name);
 
 // The .DB file of the table in `folder`, whatever the case of its name.
-std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder, const std::string& name);
+std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder,
+                                                   const std::string& name);
 
 }  // namespace travesa::paradox

@@ -13,7 +13,8 @@ int FindField(const std::vector<FieldDef>& fields, const std::string& name) {
   return -1;
 }
 
-void CheckNewFields(const std::vector<FieldDef>& existing, const std::vector<FieldDef>& added, const std::string& table) {
+void CheckNewFields(const std::vector<FieldDef>& existing, const std::vector<FieldDef>& added,
+                    const std::string& table) {
   std::vector<FieldDef> all = existing;
   for (const auto& f : added) {
     if (f.name.empty() || f.name.size() > kMaxFieldNameLength || f.name.find('\0') != std::string::npos) {
@@ -26,8 +27,8 @@ void CheckNewFields(const std::vector<FieldDef>& existing, const std::vector<Fie
   }
 }
 
-void CheckIndex(const std::vector<FieldDef>& fields, const std::vector<IndexDef>& existing, const IndexDef& index,
-                const std::string& table) {
+void CheckIndex(const std::vector<FieldDef>& fields, const std::vector<IndexDef>& existing,
+                const IndexDef& index, const std::string& table) {
   if (index.fields.empty()) throw Error(base::WithName(messages::kIndexWithoutColumns, table));
   for (std::size_t i = 0; i < index.fields.size(); ++i) {
     const int at = FindField(fields, index.fields[i]);

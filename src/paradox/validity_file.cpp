@@ -116,7 +116,8 @@ std::string EncodeValidityFile(const ValidityFile& file) {
   std::uint8_t* q = p + footer;
   base::PutU16LE(q, static_cast<std::uint16_t>(nf));
   base::PutU16LE(q + kFooterKeyFieldCountAt, file.key_field_count);
-  base::PutU16LE(q + kFooterNamesLengthAt, static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
+  base::PutU16LE(q + kFooterNamesLengthAt,
+                 static_cast<std::uint16_t>(name_length + NamesLength(file.fields)));
   q += kFooterFixedSize;
   for (std::size_t f = 0; f < nf; ++f, q += 2) base::PutU16LE(q, static_cast<std::uint16_t>(f + 1));
   for (const auto& f : file.fields) {
@@ -193,7 +194,8 @@ ValidityFile DecodeValidityFile(std::string_view bytes, const std::string& table
       }
     }
     if (at > footer) in.Fail(messages::kValidityIncomplete);
-    if (has_data) file.checks.push_back(CheckEntry{field, std::string(bytes.substr(entry_at, at - entry_at))});
+    if (has_data)
+      file.checks.push_back(CheckEntry{field, std::string(bytes.substr(entry_at, at - entry_at))});
   }
   // A field's required flag is its last entry's; the kept entries say the same.
   for (CheckEntry& check : file.checks) check.bytes[kEntryRequiredAt] = file.required[check.field] ? 1 : 0;
@@ -222,7 +224,8 @@ constexpr std::uint8_t kFirstValidityVersion = 5;
 std::optional<FamilyFile> BuildValidityFile(const TableImage& image) {
   const bool any_required =
       std::any_of(image.fields.begin(), image.fields.end(), [](const FieldDef& f) { return f.required; });
-  if (!any_required && image.kept.checks.empty() && image.kept.validity_integrity.empty()) return std::nullopt;
+  if (!any_required && image.kept.checks.empty() && image.kept.validity_integrity.empty())
+    return std::nullopt;
   format::ValidityFile file;
   file.change_count = image.counters.change_count2;
   file.file_version = image.layout.file_version;
@@ -251,7 +254,8 @@ void ReadValidityFile(const std::filesystem::path& folder, TableImage& image) {
     if (file.fields.size() != image.fields.size())
       throw DamagedFile(base::WithName(messages::kValidityMismatch, image.file_name));
     for (std::size_t f = 0; f < image.fields.size(); ++f) image.fields[f].required = file.required[f];
-    for (const auto& check : file.checks) image.kept.checks.push_back({image.fields[check.field].name, check.bytes});
+    for (const auto& check : file.checks)
+      image.kept.checks.push_back({image.fields[check.field].name, check.bytes});
     image.kept.validity_integrity = file.integrity;
   }
 }

@@ -68,7 +68,7 @@ struct ValidityFile {
   std::string table_name;         // e.g. "RRN.db"
   std::vector<StoredField> fields;
   std::uint16_t key_field_count = 0;
-  std::vector<bool> required;  // one per field
+  std::vector<bool> required;      // one per field
   std::vector<CheckEntry> checks;  // in field order; their required byte follows `required`
   std::string integrity;           // the referential-integrity part, as read
   friend bool operator==(const ValidityFile&, const ValidityFile&) = default;

@@ -43,7 +43,8 @@ std::string FormatVersion(std::int64_t ver, char decimal_separator) {
   // Hundredths rounded half away from zero, in integers so no binary fraction
   // can tip the last digit.
   const bool negative = ver < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ver) : static_cast<std::uint64_t>(ver);
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(ver) : static_cast<std::uint64_t>(ver);
   const std::uint64_t hundredths = (magnitude + 50) / 100;
   std::string decimals = std::to_string(hundredths % 100);
   if (decimals.size() < 2) decimals.insert(0, "0");
@@ -59,12 +60,14 @@ std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252(utf8
 std::filesystem::path DescriptorPath(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), kDescriptorFileName)) return entry.path();
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), kDescriptorFileName))
+      return entry.path();
   }
   return folder / kDescriptorFileName;
 }
 
-targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder, const platform::UserLocale& locale) {
+targetdb::DbDescriptor ReadDescriptorFile(const std::filesystem::path& folder,
+                                          const platform::UserLocale& locale) {
   const std::filesystem::path path = DescriptorPath(folder);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -113,7 +116,8 @@ void WriteNewDescriptor(const std::filesystem::path& folder, const std::filesyst
   ini.WriteInteger(kSec, "Password", settings.owner_code);
   ini.WriteBool(kSec, "Acceso", false);
   ini.WriteString(kDef, "Ver", FormatVersion(targetdb::kVerCurrent, locale.decimal_separator));
-  for (const char* key : {"Precio", "MS", "Categoria", "EnBaseFresca", "UsarMS"}) ini.WriteInteger(kDef, key, 0);
+  for (const char* key : {"Precio", "MS", "Categoria", "EnBaseFresca", "UsarMS"})
+    ini.WriteInteger(kDef, key, 0);
   ini.Save();
 }
 

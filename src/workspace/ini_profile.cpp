@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -45,7 +45,8 @@ std::string WithCrLf(const std::string& text) {
 
 IniProfile::~IniProfile() = default;
 
-IniProfile::IniProfile(std::filesystem::path path) : path_(std::move(path)), entries_(std::make_unique<Entries>()) {
+IniProfile::IniProfile(std::filesystem::path path)
+    : path_(std::move(path)), entries_(std::make_unique<Entries>()) {
   entries_->ini.SetSpaces(false);
   std::error_code error;
   if (!std::filesystem::exists(path_, error)) return;
@@ -74,7 +75,8 @@ bool IniProfile::ReadBool(const char* section, const char* key, bool fallback) c
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-double IniProfile::ReadFloat(const char* section, const char* key, double fallback, char decimal_separator) const {
+double IniProfile::ReadFloat(const char* section, const char* key, double fallback,
+                             char decimal_separator) const {
   std::string text = ReadString(section, key, "");
   // Only digits, a sign and the one separator make a number here; from_chars
   // alone would also take "inf", "nan" and a point under a comma separator.
@@ -109,7 +111,8 @@ void IniProfile::WriteBool(const char* section, const char* key, bool value) {
 void IniProfile::Save() const {
   std::string text;
   if (entries_->ini.Save(text, false) < 0) ThrowFileError(path_, EIO);
-  if (const auto failure = base::WriteWholeFile(path_, WithCrLf(text))) ThrowFileError(path_, failure->error.value());
+  if (const auto failure = base::WriteWholeFile(path_, WithCrLf(text)))
+    ThrowFileError(path_, failure->error.value());
 }
 
 }  // namespace travesa::workspace

@@ -31,7 +31,8 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
   for (int i = 0; i < kNameAttempts; ++i) {
     char counter[16];
     std::snprintf(counter, sizeof counter, ".%08x.tmp", static_cast<unsigned>(random()));
-    const fs::path candidate = db_file.parent_path() / base::Utf8Path("~" + base::PathUtf8(db_file.filename()) + counter);
+    const fs::path candidate =
+        db_file.parent_path() / base::Utf8Path("~" + base::PathUtf8(db_file.filename()) + counter);
     // A signal between making the file and registering it would leave it behind.
     const base::InterruptsHeld held;
     if (!CreateExclusively(candidate)) {

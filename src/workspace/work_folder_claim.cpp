@@ -56,7 +56,8 @@ void PrepareRoot(const fs::path& root) {
   fs::create_directories(root.parent_path(), error);
   error = platform::MakePrivateFolder(root);
   if (error && error != std::errc::file_exists) CannotMake(root, root, error);
-  if (!IsRealFolder(root)) CannotMake(root, root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  if (!IsRealFolder(root))
+    CannotMake(root, root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 // Removes the folder of a lock file taken here, then (as the lock goes) the lock file.
@@ -75,7 +76,8 @@ ClaimedWorkFolder ClaimWorkFolder(const fs::path& root, const fs::path& db_file)
     platform::LockAttempt attempt =
         platform::FileLock::TryTake(LockFileOf(folder), platform::FileLock::Creation::kNewFile);
     if (!attempt.lock) {
-      if (attempt.error && attempt.error != std::errc::file_exists) CannotMake(db_file, folder, attempt.error);
+      if (attempt.error && attempt.error != std::errc::file_exists)
+        CannotMake(db_file, folder, attempt.error);
       continue;
     }
     const std::error_code error = platform::MakePrivateFolder(folder);
@@ -83,7 +85,8 @@ ClaimedWorkFolder ClaimWorkFolder(const fs::path& root, const fs::path& db_file)
     // Something already at the name (a leftover, a link) is passed over.
     if (error != std::errc::file_exists) CannotMake(db_file, folder, error);
   }
-  CannotMake(db_file, root / WorkFolderName(db_file, kMaxNumber), std::make_error_code(std::errc::file_exists));
+  CannotMake(db_file, root / WorkFolderName(db_file, kMaxNumber),
+             std::make_error_code(std::errc::file_exists));
 }
 
 void RemoveStaleWorkFolders(const fs::path& root) {
@@ -98,7 +101,8 @@ void RemoveStaleWorkFolders(const fs::path& root) {
     if (type == fs::file_type::directory) folders.push_back(entry.path());
   }
   for (const fs::path& lock_file : lock_files) {
-    platform::LockAttempt attempt = platform::FileLock::TryTake(lock_file, platform::FileLock::Creation::kExisting);
+    platform::LockAttempt attempt =
+        platform::FileLock::TryTake(lock_file, platform::FileLock::Creation::kExisting);
     if (attempt.lock) RemoveOwnerless(std::move(attempt.lock), lock_file.parent_path() / lock_file.stem());
   }
   // A folder whose lock file is gone was left by a job that could not remove it.

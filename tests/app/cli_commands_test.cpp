@@ -157,7 +157,8 @@ TEST_F(CliCommandsTest, ReadingCommandsLeaveAFileWithoutEntriesAsItWasAndSayItIs
     EXPECT_EQ(run.out.find("correct"), std::string::npos) << run.out;
   }
   const Outcome verified = Cli("verify " + Data("A.QRW"));
-  EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos) << verified.out;
+  EXPECT_NE(verified.out.find("El archivo " + Data("A.QRW") + " no contiene"), std::string::npos)
+      << verified.out;
 }
 
 // A database file is unpacked as its blocks are inflated; damage in its last
@@ -218,7 +219,8 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
     for (const std::string& command : {"update " + Data("A.QRW"), "import-yaq " + Data("A.yaq")}) {
       const Outcome refused = Cli(command);
       EXPECT_EQ(refused.exit_code, 1) << refused.out;
-      EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos) << refused.out;
+      EXPECT_NE(refused.out.find("el archivo está siendo usado por otro proceso"), std::string::npos)
+          << refused.out;
       EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "A.QRW"), before));
       EXPECT_TRUE(test::SameBytes(backup_now(), backup));
     }
@@ -231,8 +233,8 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
 std::string SyncsOf(const test::ScratchDir& home, const std::string& args, const std::string& trace) {
   // The sanitizer build's leak checker cannot run under a tracer.
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 TRAVESA_HOME=" + home.path().string() +
-                              " strace -f -y -qq -e trace=fsync -o " + trace + " " TRAVESA_BIN_DIR
-                              "/travesa-cli " + args + " >/dev/null 2>&1";
+                              " strace -f -y -qq -e trace=fsync -o " + trace +
+                              " " TRAVESA_BIN_DIR "/travesa-cli " + args + " >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return {};
   return test::ReadFile(trace);
 }
@@ -268,11 +270,12 @@ TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabas
     const std::string folder = Data("f" + std::to_string(i));
     fs::create_directory(folder);
     test::WriteYaqFile(folder + "/granja.yaq", "A");
-    jobs += "TRAVESA_HOME=" + home_.path().string() + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + folder +
-            "/granja.yaq >" + folder + "/out.txt 2>&1 & pids=\"$pids $!\"; ";
+    jobs += "TRAVESA_HOME=" + home_.path().string() + " " TRAVESA_BIN_DIR "/travesa-cli import-yaq " +
+            folder + "/granja.yaq >" + folder + "/out.txt 2>&1 & pids=\"$pids $!\"; ";
   }
   // Every job's exit code counts: the shell's is 1 when one of them failed.
-  const std::string command = "pids=; " + jobs + "failed=0; for p in $pids; do wait $p || failed=1; done; exit $failed";
+  const std::string command =
+      "pids=; " + jobs + "failed=0; for p in $pids; do wait $p || failed=1; done; exit $failed";
   EXPECT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
 
   // "N archivos, M bytes;": how many files the database holds and their size.

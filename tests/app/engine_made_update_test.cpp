@@ -74,8 +74,10 @@ class EngineMadeUpdate : public ::testing::Test {
       paradox::Database db;
       db.Open(folder.path());
       db.CreateTable("RIn.DB",
-                     {{"LR", FieldType::Integer, 0, true}, {"CNI", FieldType::Integer, 0, true},
-                      {"Min", FieldType::Float}, {"Max", FieldType::Float}},
+                     {{"LR", FieldType::Integer, 0, true},
+                      {"CNI", FieldType::Integer, 0, true},
+                      {"Min", FieldType::Float},
+                      {"Max", FieldType::Float}},
                      {{"", {"LR", "CNI"}, true, true}});
       db.OpenTable("RIn").Append({std::int64_t{7}, std::int64_t{3}, 0.5, 2.5});
       paradox::Table& lr = db.OpenTable("LR");

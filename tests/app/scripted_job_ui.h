@@ -25,13 +25,13 @@ class ScriptedJobUi : public app::JobUi {
   bool progress_bar_visible = false;
   int progress_bar_shown = 0;  // how many times it was made visible
 
-  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
-                                     const std::string& text, app::MessageButtons buttons) override {
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
+                                app::MessageButtons buttons) override {
     messages.push_back({kind, caption, text, buttons});
     return app::DialogResult::Ok;
   }
   app::DialogResult ShowErrorDialog(const ErrorDialogTexts&, const std::string& message,
-                                         const app::FailedFile&) override {
+                                    const app::FailedFile&) override {
     messages.push_back({app::MessageKind::Confirmation, "archive", message, app::MessageButtons::YesNo});
     return app::DialogResult::No;
   }

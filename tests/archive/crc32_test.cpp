@@ -22,9 +22,9 @@ TEST(Crc32, GivesZlibsValueForEveryLengthAlignmentAndStart) {
   std::vector<std::uint8_t> bytes(100006 + 64);
   for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
   // Lengths around the lane and fold sizes, and a whole block with its header.
-  const std::vector<std::size_t> lengths = {0,   1,   3,   4,   15,  16,  17,   63,   64,    65,    127,
-                                            128, 129, 143, 144, 191, 192, 255,  256,  257,   1000,  4096,
-                                            4097, 65535, 100000, 100006};
+  const std::vector<std::size_t> lengths = {0,   1,   3,    4,    15,   16,    17,     63,    64,
+                                            65,  127, 128,  129,  143,  144,   191,    192,   255,
+                                            256, 257, 1000, 4096, 4097, 65535, 100000, 100006};
   for (const std::uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
     for (const std::size_t length : lengths) {
       for (const std::size_t offset : {0, 1, 7, 8, 15, 33}) {

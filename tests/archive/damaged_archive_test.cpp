@@ -90,9 +90,9 @@ TEST(DamagedArchive, ContinueAsksAgainAboutEachLaterDamagedFile) {
     bytes[static_cast<std::size_t>(raw.blocks[0].payload_offset)] ^= 0x01;
   WriteFile(dir / "plain.arc", bytes);
 
-  const auto errors = ExtractPlain(dir / "plain.arc", dir / "out",
-                                   {FailedFileDecision::kContinue, FailedFileDecision::kContinue,
-                                    FailedFileDecision::kContinue});
+  const auto errors = ExtractPlain(
+      dir / "plain.arc", dir / "out",
+      {FailedFileDecision::kContinue, FailedFileDecision::kContinue, FailedFileDecision::kContinue});
   ASSERT_EQ(errors.size(), 3u);
   std::set<std::string> files;
   for (const auto& error : errors) {

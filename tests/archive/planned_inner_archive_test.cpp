@@ -92,13 +92,12 @@ TEST_P(ChangedFolder, EndsTheStreamWhenTheFileComesUp) {
   EXPECT_THROW(ReadWhole(*plan), FolderChanged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ChangedFolder,
-                         testing::Values(FolderChange{"Removed", [](const fs::path& file) { fs::remove(file); }},
-                                         FolderChange{"Shortened",
-                                                      [](const fs::path& file) {
-                                                        WriteFile(file, TableLikeBytes(120000));
-                                                      }}),
-                         [](const testing::TestParamInfo<FolderChange>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedFolder,
+    testing::Values(FolderChange{"Removed", [](const fs::path& file) { fs::remove(file); }},
+                    FolderChange{"Shortened",
+                                 [](const fs::path& file) { WriteFile(file, TableLikeBytes(120000)); }}),
+    [](const testing::TestParamInfo<FolderChange>& info) { return info.param.name; });
 
 TEST(ChangedFolder, IsPackedAsItIsOnceTheChangeIsSeen) {
   ScratchDir dir;

@@ -136,7 +136,8 @@ TEST(TempFile, IsANewPrivateFileInTheTemporaryFolderUntilItGoes) {
     EXPECT_EQ(fs::path(path).parent_path(), dir / "tmp");
     EXPECT_EQ(fs::file_size(path), 0u);
 #ifndef _WIN32  // Windows keeps the temporary folder's access list instead
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 #endif
   }
   EXPECT_FALSE(fs::exists(path));

@@ -6,13 +6,20 @@ namespace travesa::base {
 namespace {
 
 TEST(Cp1252, DecodesAccentsAndHighControlBytes) {
-  EXPECT_EQ(Cp1252ToUtf8("Energ\xED" "a"), "Energía");
+  EXPECT_EQ(Cp1252ToUtf8("Energ\xED"
+                         "a"),
+            "Energía");
   EXPECT_EQ(Cp1252ToUtf8("\x80 \x9F"), "€ Ÿ");
-  EXPECT_EQ(Cp1252ToUtf8("a\x81" "z"), "a\xEF\xBF\xBD" "z");
+  EXPECT_EQ(Cp1252ToUtf8("a\x81"
+                         "z"),
+            "a\xEF\xBF\xBD"
+            "z");
 }
 
 TEST(Cp1252, EncodesWhatItCanHold) {
-  EXPECT_EQ(Utf8ToCp1252("Fósforo €"), "F\xF3" "sforo \x80");
+  EXPECT_EQ(Utf8ToCp1252("Fósforo €"),
+            "F\xF3"
+            "sforo \x80");
   EXPECT_EQ(Utf8ToCp1252("plain"), "plain");
 }
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "legacy/read_error.h"
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadReal, ScaledValueOutsideSignedRangeFailsWithCurrentRecord) {
-  for (const Real48Bytes bytes : {Real48Bytes{129 + 50, 0, 0, 0, 0, 0},          // 2^50 > 9.2e14
+  for (const Real48Bytes bytes : {Real48Bytes{129 + 50, 0, 0, 0, 0, 0},         // 2^50 > 9.2e14
                                   Real48Bytes{129 + 100, 0, 0, 0, 0, 0x80}}) {  // -2^100 is kept
     const std::string raw(bytes.begin(), bytes.end());
     YaqStream stream(raw);
@@ -94,8 +94,8 @@ Real48Bytes WithSignificandStep(Real48Bytes bytes, int step) {
 
 TEST(ReadReal, MatchesExtendedPrecisionNearFourDecimalBoundaries) {
   static_assert(std::numeric_limits<long double>::digits == 64, "oracle needs x87 extended");
-  for (const double decimal : {0.0001, 0.0003, 0.1, 0.3, 0.7, 1.0001, 2.675, 12.3457, 99.9999,
-                               123.4567, 1000.0001, 65535.9999, 123456789.0123, 9.0e13 + 0.0007}) {
+  for (const double decimal : {0.0001, 0.0003, 0.1, 0.3, 0.7, 1.0001, 2.675, 12.3457, 99.9999, 123.4567,
+                               1000.0001, 65535.9999, 123456789.0123, 9.0e13 + 0.0007}) {
     for (const double sign : {1.0, -1.0}) {
       const Real48Bytes nearest = YaqWriter::EncodeReal48(sign * decimal);
       for (int step = -2; step <= 2; ++step) {
@@ -112,8 +112,7 @@ TEST(FourDecimalsToDouble, MatchesExtendedDivisionAcrossTheSignedRange) {
     const int bits = 1 + static_cast<int>(random() % 63);
     auto n = static_cast<std::int64_t>(random() >> (64 - bits));
     if (i % 2 == 1) n = -n;
-    EXPECT_EQ(FourDecimalsToDouble(n), static_cast<double>(static_cast<long double>(n) / 10000.0L))
-        << n;
+    EXPECT_EQ(FourDecimalsToDouble(n), static_cast<double>(static_cast<long double>(n) / 10000.0L)) << n;
   }
   EXPECT_EQ(FourDecimalsToDouble(INT64_MIN), static_cast<double>(INT64_MIN / 10000.0L));
 }

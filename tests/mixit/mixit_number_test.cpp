@@ -50,9 +50,9 @@ TEST(SingleToReal48, NearestRealsOfFourDecimalValues) {
     const double got = SingleToReal48(test::EncodeMixitNumber(static_cast<float>(decimal)));
     int exponent = 0;
     const double fraction = std::frexp(decimal, &exponent);
-    const legacy::BinaryFloat nearest = legacy::RoundToBits(
-        {false, static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53},
-        legacy::kReal48Bits, legacy::Rounding::NearestEven);
+    const legacy::BinaryFloat nearest =
+        legacy::RoundToBits({false, static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53},
+                            legacy::kReal48Bits, legacy::Rounding::NearestEven);
     EXPECT_NEAR(got, legacy::ToDouble(nearest), decimal * 0x1p-52) << decimal;
     EXPECT_NEAR(got, decimal, decimal * 0x1p-38) << decimal;
   }

@@ -1,10 +1,9 @@
-#include "mixit/mixit.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "mixit/mixit.h"
 #include "samples/mixit_writer.h"
 #include "testing/scratch_dir.h"
 
@@ -27,8 +26,7 @@ class MixitFolder : public ::testing::Test {
   // NUTRIENT.DAT with INGREDIENT first, then Proteina (slot 2), a blank slot
   // 3, Fibra (slot 4).
   void WriteNutrients() {
-    Write("NUTRIENT.DAT",
-          NutrientFile({{"INGREDIENT", ""}, {"Proteina", "%"}, {"", ""}, {"Fibra", "g/kg"}}));
+    Write("NUTRIENT.DAT", NutrientFile({{"INGREDIENT", ""}, {"Proteina", "%"}, {"", ""}, {"Fibra", "g/kg"}}));
   }
 
   legacy::SourceModel ReadFolder() const { return ReadMixitFolder(dir_.path()); }
@@ -141,8 +139,8 @@ TEST_F(MixitFolder, RejectedFeedsStillCountTheirPosition) {
 
 TEST_F(MixitFolder, FeedRecordCutShortKeepsWhatCameBefore) {
   WriteNutrients();
-  const std::string feeds = FeedRecord("Maiz", '1', {{2, kOne}, {4, kTwo}}) +
-                            FeedRecord("Soja", '1', {{2, kOne}, {4, kTwo}});
+  const std::string feeds =
+      FeedRecord("Maiz", '1', {{2, kOne}, {4, kTwo}}) + FeedRecord("Soja", '1', {{2, kOne}, {4, kTwo}});
   // Cut inside the second record's value of slot 4 (offset 20 + 2*4).
   Write("FEED.DAT", feeds.substr(0, 256 + 20 + 8 + 2));
   const legacy::SourceModel source = ReadFolder();

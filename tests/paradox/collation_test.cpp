@@ -99,11 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
         // ANSII850: case and accents on the second level, lowercase first,
         // then the accented lowercase letters, then the uppercase ones.
         OrderCase{"AnsiI850Case", Collation::kAnsiI850, {"a", "\xE1", "\xE0", "A", "\xC1", "b", "B"}},
-        OrderCase{"AnsiI850Words", Collation::kAnsiI850, {"ab", "Ac", "\xE1" "d", "Ae", "\xE4", "af"}},
+        OrderCase{"AnsiI850Words",
+                  Collation::kAnsiI850,
+                  {"ab", "Ac",
+                   "\xE1"
+                   "d",
+                   "Ae", "\xE4", "af"}},
         OrderCase{"AnsiI850Symbols", Collation::kAnsiI850, {"1", "9", "a", "[", "\xAB", "\xD7"}},
         // ANSISPAN: "ch", "ll" and "ñ" are letters of their own.
-        OrderCase{"AnsiSpanLetters", Collation::kAnsiSpan,
-                  {"cu", "cha", "Cha", "CHA", "da", "lu", "lla", "Llama", "ma", "nz", "\xF1" "a", "\xD1" "a", "oa"}},
+        OrderCase{"AnsiSpanLetters",
+                  Collation::kAnsiSpan,
+                  {"cu", "cha", "Cha", "CHA", "da", "lu", "lla", "Llama", "ma", "nz",
+                   "\xF1"
+                   "a",
+                   "\xD1"
+                   "a",
+                   "oa"}},
         OrderCase{"AnsiSpanAccents", Collation::kAnsiSpan, {"a", "\xE1", "A", "\xC1", "b"}},
         OrderCase{"AnsiSpanMarks", Collation::kAnsiSpan, {"!", "\xA1", "?", "\xBF", "a"}},
         // "intl" of code page 437: é (0x82) among the e's, ä (0x84) as "ae",

@@ -34,15 +34,19 @@ class DatabaseTest : public ::testing::Test {
 
   // "Ins.DB": an autoincrement key, a name and an integer.
   Table& CreateIns() {
-    db.CreateTable("Ins.DB", {{"Codigo", FieldType::AutoInc}, {"Nombre", FieldType::String, 25}, {"ItId", FieldType::Integer}},
-                   {{"", {"Codigo"}, true, true}});
+    db.CreateTable(
+        "Ins.DB",
+        {{"Codigo", FieldType::AutoInc}, {"Nombre", FieldType::String, 25}, {"ItId", FieldType::Integer}},
+        {{"", {"Codigo"}, true, true}});
     return db.OpenTable("Ins");
   }
   // "RRN.db": a two-column key and required columns.
   Table& CreateRrn() {
     db.CreateTable("RRN.db",
-                   {{"LR", FieldType::Integer, 0, true}, {"Codigo", FieldType::Integer, 0, true},
-                    {"MinN1", FieldType::Float, 0, true}, {"MinN2", FieldType::Float}},
+                   {{"LR", FieldType::Integer, 0, true},
+                    {"Codigo", FieldType::Integer, 0, true},
+                    {"MinN1", FieldType::Float, 0, true},
+                    {"MinN2", FieldType::Float}},
                    {{"", {"LR", "Codigo"}, true, true}});
     return db.OpenTable("RRN");
   }
@@ -155,7 +159,8 @@ TEST_F(DatabaseTest, EditsStayInPlaceOrMoveWithTheirKey) {
 }
 
 TEST_F(DatabaseTest, KeyedRowsComeInKeyOrderAcrossBlocks) {
-  db.CreateTable("Val.DB", {{"Ins", FieldType::Integer}, {"Nut", FieldType::Integer}, {"Valor", FieldType::Float}},
+  db.CreateTable("Val.DB",
+                 {{"Ins", FieldType::Integer}, {"Nut", FieldType::Integer}, {"Valor", FieldType::Float}},
                  {{"", {"Ins", "Nut"}, true, true}, {"Nut", {"Nut"}}});
   Table& val = db.OpenTable("Val");
   std::vector<std::int64_t> nuts(300);
@@ -263,7 +268,8 @@ TEST_F(DatabaseTest, AddedColumnsAreEmptyInExistingRows) {
   const auto seen = ReadTableWithPxlib(dir / "Ins.DB", dir / "Ins.PX");
   ASSERT_EQ(seen.fields.size(), 5u);
   EXPECT_EQ(seen.fields[3].name, "Perc");
-  EXPECT_EQ(seen.rows, (std::vector<Row>{{I(1), S("a"), I(7), {}, {}}, {I(2), S("b"), {}, 2.5, Timestamp{86'400'000.0}}}));
+  EXPECT_EQ(seen.rows, (std::vector<Row>{{I(1), S("a"), I(7), {}, {}},
+                                         {I(2), S("b"), {}, 2.5, Timestamp{86'400'000.0}}}));
 }
 
 TEST_F(DatabaseTest, FlushWritesWholeFilesAndLeavesNoTemporaries) {
@@ -337,7 +343,7 @@ TEST_F(DatabaseTest, FamilyFilesCarryTheEnginesSequenceAndPointerBytes) {
     int sequence;  // from the .DB's
     bool pointer;
   };
-  const Expected cases[] = {{"Ins.DB", 0, true},  {"Ins.PX", 1, false},  {"Ins.X02", 2, true},
+  const Expected cases[] = {{"Ins.DB", 0, true},   {"Ins.PX", 1, false}, {"Ins.X02", 2, true},
                             {"Ins.Y02", 3, false}, {"Ins.XG0", 4, true}, {"Ins.YG0", 5, false}};
   const auto byte_at = [&](const char* file, std::size_t at) {
     return static_cast<std::uint8_t>(test::ReadFile(dir / file).at(at));

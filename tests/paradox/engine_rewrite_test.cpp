@@ -54,7 +54,8 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::stri
   std::vector<fs::path> found;
   for (const auto& f : fs::directory_iterator(folder)) {
     const std::string ext = base::AsciiUppered(f.path().extension().string());
-    if (base::AsciiLowered(f.path().stem().string()) == base::AsciiLowered(stem) && ext.size() >= 3 && ext[1] == first)
+    if (base::AsciiLowered(f.path().stem().string()) == base::AsciiLowered(stem) && ext.size() >= 3 &&
+        ext[1] == first)
       found.push_back(f.path());
   }
   std::sort(found.begin(), found.end());
@@ -107,7 +108,8 @@ std::vector<std::string> IndexRecords(const fs::path& x) {
   return records;
 }
 
-class EngineFamilyRewrite : public test::SampleTablesTest, public ::testing::WithParamInterface<SampleTable> {};
+class EngineFamilyRewrite : public test::SampleTablesTest,
+                            public ::testing::WithParamInterface<SampleTable> {};
 
 TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
   const fs::path original = GetParam().Path();
@@ -141,11 +143,13 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
     expected.resize(expected.size() + 2);
     EXPECT_EQ(after.rows[r], expected) << "row " << r;
   }
-  for (const fs::path& x : FilesWithExtension(dir.path(), table, 'X')) ExpectSecondaryIndexSound(x, before.rows.size());
+  for (const fs::path& x : FilesWithExtension(dir.path(), table, 'X'))
+    ExpectSecondaryIndexSound(x, before.rows.size());
   // The engine's indexes come out with the same entries in the same order.
   // Our file names carry upper-case extensions ("fk1.x02" becomes "fk1.X02").
   for (const fs::path& x : FilesWithExtension(original.parent_path(), table, 'X'))
-    EXPECT_EQ(IndexRecords(dir / (x.stem().string() + base::AsciiUppered(x.extension().string()))), IndexRecords(x))
+    EXPECT_EQ(IndexRecords(dir / (x.stem().string() + base::AsciiUppered(x.extension().string()))),
+              IndexRecords(x))
         << x.filename();
 
   // The table keeps its level, block size, code page and sort order.
@@ -159,7 +163,8 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
   Database reopened;
   reopened.Open(dir.path(), true);
   const auto& indexes = reopened.OpenTable(original.filename().string()).Indexes();
-  EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(), [](const IndexDef& i) { return i.name == "PorExtra"; }));
+  EXPECT_TRUE(
+      std::any_of(indexes.begin(), indexes.end(), [](const IndexDef& i) { return i.name == "PorExtra"; }));
   EXPECT_EQ(ChecksOf(db), checks_before);
   if (mb) {
     EXPECT_TRUE(SameBytes(ReadFile(*mb), mb_before));

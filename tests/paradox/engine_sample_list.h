@@ -24,7 +24,6 @@ inline void PrintTo(const Blob& v, std::ostream* out) { *out << "Blob of " << v.
 inline void PrintTo(const TimeOfDay& v, std::ostream* out) { *out << "Time " << v.milliseconds << " ms"; }
 }  // namespace travesa::paradox
 
-
 namespace travesa::test {
 
 namespace fs = std::filesystem;
@@ -67,7 +66,8 @@ inline std::optional<fs::path> FamilyFile(const fs::path& db, const std::string&
 // "encrypt/encrypted35.db" -> "encrypt_encrypted35_db".
 inline std::string SampleTestName(const ::testing::TestParamInfo<SampleTable>& info) {
   std::string name = info.param.relative;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 

@@ -12,11 +12,11 @@
 
 #include "base/ascii.h"
 #include "base/little_endian.h"
+#include "engine_sample_list.h"
 #include "paradox/field_codec.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
 #include "testing/pxlib_reader.h"
-#include "engine_sample_list.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
@@ -40,19 +40,24 @@ std::vector<SampleTable> SampleTablesWithPrimaryIndex() {
 
 bool PxlibDecodes(StoredType type) {
   switch (type) {
-    case StoredType::kMemo: case StoredType::kFormattedMemo: case StoredType::kBlob: case StoredType::kOle:
-    case StoredType::kGraphic: return false;
-    default: return true;
+    case StoredType::kMemo:
+    case StoredType::kFormattedMemo:
+    case StoredType::kBlob:
+    case StoredType::kOle:
+    case StoredType::kGraphic:
+      return false;
+    default:
+      return true;
   }
 }
 
 // pxlib writes a decimal without digits after the point as "1."; we
 // write "1".
 Value WithoutBarePoint(Value value) {
-  if (auto* decimal = std::get_if<Decimal>(&value); decimal && decimal->text.ends_with('.')) decimal->text.pop_back();
+  if (auto* decimal = std::get_if<Decimal>(&value); decimal && decimal->text.ends_with('.'))
+    decimal->text.pop_back();
   return value;
 }
-
 
 class EngineSamples : public test::SampleTablesTest {};
 
@@ -93,7 +98,8 @@ TEST_P(EngineSampleTable, IsReadAsPxlibReadsIt) {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < file.fields.size(); ++i) {
       if (PxlibDecodes(file.fields[i].type)) {
-        EXPECT_EQ(DecodeValue(file.fields[i], record + offset), WithoutBarePoint(seen.rows[r][i])) << "record " << r << " field " << i;
+        EXPECT_EQ(DecodeValue(file.fields[i], record + offset), WithoutBarePoint(seen.rows[r][i]))
+            << "record " << r << " field " << i;
       }
       offset += StoredWidth(file.fields[i]);
     }
@@ -109,7 +115,8 @@ void ExpectBlobInFile(const Value& value, const std::string& blob_file, const St
     return;
   }
   if (blob->bytes.size() <= StoredWidth(field) - 10) return;
-  EXPECT_NE(blob_file.find(blob->bytes), std::string::npos) << field.name << ": " << blob->bytes.size() << " bytes";
+  EXPECT_NE(blob_file.find(blob->bytes), std::string::npos)
+      << field.name << ": " << blob->bytes.size() << " bytes";
 }
 
 // The table as our engine opens it, against pxlib reading it: the same
@@ -140,7 +147,8 @@ TEST_P(EngineSampleTable, OpensWithTheRowsPxlibReads) {
     const Row row = table.Record(r);
     for (std::size_t i = 0; i < seen.fields.size(); ++i) {
       if (PxlibDecodes(seen.fields[i].type))
-        EXPECT_EQ(row[i], WithoutBarePoint(seen.rows[r][i])) << "row " << r << " field " << seen.fields[i].name;
+        EXPECT_EQ(row[i], WithoutBarePoint(seen.rows[r][i]))
+            << "row " << r << " field " << seen.fields[i].name;
       else
         ExpectBlobInFile(row[i], blob_file, seen.fields[i]);
     }

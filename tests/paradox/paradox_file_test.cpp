@@ -1,6 +1,8 @@
 // The files we build read back by us and by pxlib: the index tree builder
 // on large tables, the limits of the format, damaged and password-protected
 // input.
+#include "paradox/paradox_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "base/little_endian.h"
 #include "paradox/field_codec.h"
 #include "paradox/header_offsets.h"
-#include "paradox/paradox_file.h"
 #include "testing/pxlib_reader.h"
 #include "testing/scratch_dir.h"
 
@@ -23,7 +24,8 @@ using test::ReadTableWithPxlib;
 DataFile ValShaped(std::size_t count) {
   DataFile file;
   file.table_name = "Val.DB";
-  file.fields = {{"Ins", StoredType::kLong, 4}, {"Nut", StoredType::kLong, 4}, {"Valor", StoredType::kNumber, 8}};
+  file.fields = {
+      {"Ins", StoredType::kLong, 4}, {"Nut", StoredType::kLong, 4}, {"Valor", StoredType::kNumber, 8}};
   file.key_field_count = 2;
   file.records.resize(count * 16);
   for (std::size_t i = 0; i < count; ++i) {
@@ -45,7 +47,8 @@ TEST(ParadoxFile, TwoLevelPrimaryIndexIsReadByPxlib) {
   const ParsedFile px = ReadParadoxFile(ReadFile(dir / "Val.PX"), "Val.PX");
   EXPECT_EQ(px.index_levels, 2);
   const auto entries = ReadIndexEntries(px, "Val.PX");
-  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const IndexEntry& e) { return e.level == 1; }), 473);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const IndexEntry& e) { return e.level == 1; }),
+            473);
   const auto seen = ReadTableWithPxlib(dir / "Val.DB", dir / "Val.PX");
   EXPECT_TRUE(seen.index_loaded);
   EXPECT_EQ(seen.errors, std::vector<std::string>{});
@@ -67,7 +70,8 @@ TEST(ParadoxFile, UpperIndexCountsStayWithinTheirSixteenBits) {
   const std::size_t count = 250 * 510;
   data.records.resize(count * 4);
   for (std::size_t i = 0; i < count; ++i)
-    EncodeValue(std::int64_t(i + 1), data.fields[0], reinterpret_cast<std::uint8_t*>(data.records.data()) + i * 4, "Ids.DB");
+    EncodeValue(std::int64_t(i + 1), data.fields[0],
+                reinterpret_cast<std::uint8_t*>(data.records.data()) + i * 4, "Ids.DB");
   const IndexTree tree{FileType::kPrimaryIndex, "Ids.PX", {data.fields[0]}, {}, {}, 2};
   test::WriteFile(dir / "Ids.DB", BuildDataFile(data, "Ids.DB"));
   test::WriteFile(dir / "Ids.PX", BuildIndexTree(tree, data, "Ids.DB"));
@@ -112,10 +116,22 @@ TEST(ParadoxFile, DamagedFilesAreReportedNotTrusted) {
       {"zero block size", [](std::string& b) { b[0x05] = 0; }},
       {"record size unlike its fields", [](std::string& b) { b[0x00] = 17; }},
       {"header larger than the file", [](std::string& b) { b[0x03] = '\x7F'; }},
-      {"block chain loops", [](std::string& b) { b[0x800 + 2048] = 1; b[0x800 + 2049] = 0; }},
+      {"block chain loops",
+       [](std::string& b) {
+         b[0x800 + 2048] = 1;
+         b[0x800 + 2049] = 0;
+       }},
       {"block beyond the file", [](std::string& b) { b[0x800] = '\x30'; }},
-      {"block claims too many records", [](std::string& b) { b[0x804] = '\x7F'; b[0x805] = '\x7F'; }},
-      {"more records declared than found", [](std::string& b) { b[0x06] = '\x2D'; b[0x07] = 1; }},
+      {"block claims too many records",
+       [](std::string& b) {
+         b[0x804] = '\x7F';
+         b[0x805] = '\x7F';
+       }},
+      {"more records declared than found",
+       [](std::string& b) {
+         b[0x06] = '\x2D';
+         b[0x07] = 1;
+       }},
       {"impossible field size", [](std::string& b) { b[0x79] = 3; }},
       {"unknown field type", [](std::string& b) { b[0x78] = 0x11; }},
       {"no fields", [](std::string& b) { b[0x21] = 0; }},
@@ -141,8 +157,10 @@ TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
     std::function<void(std::string&)> protect;
   };
   const std::vector<Case> cases = {
-      {"checksum in the data header", [&](std::string& b) { put_checksum(b, header::kDataPasswordChecksumAt); }},
-      {"checksum in the common header", [&](std::string& b) { put_checksum(b, header::kPasswordChecksumAt); }},
+      {"checksum in the data header",
+       [&](std::string& b) { put_checksum(b, header::kDataPasswordChecksumAt); }},
+      {"checksum in the common header",
+       [&](std::string& b) { put_checksum(b, header::kPasswordChecksumAt); }},
       {"file version 4, without a data header",
        [&](std::string& b) {
          b[header::kFileVersionAt] = 4;

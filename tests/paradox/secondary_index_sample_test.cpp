@@ -39,7 +39,8 @@ TableImage SampleImage(const std::filesystem::path& db_path) {
 
 // The highest field number + 1 that a file's data header records.
 unsigned HighestFieldNumber(const std::string& bytes) {
-  return base::GetU16LE(reinterpret_cast<const std::uint8_t*>(bytes.data()) + format::header::kHighestFieldNumberAt);
+  return base::GetU16LE(reinterpret_cast<const std::uint8_t*>(bytes.data()) +
+                        format::header::kHighestFieldNumberAt);
 }
 
 std::vector<format::IndexEntry> TreeEntries(const std::string& bytes) {

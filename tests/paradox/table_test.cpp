@@ -35,15 +35,17 @@ void ExpectPxlibReads(const std::filesystem::path& folder, const std::string& st
 }
 
 std::vector<FieldDef> EveryType() {
-  return {{"Id", FieldType::Integer},        {"Code", FieldType::AutoInc}, {"Name", FieldType::String, 12},
-          {"Small", FieldType::Smallint},    {"Real", FieldType::Float},   {"Price", FieldType::Currency},
-          {"Flag", FieldType::Boolean},      {"Day", FieldType::Date},     {"When", FieldType::DateTime}};
+  return {{"Id", FieldType::Integer},     {"Code", FieldType::AutoInc}, {"Name", FieldType::String, 12},
+          {"Small", FieldType::Smallint}, {"Real", FieldType::Float},   {"Price", FieldType::Currency},
+          {"Flag", FieldType::Boolean},   {"Day", FieldType::Date},     {"When", FieldType::DateTime}};
 }
 
 std::vector<StoredField> EveryTypeStored() {
-  return {{"Id", StoredType::kLong, 4},   {"Code", StoredType::kAutoInc, 4}, {"Name", StoredType::kAlpha, 12},
-          {"Small", StoredType::kShort, 2}, {"Real", StoredType::kNumber, 8}, {"Price", StoredType::kMoney, 8},
-          {"Flag", StoredType::kLogical, 1}, {"Day", StoredType::kDate, 4},  {"When", StoredType::kTimestamp, 8}};
+  return {{"Id", StoredType::kLong, 4},       {"Code", StoredType::kAutoInc, 4},
+          {"Name", StoredType::kAlpha, 12},   {"Small", StoredType::kShort, 2},
+          {"Real", StoredType::kNumber, 8},   {"Price", StoredType::kMoney, 8},
+          {"Flag", StoredType::kLogical, 1},  {"Day", StoredType::kDate, 4},
+          {"When", StoredType::kTimestamp, 8}};
 }
 
 const IndexDef kPrimaryOnId{"", {"Id"}, true, true};
@@ -53,11 +55,35 @@ TEST(Table, EveryTypeRoundTripsThroughUsAndPxlib) {
   const Timestamp noon{DateFromCivil(2024, 2, 29).days * 86'400'000.0 + 12 * 3'600'000.0};
   // Values given in posting order; the table keeps them by Id.
   const std::vector<Row> posted = {
-      {std::int64_t{5}, {}, std::string("Energ\xED" "a"), std::int64_t{-32767}, -1.5, 0.0, true, DateFromCivil(1, 1, 1), noon},
-      {std::int64_t{-2147483647}, {}, std::string("\xC1\xE9\xEE\xF5\xFC \xD1"), std::int64_t{32767}, 1e300, -0.01, false,
-       DateFromCivil(9999, 12, 31), Timestamp{86'400'000.0}},
+      {std::int64_t{5},
+       {},
+       std::string("Energ\xED"
+                   "a"),
+       std::int64_t{-32767},
+       -1.5,
+       0.0,
+       true,
+       DateFromCivil(1, 1, 1),
+       noon},
+      {std::int64_t{-2147483647},
+       {},
+       std::string("\xC1\xE9\xEE\xF5\xFC \xD1"),
+       std::int64_t{32767},
+       1e300,
+       -0.01,
+       false,
+       DateFromCivil(9999, 12, 31),
+       Timestamp{86'400'000.0}},
       {std::int64_t{2147483647}, {}, {}, {}, {}, {}, {}, {}, {}},
-      {std::int64_t{0}, {}, std::string("exactly12chr"), std::int64_t{0}, -1e-300, 123456.78, true, Today(), {}},
+      {std::int64_t{0},
+       {},
+       std::string("exactly12chr"),
+       std::int64_t{0},
+       -1e-300,
+       123456.78,
+       true,
+       Today(),
+       {}},
   };
   std::vector<Row> expected;  // in key order, with the codes handed out in posting order
   {

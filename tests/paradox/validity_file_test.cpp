@@ -80,9 +80,9 @@ TEST(ValidityFile, DataAfterTheLastCheckStaysWithItBesideRequiredFields) {
   minimum_check[4 + 4 * 2] = 1;  // the minimum slot is in use
   minimum_check += std::string(8, '\x11') + "resto";
   file.checks = {{2, minimum_check}};
-  for (const std::vector<bool>& required : {std::vector<bool>{true, false, false, false},
-                                            std::vector<bool>{false, false, false, true},
-                                            std::vector<bool>{true, false, true, true}}) {
+  for (const std::vector<bool>& required :
+       {std::vector<bool>{true, false, false, false}, std::vector<bool>{false, false, false, true},
+        std::vector<bool>{true, false, true, true}}) {
     file.required = required;
     file.checks[0].bytes[2] = required[2] ? 1 : 0;
     EXPECT_EQ(DecodeValidityFile(EncodeValidityFile(file), "RCI.db"), file);

@@ -27,9 +27,15 @@ class ChildProcessTest : public ::testing::Test {
 
 TEST_F(ChildProcessTest, ArgumentsArriveWholeAndTheExitCodeComesBack) {
   // Spaces, quotes and backslashes that a command line must protect.
-  const std::vector<std::string> arguments = {
-      "plain", "with space", "", "quote\"inside", "ends with backslash\\", "two\\\\\" then quote",
-      "C:\\Datos\\Granja.yaq", "\\\\server\\share\\", reinterpret_cast<const char*>(u8"Año ✓")};
+  const std::vector<std::string> arguments = {"plain",
+                                              "with space",
+                                              "",
+                                              "quote\"inside",
+                                              "ends with backslash\\",
+                                              "two\\\\\" then quote",
+                                              "C:\\Datos\\Granja.yaq",
+                                              "\\\\server\\share\\",
+                                              reinterpret_cast<const char*>(u8"Año ✓")};
   std::vector<std::string> probe_arguments = {base::PathUtf8(report_), "3"};
   probe_arguments.insert(probe_arguments.end(), arguments.begin(), arguments.end());
 

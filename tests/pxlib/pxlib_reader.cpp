@@ -89,7 +89,8 @@ paradox::Value ReadValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
     }
     case StoredType::kBcd: {
       char* text = nullptr;
-      if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), field.px_fdc, &text) <= 0 || text == nullptr)
+      if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), field.px_fdc, &text) <= 0 ||
+          text == nullptr)
         return {};
       std::string value(text);
       doc->free(doc, text);
@@ -99,8 +100,8 @@ paradox::Value ReadValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
       if (std::all_of(data, data + field.px_flen, [](char c) { return c == 0; })) return {};
       return paradox::Blob{std::string(data, static_cast<std::size_t>(field.px_flen)), false};
     }
-    default: return {};  // blobs: pxlib's blob-file reader fails on some engine-made .MB files
-
+    default:
+      return {};  // blobs: pxlib's blob-file reader fails on some engine-made .MB files
   }
 }
 
@@ -110,7 +111,8 @@ paradox::Value ReadValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
 // them) past PX_delete; those leaks are the reference reader's, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libpx.so"; }
 
-PxlibTable ReadTableWithPxlib(const std::filesystem::path& db, const std::optional<std::filesystem::path>& index) {
+PxlibTable ReadTableWithPxlib(const std::filesystem::path& db,
+                              const std::optional<std::filesystem::path>& index) {
   PxlibTable table;
   // The index is declared first so that it goes after the table, which reads
   // through it but does not free it.
@@ -130,12 +132,14 @@ PxlibTable ReadTableWithPxlib(const std::filesystem::path& db, const std::option
   const int field_count = PX_get_num_fields(doc.get());
   pxfield_t* fields = PX_get_fields(doc.get());
   for (int i = 0; i < field_count; ++i) {
-    table.fields.push_back({fields[i].px_fname, static_cast<StoredType>(fields[i].px_ftype),
-                            static_cast<std::uint8_t>(fields[i].px_ftype == 0x17 ? fields[i].px_fdc : fields[i].px_flen)});
+    table.fields.push_back(
+        {fields[i].px_fname, static_cast<StoredType>(fields[i].px_ftype),
+         static_cast<std::uint8_t>(fields[i].px_ftype == 0x17 ? fields[i].px_fdc : fields[i].px_flen)});
   }
   if (index) {
     px = OpenDoc(*index, table.errors);
-    table.index_loaded = px && PX_read_primary_index(px.get()) == 0 && PX_add_primary_index(doc.get(), px.get()) == 0;
+    table.index_loaded =
+        px && PX_read_primary_index(px.get()) == 0 && PX_add_primary_index(doc.get(), px.get()) == 0;
   }
   std::vector<char> record(static_cast<std::size_t>(head->px_recordsize));
   for (int r = 0; r < table.record_count; ++r) {

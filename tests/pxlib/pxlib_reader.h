@@ -20,15 +20,16 @@ struct PxlibTable {
   int file_type = 0;
   int code_page = 0;
   int auto_increment = 0;
-  std::uint32_t encryption = 0;    // the password checksum, 0 for none
-  std::vector<paradox::Row> rows;  // every type's value but the blobs' (null)
-  bool index_loaded = false;       // the .PX was read and accepted for the .DB
+  std::uint32_t encryption = 0;     // the password checksum, 0 for none
+  std::vector<paradox::Row> rows;   // every type's value but the blobs' (null)
+  bool index_loaded = false;        // the .PX was read and accepted for the .DB
   std::vector<std::string> errors;  // what pxlib reported
 };
 
 // Reads the table, through `index` when given. Records come in the order
 // pxlib delivers them (block order, or the index's order). BCD values are
 // text with a point (the C locale's).
-PxlibTable ReadTableWithPxlib(const std::filesystem::path& db, const std::optional<std::filesystem::path>& index = {});
+PxlibTable ReadTableWithPxlib(const std::filesystem::path& db,
+                              const std::optional<std::filesystem::path>& index = {});
 
 }  // namespace travesa::test

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "paradox/paradox.h"
-#include "testing/scratch_dir.h"
-#include "targetdb/create_db.h"
 #include "px_table.h"
 #include "table_layout.h"
+#include "targetdb/create_db.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::test {
 namespace {

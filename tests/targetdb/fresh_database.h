@@ -5,9 +5,9 @@
 #include <string>
 
 #include "legacy/legacy.h"
-#include "testing/scratch_dir.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::test {
 

@@ -31,16 +31,26 @@ PxValue Plain(const paradox::Value& value) {
 
 char TypeLetter(char type) {
   switch (static_cast<StoredType>(type)) {
-    case StoredType::kAlpha: return 'A';
-    case StoredType::kLong: return 'I';
-    case StoredType::kShort: return 'S';
-    case StoredType::kNumber: return 'N';
-    case StoredType::kMoney: return '$';
-    case StoredType::kLogical: return 'L';
-    case StoredType::kDate: return 'D';
-    case StoredType::kTimestamp: return '@';
-    case StoredType::kAutoInc: return '+';
-    default: return '?';
+    case StoredType::kAlpha:
+      return 'A';
+    case StoredType::kLong:
+      return 'I';
+    case StoredType::kShort:
+      return 'S';
+    case StoredType::kNumber:
+      return 'N';
+    case StoredType::kMoney:
+      return '$';
+    case StoredType::kLogical:
+      return 'L';
+    case StoredType::kDate:
+      return 'D';
+    case StoredType::kTimestamp:
+      return '@';
+    case StoredType::kAutoInc:
+      return '+';
+    default:
+      return '?';
   }
 }
 

@@ -9,8 +9,8 @@ namespace travesa::targetdb {
 namespace {
 
 TEST(DisplayOrder, QuorelTablesFirstThenNutclaThenTheRestByName) {
-  const std::vector<std::string> files = {"zeta.db", "nutcla.DB", "Ins.DB", "LOTES.db", "val.db", "Extra.DB",
-                                          "Nut.DB"};
+  const std::vector<std::string> files = {"zeta.db", "nutcla.DB", "Ins.DB", "LOTES.db",
+                                          "val.db",  "Extra.DB",  "Nut.DB"};
   EXPECT_EQ(InDisplayOrder(files), (std::vector<std::string>{"val.db", "Ins.DB", "Nut.DB", "LOTES.db",
                                                              "nutcla.DB", "Extra.DB", "zeta.db"}));
 }

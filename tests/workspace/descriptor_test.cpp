@@ -64,13 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1030.01", '.', 10300100}, VersionCase{" 1030.03 ", '.', 10300300},
                       VersionCase{"1030.045", '.', 10300450}, VersionCase{"1030", '.', 10300000},
                       VersionCase{"1.030,04", '.', 0}, VersionCase{"1030.04x", '.', 0},
-                      VersionCase{"inf", '.', 0}, VersionCase{"nan", ',', 0},
-                      VersionCase{"1e300", '.', 0}, VersionCase{"", '.', 0}),
+                      VersionCase{"inf", '.', 0}, VersionCase{"nan", ',', 0}, VersionCase{"1e300", '.', 0},
+                      VersionCase{"", '.', 0}),
     // "Ver_1030p04_UnderComma": the stored text (p for a point, c for a
     // comma, s for a space) and the locale's separator.
     [](const ::testing::TestParamInfo<VersionCase>& info) {
       std::string name = "Ver_";
-      for (char c : std::string(info.param.stored)) name += c == '.' ? 'p' : c == ',' ? 'c' : c == ' ' ? 's' : c;
+      for (char c : std::string(info.param.stored))
+        name += c == '.' ? 'p' : c == ',' ? 'c' : c == ' ' ? 's' : c;
       return name + (info.param.separator == '.' ? "_UnderPoint" : "_UnderComma");
     });
 
@@ -82,12 +83,16 @@ TEST(Descriptor, MissingFileReadsAsDefaults) {
 TEST(Descriptor, ReadsKeysWithoutRegardToCaseAndBadNumbersAsDefaults) {
   ScratchDir dir;
   WriteFile(dir / "db.DEF",
-            "[user]\r\nNOMBRE=Granja\r\nautor=Mar\xED" "a\r\nComentario = con espacios \r\n"
+            "[user]\r\nNOMBRE=Granja\r\nautor=Mar\xED"
+            "a\r\nComentario = con espacios \r\n"
             "[SEC]\r\npassword=12x\r\nacceso=2\r\n"
-            "[Def]\r\nVer=1030.04\r\nPrecio=-3\r\nMS=99999999999\r\nCategoria=+4\r\nEnBaseFresca=true\r\nUsarMS=1\r\n");
+            "[Def]\r\nVer=1030.04\r\nPrecio=-3\r\nMS=99999999999\r\nCategoria=+4\r\nEnBaseFresca="
+            "true\r\nUsarMS=1\r\n");
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(info.Nombre, "Granja");
-  EXPECT_EQ(info.Autor, "Mar\xED" "a");  // Windows-1252 bytes as they stand
+  EXPECT_EQ(info.Autor,
+            "Mar\xED"
+            "a");  // Windows-1252 bytes as they stand
   EXPECT_EQ(info.Comentario, "con espacios");
   EXPECT_EQ(info.Password, 0);
   EXPECT_TRUE(info.Acceso);
@@ -168,12 +173,14 @@ TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
   WriteNewDescriptor(dir.path(), "/datos/Granja.qrw", OwnerSettings{"Ana", 5, false}, locale);
   const std::string text = ReadFile(dir / "DB.def");
   EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
-  const std::string expected_user = "[User]\r\nNombre=Granja.qrw\r\nAutor=Ana\r\nComentario=Creado por Quorel-R 3.1 (" +
-                                    locale.Today() + ")\r\n";
+  const std::string expected_user =
+      "[User]\r\nNombre=Granja.qrw\r\nAutor=Ana\r\nComentario=Creado por Quorel-R 3.1 (" + locale.Today() +
+      ")\r\n";
   EXPECT_EQ(text.find(expected_user), 0u) << text;
   EXPECT_LT(text.find("[Sec]\r\nPassword=5\r\nAcceso=0\r\n"), text.find("[Def]")) << text;
-  EXPECT_NE(text.find("[Def]\r\nVer=1030,04\r\nPrecio=0\r\nMS=0\r\nCategoria=0\r\nEnBaseFresca=0\r\nUsarMS=0\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("[Def]\r\nVer=1030,04\r\nPrecio=0\r\nMS=0\r\nCategoria=0\r\nEnBaseFresca=0\r\nUsarMS=0\r\n"),
+      std::string::npos)
       << text;
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
@@ -187,8 +194,8 @@ TEST(Descriptor, AccessRule) {
     std::int32_t owner;
     bool refused;
   };
-  for (const Case& c : {Case{true, 0, 0, false}, Case{true, 9, 0, true}, Case{false, 9, 0, false},
-                        Case{true, 9, 9, false}}) {
+  for (const Case& c :
+       {Case{true, 0, 0, false}, Case{true, 9, 0, true}, Case{false, 9, 0, false}, Case{true, 9, 9, false}}) {
     targetdb::DbDescriptor info;
     info.Acceso = c.acceso;
     info.Password = c.password;

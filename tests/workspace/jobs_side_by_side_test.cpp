@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/new_database_file.h"
+#include "testing/same_bytes.h"
 #include "workspace/errors.h"
 #include "workspace/job_file_locks.h"
 #include "workspace/work_folders.h"
 #include "workspace_fixture.h"
-#include "testing/new_database_file.h"
-#include "testing/same_bytes.h"
 
 namespace travesa::workspace {
 namespace {

@@ -50,7 +50,7 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   test::WriteNewDatabaseFile(ws_, file);
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_FALSE(fs::exists(Plode("Granja.000")));  // the building folder is gone
-  window_.posted.clear();  // what the open posts, below
+  window_.posted.clear();                         // what the open posts, below
 
   const auto database = ws_.Open(file, VersionTest::kOn);
   EXPECT_EQ(database->File(), file);

@@ -46,9 +46,7 @@ class YaqWriter {
   }
   // The Real48 nearest `value` (ties to even).
   YaqWriter& Real(double value) { return Real(EncodeReal48(value)); }
-  YaqWriter& CollectionHeader(std::int16_t count) {
-    return Word(static_cast<std::uint16_t>(count)).Zeros(4);
-  }
+  YaqWriter& CollectionHeader(std::int16_t count) { return Word(static_cast<std::uint16_t>(count)).Zeros(4); }
   YaqWriter& Zeros(std::size_t count) {
     bytes_.append(count, '\0');
     return *this;

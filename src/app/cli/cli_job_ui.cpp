@@ -7,13 +7,13 @@
 namespace travesa::cli {
 
 app::DialogResult CliJobUi::ShowMessage(app::MessageKind kind, const std::string& caption,
-                                             const std::string& text, app::MessageButtons buttons) {
+                                        const std::string& text, app::MessageButtons buttons) {
   if (progress_) progress_->Finish();
   return terminal_.ShowMessage(kind, caption, text, buttons);
 }
 
 app::DialogResult CliJobUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                 const app::FailedFile& file) {
+                                            const app::FailedFile& file) {
   if (progress_) progress_->Finish();
   return terminal_.ShowErrorDialog(texts, message, file);
 }

@@ -14,10 +14,10 @@ class CliJobUi : public app::JobUi {
  public:
   explicit CliJobUi(ErrorAnswer answer) : terminal_(answer) {}
 
-  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption,
-                                     const std::string& text, app::MessageButtons buttons) override;
+  app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
+                                app::MessageButtons buttons) override;
   app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const app::FailedFile& file) override;
+                                    const app::FailedFile& file) override;
   std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
                                              const std::string& value) override;
   void SetCaption(const std::string& caption) override;

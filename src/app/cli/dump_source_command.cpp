@@ -34,7 +34,8 @@ Json Listas(const std::vector<ListaRestrItem>& listas) {
     for (const auto& r : lista.Restricciones) {
       restricciones.push_back({{"Codigo", r.Codigo}, {"Min", r.Min}, {"Max", r.Max}});
     }
-    out.push_back({{"Codigo", lista.Codigo}, {"Nombre", Text(lista.Nombre)}, {"Restricciones", restricciones}});
+    out.push_back(
+        {{"Codigo", lista.Codigo}, {"Nombre", Text(lista.Nombre)}, {"Restricciones", restricciones}});
   }
   return out;
 }
@@ -60,7 +61,8 @@ Json ModelToJson(const SourceModel& source) {
   Json categorias = Json::array();
   for (const auto& c : source.Categorias) {
     Json mezclas = Json::array();
-    for (const auto& m : c.Mezclas) mezclas.push_back({{"Nombre", Text(m.Nombre)}, {"Valores", Values(m.Valores)}});
+    for (const auto& m : c.Mezclas)
+      mezclas.push_back({{"Nombre", Text(m.Nombre)}, {"Valores", Values(m.Valores)}});
     categorias.push_back({{"Codigo", c.Codigo},
                           {"Nombre", Text(c.Nombre)},
                           {"PriceNutrient", c.PriceNutrient},
@@ -99,7 +101,8 @@ SourceModel ReadSource(const std::string& path, bool mixit) {
 }
 
 const travesa::cli::CommandRegistration reg{[](CLI::App& app, travesa::cli::CommandResult& result) {
-  auto* cmd = app.add_subcommand("dump-source", "Lee un archivo .YAQ (o una carpeta de Mixit) y muestra su contenido como JSON");
+  auto* cmd = app.add_subcommand(
+      "dump-source", "Lee un archivo .YAQ (o una carpeta de Mixit) y muestra su contenido como JSON");
   auto source_path = std::make_shared<std::string>();
   auto mixit = std::make_shared<bool>(false);
   cmd->add_option("SOURCE", *source_path, "Archivo .YAQ, o carpeta de Mixit con --mixit")->required();

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/database_view.h"
+#include "base/cp1252.h"
+#include "base/utf8_path.h"
 #include "cli/command_registry.h"
 #include "cli/terminal_ui.h"
 #include "cli/value_text.h"
-#include "base/cp1252.h"
-#include "base/utf8_path.h"
 #include "platform/desktop/system_locale.h"
 
 namespace {
@@ -60,7 +60,8 @@ void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options)
     for (std::size_t i = 0; i < table.RecordCount(); ++i) {
       const auto record = table.Record(i);
       nlohmann::ordered_json row = nlohmann::ordered_json::object();
-      for (std::size_t c = 0; c < fields.size(); ++c) row[fields[c].name] = travesa::cli::ValueJson(record[c]);
+      for (std::size_t c = 0; c < fields.size(); ++c)
+        row[fields[c].name] = travesa::cli::ValueJson(record[c]);
       rows.push_back(std::move(row));
     }
     std::cout << rows.dump(2) << '\n';
@@ -81,7 +82,8 @@ void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options)
 
 int Show(const ShowOptions& options) {
   travesa::cli::TerminalUi ui(travesa::cli::ErrorAnswer::Abort);
-  travesa::app::DatabaseView view(travesa::base::Utf8Path(options.file), ui, travesa::platform::SystemUserLocale());
+  travesa::app::DatabaseView view(travesa::base::Utf8Path(options.file), ui,
+                                  travesa::platform::SystemUserLocale());
   if (options.table.empty()) {
     PrintDescriptor(view, options.file);
     PrintTables(view);

@@ -31,16 +31,19 @@ void PrintFamily(const fs::path& folder, const std::string& table) {
   const std::string stem = travesa::base::PathUtf8(travesa::base::Utf8Path(table).stem());
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && travesa::base::PathUtf8(entry.path().stem()) == stem) files.push_back(entry.path());
+    if (entry.is_regular_file() && travesa::base::PathUtf8(entry.path().stem()) == stem)
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files)
-    std::cout << "  " << travesa::base::PathUtf8(file.filename()) << "  " << fs::file_size(file) << " bytes\n";
+    std::cout << "  " << travesa::base::PathUtf8(file.filename()) << "  " << fs::file_size(file)
+              << " bytes\n";
 }
 
 int RunSql(const SqlOptions& options) {
   const fs::path folder = travesa::base::Utf8Path(options.folder);
-  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
+  if (!fs::is_directory(folder))
+    throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
   const travesa::paradox::SqlChange change = travesa::paradox::ExecSQL(folder, options.statement);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tabla " << TextToUtf8(change.table, 1252) << ": ";
@@ -58,8 +61,8 @@ int RunSql(const SqlOptions& options) {
 
 const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
   auto options = std::make_shared<SqlOptions>();
-  CLI::App* command =
-      app.add_subcommand("sql", "Ejecuta una sentencia SQL local (ALTER TABLE ... ADD, CREATE INDEX) en una carpeta de tablas");
+  CLI::App* command = app.add_subcommand(
+      "sql", "Ejecuta una sentencia SQL local (ALTER TABLE ... ADD, CREATE INDEX) en una carpeta de tablas");
   command->add_option("FOLDER", options->folder, "Carpeta con las tablas")->required();
   command->add_option("STATEMENT", options->statement, "La sentencia, entre comillas")->required();
   command->callback([&result, options] { result.exit_code = RunSql(*options); });

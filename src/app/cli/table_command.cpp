@@ -25,23 +25,40 @@ struct TableOptions {
 
 std::string TypeName(const FieldDef& field) {
   switch (field.type) {
-    case FieldType::AutoInc: return "AutoInc";
-    case FieldType::String: return "String(" + std::to_string(field.size) + ")";
-    case FieldType::Integer: return "Integer";
-    case FieldType::Smallint: return "Smallint";
-    case FieldType::Float: return "Float";
-    case FieldType::Currency: return "Currency";
-    case FieldType::Boolean: return "Boolean";
-    case FieldType::Date: return "Date";
-    case FieldType::DateTime: return "DateTime";
-    case FieldType::Time: return "Time";
-    case FieldType::Bcd: return "Bcd(" + std::to_string(field.size) + ")";
-    case FieldType::Bytes: return "Bytes(" + std::to_string(field.size) + ")";
-    case FieldType::Memo: return "Memo";
-    case FieldType::FormattedMemo: return "FormattedMemo";
-    case FieldType::Binary: return "Binary";
-    case FieldType::Ole: return "Ole";
-    case FieldType::Graphic: return "Graphic";
+    case FieldType::AutoInc:
+      return "AutoInc";
+    case FieldType::String:
+      return "String(" + std::to_string(field.size) + ")";
+    case FieldType::Integer:
+      return "Integer";
+    case FieldType::Smallint:
+      return "Smallint";
+    case FieldType::Float:
+      return "Float";
+    case FieldType::Currency:
+      return "Currency";
+    case FieldType::Boolean:
+      return "Boolean";
+    case FieldType::Date:
+      return "Date";
+    case FieldType::DateTime:
+      return "DateTime";
+    case FieldType::Time:
+      return "Time";
+    case FieldType::Bcd:
+      return "Bcd(" + std::to_string(field.size) + ")";
+    case FieldType::Bytes:
+      return "Bytes(" + std::to_string(field.size) + ")";
+    case FieldType::Memo:
+      return "Memo";
+    case FieldType::FormattedMemo:
+      return "FormattedMemo";
+    case FieldType::Binary:
+      return "Binary";
+    case FieldType::Ole:
+      return "Ole";
+    case FieldType::Graphic:
+      return "Graphic";
   }
   return "?";
 }
@@ -49,7 +66,8 @@ std::string TypeName(const FieldDef& field) {
 std::string IndexText(const IndexDef& index, int code_page) {
   std::string text = index.primary ? "(primaria)" : TextToUtf8(index.name, code_page);
   text += " sobre";
-  for (std::size_t i = 0; i < index.fields.size(); ++i) text += (i ? ", " : " ") + TextToUtf8(index.fields[i], code_page);
+  for (std::size_t i = 0; i < index.fields.size(); ++i)
+    text += (i ? ", " : " ") + TextToUtf8(index.fields[i], code_page);
   if (index.unique && !index.primary) text += ", única";
   if (index.descending) text += ", descendente";
   if (index.case_insensitive) text += ", sin distinguir mayúsculas";
@@ -62,8 +80,10 @@ void PrintJson(const travesa::paradox::Table& table) {
   out["table"] = TextToUtf8(table.Name(), code_page);
   out["code_page"] = code_page;
   for (const auto& f : table.Fields()) {
-    out["columns"].push_back(
-        {{"name", TextToUtf8(f.name, code_page)}, {"type", TypeName(f)}, {"size", f.size}, {"required", f.required}});
+    out["columns"].push_back({{"name", TextToUtf8(f.name, code_page)},
+                              {"type", TypeName(f)},
+                              {"size", f.size},
+                              {"required", f.required}});
   }
   out["indexes"] = nlohmann::json::array();
   for (const auto& index : table.Indexes()) out["indexes"].push_back(IndexText(index, code_page));
@@ -79,14 +99,16 @@ void PrintJson(const travesa::paradox::Table& table) {
 void PrintText(const travesa::paradox::Table& table) {
   const int code_page = table.CodePage();
   const auto& fields = table.Fields();
-  std::cout << "Tabla: " << TextToUtf8(table.Name(), code_page) << "  (" << table.RecordCount() << " filas)\nColumnas:\n";
+  std::cout << "Tabla: " << TextToUtf8(table.Name(), code_page) << "  (" << table.RecordCount()
+            << " filas)\nColumnas:\n";
   for (const auto& f : fields) {
-    std::cout << "  " << std::left << std::setw(26) << TextToUtf8(f.name, code_page) << std::setw(14) << TypeName(f)
-              << (f.required ? "requerida" : "") << '\n';
+    std::cout << "  " << std::left << std::setw(26) << TextToUtf8(f.name, code_page) << std::setw(14)
+              << TypeName(f) << (f.required ? "requerida" : "") << '\n';
   }
   std::cout << "Índices:\n";
   for (const auto& index : table.Indexes()) std::cout << "  " << IndexText(index, code_page) << '\n';
-  for (std::size_t c = 0; c < fields.size(); ++c) std::cout << (c ? "\t" : "") << TextToUtf8(fields[c].name, code_page);
+  for (std::size_t c = 0; c < fields.size(); ++c)
+    std::cout << (c ? "\t" : "") << TextToUtf8(fields[c].name, code_page);
   std::cout << '\n';
   for (std::size_t i = 0; i < table.RecordCount(); ++i) {
     const auto record = table.Record(i);

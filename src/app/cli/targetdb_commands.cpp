@@ -18,13 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 
 void RequireFolder(const fs::path& folder) {
-  if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
+  if (!fs::is_directory(folder))
+    throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
 }
 
 void NewDatabase(const fs::path& folder) {
   fs::create_directories(folder);
   // Creation replaces tables of the same name, so never run it over a folder in use.
-  if (!fs::is_empty(folder)) throw std::runtime_error("La carpeta no está vacía: " + travesa::base::PathUtf8(folder));
+  if (!fs::is_empty(folder))
+    throw std::runtime_error("La carpeta no está vacía: " + travesa::base::PathUtf8(folder));
   travesa::targetdb::CreateTables(folder);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tablas creadas en " << travesa::base::PathUtf8(folder) << '\n';

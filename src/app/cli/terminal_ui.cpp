@@ -27,23 +27,29 @@ TerminalUi::TerminalUi(ErrorAnswer answer) : TerminalUi(answer, std::cerr) {}
 TerminalUi::TerminalUi(ErrorAnswer answer, std::ostream& out) : answer_(answer), out_(out) {}
 
 app::DialogResult TerminalUi::ShowMessage(app::MessageKind, const std::string& caption,
-                                               const std::string& text, app::MessageButtons buttons) {
+                                          const std::string& text, app::MessageButtons buttons) {
   out_ << caption << ": " << text << '\n';
   const bool go_on = answer_ == ErrorAnswer::Continue;
   using app::DialogResult;
   switch (buttons) {
-    case app::MessageButtons::Ok: return DialogResult::Ok;
-    case app::MessageButtons::OkCancel: return go_on ? DialogResult::Ok : DialogResult::Cancel;
-    case app::MessageButtons::YesNo: return go_on ? DialogResult::Yes : DialogResult::No;
-    case app::MessageButtons::YesNoCancel: return go_on ? DialogResult::Yes : DialogResult::Cancel;
-    case app::MessageButtons::RetryCancel: return DialogResult::Cancel;
-    case app::MessageButtons::AbortRetryIgnore: return go_on ? DialogResult::Ignore : DialogResult::Abort;
+    case app::MessageButtons::Ok:
+      return DialogResult::Ok;
+    case app::MessageButtons::OkCancel:
+      return go_on ? DialogResult::Ok : DialogResult::Cancel;
+    case app::MessageButtons::YesNo:
+      return go_on ? DialogResult::Yes : DialogResult::No;
+    case app::MessageButtons::YesNoCancel:
+      return go_on ? DialogResult::Yes : DialogResult::Cancel;
+    case app::MessageButtons::RetryCancel:
+      return DialogResult::Cancel;
+    case app::MessageButtons::AbortRetryIgnore:
+      return go_on ? DialogResult::Ignore : DialogResult::Abort;
   }
   return DialogResult::Closed;
 }
 
 app::DialogResult TerminalUi::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                                   const app::FailedFile& file) {
+                                              const app::FailedFile& file) {
   const bool go_on = answer_ == ErrorAnswer::Continue;
   out_ << texts.error_label << ' ' << message << '\n'
        << texts.file_label << ' ' << file.name << " (" << file.size << " bytes  " << file.date << ")\n"
@@ -68,7 +74,8 @@ void ProgressPrinter::Show(int percent) {
   shown_ = percent;
   const int filled = percent * kBarWidth / 100;
   std::cerr << '\r' << label_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
-            << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%" << std::flush;
+            << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
+            << std::flush;
 }
 
 void ProgressPrinter::Finish() {

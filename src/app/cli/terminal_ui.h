@@ -23,9 +23,9 @@ class TerminalUi : public app::Ui {
   TerminalUi(ErrorAnswer answer, std::ostream& out);
 
   app::DialogResult ShowMessage(app::MessageKind kind, const std::string& caption, const std::string& text,
-                                     app::MessageButtons buttons) override;
+                                app::MessageButtons buttons) override;
   app::DialogResult ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,
-                                         const app::FailedFile& file) override;
+                                    const app::FailedFile& file) override;
   // Nothing can be typed in: every input dialog is cancelled.
   std::optional<std::string> ShowInputDialog(const std::string& caption, const std::string& prompt,
                                              const std::string& value) override;

@@ -5,7 +5,6 @@
 #include <iomanip>
 #include <sstream>
 
-
 namespace travesa::cli {
 namespace {
 
@@ -25,16 +24,16 @@ std::string FormatTimestamp(double milliseconds) {
   const auto total = static_cast<std::int64_t>(std::llround(milliseconds));
   const std::int64_t seconds = (total % kMillisecondsPerDay) / 1000;
   std::ostringstream out;
-  out << FormatDate(total / kMillisecondsPerDay) << ' ' << std::setfill('0') << std::setw(2) << seconds / 3600 << ':'
-      << std::setw(2) << seconds / 60 % 60 << ':' << std::setw(2) << seconds % 60;
+  out << FormatDate(total / kMillisecondsPerDay) << ' ' << std::setfill('0') << std::setw(2) << seconds / 3600
+      << ':' << std::setw(2) << seconds / 60 % 60 << ':' << std::setw(2) << seconds % 60;
   return out.str();
 }
 
 std::string FormatTime(std::int32_t milliseconds) {
   const std::int32_t seconds = milliseconds / 1000;
   std::ostringstream out;
-  out << std::setfill('0') << std::setw(2) << seconds / 3600 << ':' << std::setw(2) << seconds / 60 % 60 << ':'
-      << std::setw(2) << seconds % 60;
+  out << std::setfill('0') << std::setw(2) << seconds / 3600 << ':' << std::setw(2) << seconds / 60 % 60
+      << ':' << std::setw(2) << seconds % 60;
   return out.str();
 }
 

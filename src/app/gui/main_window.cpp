@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+
 #include "app/gui/message_boxes.h"
 #include "app/window/window_texts.h"
 #include "platform/desktop/recycle_bin.h"
@@ -73,11 +74,11 @@ void MainWindow::BuildControls() {
   setFont(font);
 
   legacy_file_ = new FileNameEdit({.default_extension = ".yaq",
-                                    .filter = kLegacyFileFilter,
-                                    .title = kLegacyDialogTitle,
-                                    .multiple = true,
-                                    .save = false},
-                                   this);
+                                   .filter = kLegacyFileFilter,
+                                   .title = kLegacyDialogTitle,
+                                   .multiple = true,
+                                   .save = false},
+                                  this);
   mixit_folder_ = new FolderEdit(kMixitDialogText, this);
   update_file_ = new FileNameEdit({.default_extension = ".qrw",
                                    .filter = kDatabaseFileFilter,
@@ -227,7 +228,7 @@ ListEdit* MainWindow::EditorOf(app::Editor editor) const {
 }
 
 FileNameEdit* MainWindow::FileEditorOf(app::Editor editor) const {
-  return editor == app::Editor::LegacyFile ? legacy_file_
+  return editor == app::Editor::LegacyFile   ? legacy_file_
          : editor == app::Editor::UpdateFile ? update_file_
                                              : output_file_;
 }
@@ -254,7 +255,9 @@ void MainWindow::SetLegacySelection(const std::vector<std::string>& names) {
 
 int MainWindow::FilterIndex(app::Editor editor) const { return FileEditorOf(editor)->filterIndex(); }
 
-void MainWindow::SetFilterIndex(app::Editor editor, int index) { FileEditorOf(editor)->setFilterIndex(index); }
+void MainWindow::SetFilterIndex(app::Editor editor, int index) {
+  FileEditorOf(editor)->setFilterIndex(index);
+}
 
 void MainWindow::SetOutputLabel(const std::string& text) { output_label_->setText(ToQString(text)); }
 
@@ -265,7 +268,8 @@ void MainWindow::SetControlsEnabled(bool enabled) {
 }
 
 void MainWindow::RunJobSoon() {
-  QMetaObject::invokeMethod(this, [this] { form_.RunJob(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { form_.RunJob(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::CloseWindow() { close(); }
@@ -293,8 +297,8 @@ app::DialogResult MainWindow::ShowMessage(app::MessageKind kind, const std::stri
   return presenter_(kind, caption, text, buttons);
 }
 
-app::DialogResult MainWindow::ShowErrorDialog(const app::Ui::ErrorDialogTexts& texts, const std::string& message,
-                                              const app::FailedFile& file) {
+app::DialogResult MainWindow::ShowErrorDialog(const app::Ui::ErrorDialogTexts& texts,
+                                              const std::string& message, const app::FailedFile& file) {
   return ShowArchiveErrorDialog(this, texts, message, file);
 }
 

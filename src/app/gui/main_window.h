@@ -37,8 +37,8 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
   ~MainWindow() override;
 
   // The message boxes; tests replace them to answer without a screen.
-  using MessagePresenter = std::function<app::DialogResult(
-      app::MessageKind, const std::string&, const std::string&, app::MessageButtons)>;
+  using MessagePresenter = std::function<app::DialogResult(app::MessageKind, const std::string&,
+                                                           const std::string&, app::MessageButtons)>;
   void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
   // The report at the end of an import job; tests replace it too.
   using ReportPresenter = std::function<void(const std::vector<ImportedDatabase>&)>;

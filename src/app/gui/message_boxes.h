@@ -12,10 +12,10 @@
 namespace travesa::gui {
 
 app::DialogResult ShowMessageBox(QWidget* parent, app::MessageKind kind, const std::string& caption,
-                                      const std::string& text, app::MessageButtons buttons);
+                                 const std::string& text, app::MessageButtons buttons);
 
 app::DialogResult ShowArchiveErrorDialog(QWidget* parent, const app::Ui::ErrorDialogTexts& texts,
-                                              const std::string& message, const app::FailedFile& file);
+                                         const std::string& message, const app::FailedFile& file);
 
 std::optional<std::string> ShowInputLine(QWidget* parent, const std::string& caption,
                                          const std::string& prompt, const std::string& value);

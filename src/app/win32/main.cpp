@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // Nothing of the window is left to show it in.
     std::cerr << e.what() << '\n';
-    platform::native_ui::ShowMessageBox(0, platform::native_ui::BoxIcon::Error, platform::kMainWindowClassName,
-                                        e.what(), platform::native_ui::BoxButtons::Ok);
+    platform::native_ui::ShowMessageBox(0, platform::native_ui::BoxIcon::Error,
+                                        platform::kMainWindowClassName, e.what(),
+                                        platform::native_ui::BoxButtons::Ok);
     return 1;
   }
 }

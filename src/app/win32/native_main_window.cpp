@@ -93,7 +93,8 @@ void NativeMainWindow::BuildControls() {
   window_.AddLabel(Row(kLeft, 8, kRight - kLeft, 16), kInstructions);
   window_.AddLabel(Row(kLeft, 30, 22, 16), kStepOne, true);
   window_.AddLabel(Row(kIndent, 30, kRight - kIndent, 16), kChooseTabPrompt);
-  tabs_ = &window_.AddTabBar(Row(kLeft, 50, kRight - kLeft, 26), {kLegacyTabTitle, kMixitTabTitle, kUpdateTabTitle});
+  tabs_ = &window_.AddTabBar(Row(kLeft, 50, kRight - kLeft, 26),
+                             {kLegacyTabTitle, kMixitTabTitle, kUpdateTabTitle});
 
   // Each tab's page: its prompt and its editor, in the same place; the tab
   // shown decides which are visible.
@@ -113,7 +114,8 @@ void NativeMainWindow::BuildControls() {
   window_.AddLabel(Row(kIndent, 250, 290, 16), kImportPrompt);
   import_button_ = &window_.AddButton(Row(322, 242, 98, 30), kImportButton, ui::Glyph::Accept);
   close_button_ = &window_.AddButton(Row(428, 242, 98, 30), kCloseButton, ui::Glyph::Close);
-  progress_bar_ = &window_.AddProgressBar(Row(0, kClientHeight - kProgressHeight, kClientWidth, kProgressHeight));
+  progress_bar_ =
+      &window_.AddProgressBar(Row(0, kClientHeight - kProgressHeight, kClientWidth, kProgressHeight));
   progress_bar_->SetVisible(false);
 
   tabs_->OnChange([this] { ShowPage(CurrentTab()); });
@@ -233,7 +235,9 @@ void NativeMainWindow::FocusEditor(Editor editor) { this->editor(editor).edit->F
 
 int NativeMainWindow::FilterIndex(Editor editor) const { return filter_index_[static_cast<int>(editor)]; }
 
-void NativeMainWindow::SetFilterIndex(Editor editor, int index) { filter_index_[static_cast<int>(editor)] = index; }
+void NativeMainWindow::SetFilterIndex(Editor editor, int index) {
+  filter_index_[static_cast<int>(editor)] = index;
+}
 
 void NativeMainWindow::SetOutputLabel(const std::string& text) { output_label_->SetText(text); }
 
@@ -273,26 +277,30 @@ void NativeMainWindow::JobFinished(JobEnd end) {
   if (on_job_finished_) on_job_finished_(end);
 }
 
-DialogResult NativeMainWindow::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
-                                           MessageButtons buttons) {
+DialogResult NativeMainWindow::ShowMessage(MessageKind kind, const std::string& caption,
+                                           const std::string& text, MessageButtons buttons) {
   return presenter_(kind, caption, text, buttons);
 }
 
 DialogResult NativeMainWindow::ShowErrorDialog(const Ui::ErrorDialogTexts& texts, const std::string& message,
                                                const FailedFile& file) {
-  const auto answer = ui::AskWithButtons(window_.Handle(), texts.caption, FailedFileText(texts, message, file),
-                                         {texts.yes, texts.yes_to_all, texts.no});
+  const auto answer =
+      ui::AskWithButtons(window_.Handle(), texts.caption, FailedFileText(texts, message, file),
+                         {texts.yes, texts.yes_to_all, texts.no});
   if (!answer) return DialogResult::Closed;
   const DialogResult answers[] = {DialogResult::Yes, DialogResult::YesToAll, DialogResult::No};
   return answers[*answer];
 }
 
-std::optional<std::string> NativeMainWindow::ShowInputDialog(const std::string& caption, const std::string& prompt,
+std::optional<std::string> NativeMainWindow::ShowInputDialog(const std::string& caption,
+                                                             const std::string& prompt,
                                                              const std::string& value) {
   return ui::AskLine(window_.Handle(), caption, prompt, value);
 }
 
-void NativeMainWindow::ShowReport(const std::vector<ImportedDatabase>& imported) { report_presenter_(imported); }
+void NativeMainWindow::ShowReport(const std::vector<ImportedDatabase>& imported) {
+  report_presenter_(imported);
+}
 
 void NativeMainWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   window_.Post(message, static_cast<std::intptr_t>(wparam), lparam);

@@ -155,8 +155,9 @@ std::error_code SyncToDisk(const std::filesystem::path& path) {
   const bool folder = IsFolder(name);
   // A folder opens only with backup semantics; flushing it may be refused,
   // which is no error: its entries are the file system's to keep.
-  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+  const HANDLE handle =
+      CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     if (folder) return {};
     const DWORD error = GetLastError();

@@ -33,7 +33,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
   const int rc = posix_spawn(&state_->pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) throw Error(base::WithNames(messages::kCannotStart, {base::PathUtf8(program), std::strerror(rc)}));
+  if (rc != 0)
+    throw Error(base::WithNames(messages::kCannotStart, {base::PathUtf8(program), std::strerror(rc)}));
 }
 
 ChildProcess::~ChildProcess() = default;

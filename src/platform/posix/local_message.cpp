@@ -48,8 +48,8 @@ std::filesystem::path SessionSocketFolder() {
   }
   const std::filesystem::path folder = "/tmp/travesa-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw Error(
-        base::WithNames(messages::kCannotCreateSessionFolder, {base::PathUtf8(folder), std::strerror(errno)}));
+    throw Error(base::WithNames(messages::kCannotCreateSessionFolder,
+                                {base::PathUtf8(folder), std::strerror(errno)}));
   if (!IsPrivateFolder(folder))
     throw Error(base::WithName(messages::kSessionFolderNotPrivate, base::PathUtf8(folder)));
   return folder;

@@ -1,6 +1,6 @@
-#include "platform/memory_reuse.h"
-
 #include <cstdlib>  // names the C library, glibc or another
+
+#include "platform/memory_reuse.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

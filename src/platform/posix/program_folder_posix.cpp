@@ -1,9 +1,9 @@
-#include "platform/program_folder.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/program_folder.h"
 
 namespace travesa::platform {
 namespace {

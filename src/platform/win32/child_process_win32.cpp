@@ -38,7 +38,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     : state_(std::make_unique<State>()) {
   const std::wstring program_name = base::Win32Name(program);
   std::wstring command_line = Quoted(program.wstring());
-  for (const std::string& argument : arguments) command_line += L" " + Quoted(base::Utf8Path(argument).wstring());
+  for (const std::string& argument : arguments)
+    command_line += L" " + Quoted(base::Utf8Path(argument).wstring());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(program_name.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

@@ -19,7 +19,8 @@ DWORD Disposition(FileLock::Creation creation) {
 
 std::error_code LastError() {
   const DWORD error = ::GetLastError();
-  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return std::make_error_code(std::errc::file_exists);
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+    return std::make_error_code(std::errc::file_exists);
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
     return std::make_error_code(std::errc::no_such_file_or_directory);
   if (error == ERROR_ACCESS_DENIED) return std::make_error_code(std::errc::permission_denied);
@@ -37,7 +38,8 @@ HANDLE OpenLockFile(const std::filesystem::path& path, DWORD disposition) {
 
 bool IsReparsePoint(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};
-  return !::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return !::GetFileInformationByHandle(file, &info) ||
+         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Whether `path` still names the file open as `file`: a holder removes its
@@ -49,7 +51,8 @@ bool StillNamed(HANDLE file, const std::filesystem::path& path) {
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION open_info{};
   BY_HANDLE_FILE_INFORMATION named_info{};
-  const bool same = ::GetFileInformationByHandle(file, &open_info) && ::GetFileInformationByHandle(named, &named_info) &&
+  const bool same = ::GetFileInformationByHandle(file, &open_info) &&
+                    ::GetFileInformationByHandle(named, &named_info) &&
                     open_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
                     open_info.nFileIndexHigh == named_info.nFileIndexHigh &&
                     open_info.nFileIndexLow == named_info.nFileIndexLow;
@@ -81,7 +84,8 @@ LockAttempt FileLock::TryTake(const std::filesystem::path& path, Creation creati
   if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_byte)) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
-    if (error != ERROR_LOCK_VIOLATION) attempt.error = std::error_code(static_cast<int>(error), std::system_category());
+    if (error != ERROR_LOCK_VIOLATION)
+      attempt.error = std::error_code(static_cast<int>(error), std::system_category());
     return attempt;
   }
   if (!StillNamed(file, path)) {

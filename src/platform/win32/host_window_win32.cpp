@@ -61,7 +61,8 @@ std::optional<WindowMessage> HostWindow::Wait(int timeout_ms) {
     }
     DWORD wait_ms = INFINITE;
     if (timeout_ms >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return std::nullopt;
       wait_ms = static_cast<DWORD>(left);
     }

@@ -19,7 +19,8 @@ std::error_code MakePrivateFolder(const std::filesystem::path& path) {
   const DWORD error = made ? ERROR_SUCCESS : ::GetLastError();
   ::LocalFree(descriptor);
   if (made) return {};
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+    return std::make_error_code(std::errc::file_exists);
   return std::error_code(static_cast<int>(error), std::system_category());
 }
 

@@ -68,8 +68,7 @@ fs::path WriteDatabaseFile(const test::ScratchDir& dir, const FileCase& c) {
   test::WriteFile(folder / "Insumos.DB", std::string(5000, 'i'));
   if (c.zeros > 0) test::WriteFile(folder / "Val.DB", std::string(static_cast<std::size_t>(c.zeros), '\0'));
   const fs::path inner = dir / "inner.tmp";
-  archive::ArchiveWriter(inner, {c.block_size, /*compressed=*/false, /*solid=*/false}, {})
-      .AddFolder(folder);
+  archive::ArchiveWriter(inner, {c.block_size, /*compressed=*/false, /*solid=*/false}, {}).AddFolder(folder);
   const fs::path file = dir / "Granja.qrw";
   archive::ArchiveWriter outer(file, {c.block_size, /*compressed=*/true, /*solid=*/true}, {});
   EXPECT_TRUE(outer.AddFile(inner, "inner.tmp"));

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   std::filesystem::path legacy_file = travesa::base::Utf8Path(args[1]);
   if (legacy_file.filename() == "sin-aviso.yaq") return 0;
   WriteShortString(block.View(), kLegacyFileOffset, args[1]);
-  WriteShortString(block.View(), kDbFileOffset, travesa::base::PathUtf8(legacy_file.replace_extension(".QRW")));
+  WriteShortString(block.View(), kDbFileOffset,
+                   travesa::base::PathUtf8(legacy_file.replace_extension(".QRW")));
   block.View()[kWorkFolderLeftOffset] = 1;
   return PostToHostWindow(ReadHostWnd(block.View()), {WM_IMPORTER, kImporterHostNotified, 0}) ? 0 : 4;
 }

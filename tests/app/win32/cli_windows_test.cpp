@@ -2,8 +2,8 @@
 // pipe: Windows names (drive letters, backslashes, characters outside the
 // ANSI code page) are taken, and Spanish text comes out as UTF-8.
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -2,7 +2,6 @@
 // archive says so instead of failing without a reason.
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "archive/database_file.h"

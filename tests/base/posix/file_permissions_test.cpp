@@ -1,8 +1,7 @@
 // A private scratch file is the user's alone; a document the user keeps
 // (a database file) gets what the umask gives, as any file they make.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/file.h"
 #include "testing/scratch_dir.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "testing/scoped_env.h"
 #include "testing/same_bytes.h"
+#include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::platform {

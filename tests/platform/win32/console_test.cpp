@@ -3,10 +3,10 @@
 
 #include "platform/console.h"
 
+#include <windows.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>

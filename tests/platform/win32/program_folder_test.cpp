@@ -1,7 +1,7 @@
 #include "platform/program_folder.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"

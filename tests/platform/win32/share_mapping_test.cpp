@@ -2,8 +2,8 @@
 // CreateFileMappingA on the paging file, with the host's window number
 // written before Travesa opens it.
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

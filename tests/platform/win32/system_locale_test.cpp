@@ -4,8 +4,8 @@
 
 #include "platform/desktop/system_locale.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -3,8 +3,8 @@
 
 #include "platform/window_post.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 

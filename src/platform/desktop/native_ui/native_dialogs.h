@@ -24,8 +24,8 @@ std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::strin
                                           const std::string& text, const std::vector<std::string>& buttons);
 
 // A line to edit under a prompt, with OK and Cancel; nullopt on Cancel.
-std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption, const std::string& prompt,
-                                   const std::string& value);
+std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption,
+                                   const std::string& prompt, const std::string& value);
 
 // A summary above a read-only, scrolling details area, and OK; no taller
 // than the screen's work area.

@@ -111,7 +111,8 @@ class Window {
 
   Label& AddLabel(Box box, const std::string& text, bool red = false);
   Edit& AddEdit(Box box);
-  Button& AddButton(Box box, const std::string& text, Glyph glyph = Glyph::None, const std::string& hint = {});
+  Button& AddButton(Box box, const std::string& text, Glyph glyph = Glyph::None,
+                    const std::string& hint = {});
   TabBar& AddTabBar(Box box, const std::vector<std::string>& titles);
   ProgressBar& AddProgressBar(Box box);
 

@@ -1,9 +1,9 @@
-#include "platform/desktop/recycle_bin.h"
-
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <system_error>
+
+#include "platform/desktop/recycle_bin.h"
 
 namespace travesa::platform {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 void EnsureHomeTrash() {
   const QString data_home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (data_home.isEmpty()) return;
-  const std::filesystem::path trash = std::filesystem::path(QFile::encodeName(data_home).toStdString()) / "Trash";
+  const std::filesystem::path trash =
+      std::filesystem::path(QFile::encodeName(data_home).toStdString()) / "Trash";
   const auto owner_only = std::filesystem::perms::owner_all;
   std::error_code error;
   for (const auto& folder : {trash.parent_path(), trash, trash / "files", trash / "info"}) {

@@ -1,6 +1,6 @@
-#include "platform/desktop/system_locale.h"
-
 #include <QLocale>
+
+#include "platform/desktop/system_locale.h"
 
 namespace travesa::platform {
 

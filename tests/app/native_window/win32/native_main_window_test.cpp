@@ -4,9 +4,9 @@
 
 #include "app/win32/native_main_window.h"
 
+#include <windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -38,13 +38,15 @@ class NativeWindowTest : public ::testing::Test {
   std::unique_ptr<NativeMainWindow> Show(const std::string& command_line_file = {}) {
     auto window = std::make_unique<NativeMainWindow>(
         importer_, home_.path(), command_line_file,
-        NativeMainWindow::Options{.class_name = kTestClassName, .share_block = block_name_,
-                                  .ends_message_loop = false});
-    window->SetMessagePresenter([this](MessageKind, const std::string&, const std::string& text, MessageButtons) {
-      messages_.push_back(text);
-      return DialogResult::Ok;
-    });
-    window->SetReportPresenter([this](const std::vector<ImportedDatabase>& imported) { reports_.push_back(imported); });
+        NativeMainWindow::Options{
+            .class_name = kTestClassName, .share_block = block_name_, .ends_message_loop = false});
+    window->SetMessagePresenter(
+        [this](MessageKind, const std::string&, const std::string& text, MessageButtons) {
+          messages_.push_back(text);
+          return DialogResult::Ok;
+        });
+    window->SetReportPresenter(
+        [this](const std::vector<ImportedDatabase>& imported) { reports_.push_back(imported); });
     window->OnJobFinished([this](JobEnd end) { ends_.push_back(end); });
     window->Show();
     ui::ProcessMessages();
@@ -147,7 +149,8 @@ TEST_F(NativeWindowTest, TheOutputFilterChoosesTheExtension) {
     const char* expected;
   };
   auto window = Show();
-  for (const Case& c : {Case{2, "C:\\q\\Nueva.QRV"}, Case{1, "C:\\q\\Nueva.QRW"}, Case{3, "C:\\q\\Nueva.QRW"}}) {
+  for (const Case& c :
+       {Case{2, "C:\\q\\Nueva.QRV"}, Case{1, "C:\\q\\Nueva.QRW"}, Case{3, "C:\\q\\Nueva.QRW"}}) {
     window->SetFileDialogRunner(Choose({"C:\\q\\Nueva.txt"}, c.filter));
     Press(*window->editor(Editor::OutputFile).button);
     EXPECT_EQ(window->EditorText(Editor::OutputFile), c.expected) << c.filter;
@@ -161,9 +164,10 @@ TEST_F(NativeWindowTest, InputIsRefusedWithTheSystemsMessages) {
     std::string message;
   };
   auto window = Show();
-  for (const Case& c : {Case{SourceTab::Legacy, Editor::LegacyFile, "Se necesita un archivo .YAQ: " + Data("nada")},
-                        Case{SourceTab::Mixit, Editor::MixitFolder, "Se necesita un directorio Mixit."},
-                        Case{SourceTab::Update, Editor::UpdateFile, "Se necesita un archivo .QRW"}}) {
+  for (const Case& c :
+       {Case{SourceTab::Legacy, Editor::LegacyFile, "Se necesita un archivo .YAQ: " + Data("nada")},
+        Case{SourceTab::Mixit, Editor::MixitFolder, "Se necesita un directorio Mixit."},
+        Case{SourceTab::Update, Editor::UpdateFile, "Se necesita un archivo .QRW"}}) {
     messages_.clear();
     window->ShowTab(c.tab);
     window->SetEditorText(c.editor, Data("nada"));
@@ -207,7 +211,8 @@ DuringTheJob* watched = nullptr;
 
 LRESULT CALLBACK WatchCaption(int code, WPARAM wparam, LPARAM lparam) {
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
-  if (code == HC_ACTION && watched && !watched->seen && call->hwnd == watched->window && call->message == WM_SETTEXT &&
+  if (code == HC_ACTION && watched && !watched->seen && call->hwnd == watched->window &&
+      call->message == WM_SETTEXT &&
       std::wstring(reinterpret_cast<const wchar_t*>(call->lParam)) == L"Importando datos...") {
     watched->seen = true;
     NativeMainWindow& native = *watched->native;
@@ -286,17 +291,20 @@ TEST_F(NativeWindowTest, OnlyCodeFiveChangesTheWindow) {
     ui::ProcessMessages();
     EXPECT_TRUE(window->window().IsMinimized()) << code;
   }
-  ASSERT_TRUE(platform::PostWindowMessage(number, {platform::WM_IMPORTER, platform::kImporterBringToFront, 0}));
+  ASSERT_TRUE(
+      platform::PostWindowMessage(number, {platform::WM_IMPORTER, platform::kImporterBringToFront, 0}));
   ui::ProcessMessages();
   EXPECT_FALSE(window->window().IsMinimized());
 }
 
 TEST_F(NativeWindowTest, ClosingAHostStartedWindowHandsTheNamesToTheHost) {
-  const HWND host_window = CreateWindowExW(0, L"STATIC", L"host", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  const HWND host_window =
+      CreateWindowExW(0, L"STATIC", L"host", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(host_window, nullptr);
   platform::ShareMapping host = platform::OpenShareBlock(true, block_name_, platform::kShareBlockSize);
   ASSERT_TRUE(host.IsOpen());
-  platform::WriteHostWnd(host.View(), static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(host_window)));
+  platform::WriteHostWnd(host.View(),
+                         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(host_window)));
   host.View()[platform::kWorkFolderLeftOffset] = 7;
 
   auto window = Show("C:\\datos\\Granja.yaq");

@@ -1,8 +1,8 @@
 // travesa.exe as a process: a second copy finds the first by its class
 // name, asks it to come forward, and ends without a window of its own.
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>

@@ -83,7 +83,8 @@ INT_PTR CALLBACK LineProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         auto* line = reinterpret_cast<LineDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
         const HWND edit = GetDlgItem(dialog, kLineEditId);
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
         line->value = text;
         EndDialog(dialog, IDOK);
         return TRUE;
@@ -146,12 +147,13 @@ std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::strin
   config.nDefaultButton = kFirstButtonId;
   int pressed = 0;
   if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return std::nullopt;
-  if (pressed < kFirstButtonId || pressed >= kFirstButtonId + static_cast<int>(buttons.size())) return std::nullopt;
+  if (pressed < kFirstButtonId || pressed >= kFirstButtonId + static_cast<int>(buttons.size()))
+    return std::nullopt;
   return static_cast<std::size_t>(pressed - kFirstButtonId);
 }
 
-std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption, const std::string& prompt,
-                                   const std::string& value) {
+std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption,
+                                   const std::string& prompt, const std::string& value) {
   LineDialog line{Wide(prompt), Wide(value)};
   DialogTemplate dialog(caption, 240, 64);
   dialog.Add(kStaticAtom, SS_LEFT, 7, 7, 226, 10, -1, prompt);
@@ -181,8 +183,9 @@ void ShowReport(std::uintptr_t owner, const std::string& caption, const std::str
 
 std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& dialog) {
   const std::wstring filter = FilterList(dialog.filter), title = Wide(dialog.title);
-  const std::wstring extension = Wide(dialog.default_extension.starts_with('.') ? dialog.default_extension.substr(1)
-                                                                                : dialog.default_extension);
+  const std::wstring extension =
+      Wide(dialog.default_extension.starts_with('.') ? dialog.default_extension.substr(1)
+                                                     : dialog.default_extension);
   std::wstring buffer = Wide(dialog.file_name);
   buffer.resize(64 * 1024, L'\0');
   OPENFILENAMEW request{};

@@ -102,8 +102,8 @@ struct Window::Internals {
 };
 
 Window::Window(Settings settings) : settings_(std::move(settings)) {
-  INITCOMMONCONTROLSEX common{sizeof common, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
-                                                 ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX common{sizeof common,
+                              ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&common);
   // The window follows each screen's dots per inch (unless the manifest
   // already said so, which this repeats).
@@ -124,9 +124,9 @@ Window::Window(Settings settings) : settings_(std::move(settings)) {
   }
   RegisterClassExW(&window_class);  // a second window of the class finds it registered
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  const HWND window =
-      CreateWindowExW(WS_EX_CONTROLPARENT, class_name.c_str(), Wide(settings_.title).c_str(), style, CW_USEDEFAULT,
-                      CW_USEDEFAULT, settings_.client_width, settings_.client_height, nullptr, nullptr, instance, this);
+  const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, class_name.c_str(), Wide(settings_.title).c_str(),
+                                      style, CW_USEDEFAULT, CW_USEDEFAULT, settings_.client_width,
+                                      settings_.client_height, nullptr, nullptr, instance, this);
   handle_ = Number(window);
   tooltip_ = Number(CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, window,
                                     nullptr, instance, nullptr));
@@ -148,8 +148,8 @@ template <typename T>
 T& Window::Add(std::unique_ptr<T> control, const wchar_t* window_class, unsigned long style, Box box,
                const std::string& text) {
   const int id = kFirstControlId + static_cast<int>(controls_.size());
-  const HWND child = CreateWindowExW(0, window_class, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                                     Hwnd(handle_), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  const HWND child = CreateWindowExW(0, window_class, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                                     0, 0, Hwnd(handle_), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                      GetModuleHandleW(nullptr), nullptr);
   control->handle_ = Number(child);
   control->box_ = box;
@@ -228,14 +228,16 @@ void Window::LayOut() {
   const int dpi = Dpi();
   RECT frame{0, 0, Scaled(settings_.client_width, dpi), Scaled(settings_.client_height, dpi)};
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                           static_cast<UINT>(dpi));
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   const HFONT old_font = reinterpret_cast<HFONT>(font_);
-  const HFONT font = CreateFontW(-MulDiv(settings_.font_points, dpi, 72), 0, 0, 0, settings_.bold ? FW_BOLD : FW_NORMAL,
-                                 FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(settings_.font_face).c_str());
+  const HFONT font =
+      CreateFontW(-MulDiv(settings_.font_points, dpi, 72), 0, 0, 0, settings_.bold ? FW_BOLD : FW_NORMAL,
+                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(settings_.font_face).c_str());
   font_ = reinterpret_cast<std::uintptr_t>(font);
   for (const auto& control : controls_) {
     const Box& b = control->box_;
@@ -303,7 +305,8 @@ int Window::Dpi() const {
   return dpi == 0 ? USER_DEFAULT_SCREEN_DPI : static_cast<int>(dpi);
 }
 
-bool Window::HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::intptr_t& result) {
+bool Window::HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam,
+                           std::intptr_t& result) {
   const HWND window = Hwnd(handle_);
   switch (message) {
     case WM_COMMAND: {
