@@ -15,6 +15,7 @@
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
 #include "cli/terminal_ui.h"
 
 namespace {
@@ -70,15 +71,18 @@ int Pack(const ArchiveCommandOptions& options) {
   const fs::path folder = Absolute(options.first);
   const fs::path file = Absolute(options.second);
   return Run(session, [&] {
-    if (!fs::is_directory(folder)) throw std::runtime_error("No existe la carpeta " + Text(folder));
-    if (fs::exists(file)) throw std::runtime_error("El archivo " + Text(file) + " ya existe");
+    if (!fs::is_directory(folder))
+      throw std::runtime_error(travesa::base::WithName(travesa::cli::messages::kNoSuchFolder, Text(folder)));
+    if (fs::exists(file))
+      throw std::runtime_error(travesa::base::WithName(travesa::cli::messages::kFileExists, Text(file)));
     travesa::cli::ProgressPrinter progress("Empacando");
     std::error_code ignored;
     // Pack removes its file when it throws; a file left out or a failed
     // file must not leave a database that passes for whole either.
     if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
       fs::remove(file, ignored);
-      throw std::runtime_error("No se pudieron agregar todos los archivos de " + Text(folder));
+      throw std::runtime_error(
+          travesa::base::WithName(travesa::cli::messages::kNotAllFilesAdded, Text(folder)));
     }
     if (session.FailedFiles() > 0) fs::remove(file, ignored);
   });
@@ -130,7 +134,8 @@ int Verify(const ArchiveCommandOptions& options) {
     // Unpacking checks every outer block.
     DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))->Verify();
     progress.Finish();
-    if (session.FailedFiles() == 0) std::cout << "Archivo correcto: " << Text(file) << '\n';
+    if (session.FailedFiles() == 0)
+      std::cout << travesa::base::WithName(travesa::cli::messages::kFileSound, Text(file)) << '\n';
   });
 }
 

@@ -10,8 +10,10 @@
 
 #include "app/source_kinds.h"
 #include "base/cp1252.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
 #include "legacy/legacy.h"
 
 namespace {
@@ -96,7 +98,7 @@ SourceModel ReadSource(const std::string& path, bool mixit) {
     return kind.read(travesa::base::Utf8Path(path));
   } catch (const FileNotOpened&) {
     // This command names the file in quotes, as the Mixit reader does.
-    throw std::runtime_error("No se puede abrir el archivo \"" + path + "\"");
+    throw std::runtime_error(travesa::base::WithName(travesa::cli::messages::kCannotOpenSource, path));
   }
 }
 

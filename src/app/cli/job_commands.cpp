@@ -13,9 +13,11 @@
 
 #include "app/db_file_names.h"
 #include "app/job_driver.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/cli_job_ui.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
 #include "platform/desktop/recycle_bin.h"
 #include "platform/desktop/system_locale.h"
 #include "platform/program_folder.h"
@@ -48,7 +50,8 @@ std::string BatchOutput(const JobOptions& options) {
   std::error_code error;
   fs::create_directories(output, error);
   if (!fs::is_directory(output))
-    throw std::runtime_error("No se puede usar " + options.output + " como carpeta de las bases de datos.");
+    throw std::runtime_error(
+        travesa::base::WithName(travesa::cli::messages::kNoDatabaseFolder, options.output));
   return travesa::base::PathUtf8(output / ("*" + extension));
 }
 

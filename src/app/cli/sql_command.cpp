@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
 #include "cli/synced_folder.h"
 #include "paradox/paradox.h"
 
@@ -43,7 +45,8 @@ void PrintFamily(const fs::path& folder, const std::string& table) {
 int RunSql(const SqlOptions& options) {
   const fs::path folder = travesa::base::Utf8Path(options.folder);
   if (!fs::is_directory(folder))
-    throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
+    throw std::runtime_error(
+        travesa::base::WithName(travesa::cli::messages::kNoSuchFolder, travesa::base::PathUtf8(folder)));
   const travesa::paradox::SqlChange change = travesa::paradox::ExecSQL(folder, options.statement);
   travesa::cli::SyncFolder(folder);
   std::cout << "Tabla " << TextToUtf8(change.table, 1252) << ": ";

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "cli/messages.h"
 
 namespace travesa::cli {
 
 void SyncFolder(const std::filesystem::path& folder) {
   if (const std::error_code error = base::SyncFolderFiles(folder))
-    throw std::runtime_error("No se pudo guardar en el disco la carpeta " + base::PathUtf8(folder) + ": " +
-                             error.message());
+    throw std::runtime_error(
+        base::WithNames(messages::kCannotSyncFolder, {base::PathUtf8(folder), error.message()}));
 }
 
 }  // namespace travesa::cli

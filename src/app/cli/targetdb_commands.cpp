@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
 #include "cli/synced_folder.h"
 #include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
@@ -19,24 +21,30 @@ namespace fs = std::filesystem;
 
 void RequireFolder(const fs::path& folder) {
   if (!fs::is_directory(folder))
-    throw std::runtime_error("No existe la carpeta " + travesa::base::PathUtf8(folder));
+    throw std::runtime_error(
+        travesa::base::WithName(travesa::cli::messages::kNoSuchFolder, travesa::base::PathUtf8(folder)));
 }
 
 void NewDatabase(const fs::path& folder) {
   fs::create_directories(folder);
   // Creation replaces tables of the same name, so never run it over a folder in use.
   if (!fs::is_empty(folder))
-    throw std::runtime_error("La carpeta no está vacía: " + travesa::base::PathUtf8(folder));
+    throw std::runtime_error(
+        travesa::base::WithName(travesa::cli::messages::kFolderNotEmpty, travesa::base::PathUtf8(folder)));
   travesa::targetdb::CreateTables(folder);
   travesa::cli::SyncFolder(folder);
-  std::cout << "Tablas creadas en " << travesa::base::PathUtf8(folder) << '\n';
+  std::cout << travesa::base::WithName(travesa::cli::messages::kTablesCreated,
+                                       travesa::base::PathUtf8(folder))
+            << '\n';
 }
 
 void UpgradeFolder(const fs::path& folder) {
   RequireFolder(folder);
   travesa::targetdb::UpgradeFolder(folder);
   travesa::cli::SyncFolder(folder);
-  std::cout << "Tablas actualizadas en " << travesa::base::PathUtf8(folder) << '\n';
+  std::cout << travesa::base::WithName(travesa::cli::messages::kTablesUpgraded,
+                                       travesa::base::PathUtf8(folder))
+            << '\n';
 }
 
 const travesa::cli::CommandRegistration kNewDb{[](CLI::App& app, travesa::cli::CommandResult&) {
