@@ -44,7 +44,7 @@ TEST(HeldFile, ReadingOrReplacingItNamesTheOtherProgram) {
   const HeldFile held(file);
   ASSERT_TRUE(held.held());
 
-  EXPECT_EQ(MessageOf([&] { DatabaseFile(base::PathUtf8(file), OnTestThreads()); }), InUse(file));
+  EXPECT_EQ(MessageOf([&] { DatabaseFile(file, OnTestThreads()); }), InUse(file));
   EXPECT_EQ(MessageOf([&] { Pack(dir / "in", file); }), InUse(file));
 }
 
