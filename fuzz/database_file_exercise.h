@@ -16,16 +16,23 @@
 
 namespace fuzz {
 
+// What the targets give every archive run: one thread, so that what a run
+// covers follows from its input alone.
+inline travesa::archive::RunCallbacks OneThread() {
+  travesa::archive::RunCallbacks callbacks;
+  callbacks.threads = 1;
+  return callbacks;
+}
+
 inline void ExerciseDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& root,
                                  const std::filesystem::path& extract,
                                  const std::vector<std::filesystem::path>& kept) {
   namespace fs = std::filesystem;
   fs::create_directories(extract);
-  const travesa::archive::RunCallbacks go_on{{},
-                                             [](const std::exception&, const travesa::archive::FileEntry&) {
-                                               return travesa::archive::FailedFileDecision::kContinue;
-                                             },
-                                             {}};
+  travesa::archive::RunCallbacks go_on = OneThread();
+  go_on.on_failed_file = [](const std::exception&, const travesa::archive::FileEntry&) {
+    return travesa::archive::FailedFileDecision::kContinue;
+  };
   try {
     travesa::archive::DatabaseFile database(file, go_on);
     database.List();

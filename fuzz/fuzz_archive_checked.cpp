@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path opened = scratch.inner;
   if (as_database) {
     try {
-      travesa::archive::ArchiveWriter outer(scratch.outer, {100000, true, true}, {});
+      travesa::archive::ArchiveWriter outer(scratch.outer, {100000, true, true}, fuzz::OneThread());
       outer.AddFile(scratch.inner, "~Archiv-1.tmp");
       opened = scratch.outer;
     } catch (const std::exception&) {
