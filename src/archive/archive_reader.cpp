@@ -15,6 +15,7 @@
 #include "archive/run.h"
 #include "archive/stored_names.h"
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/utf8_path.h"
 
@@ -70,7 +71,7 @@ class DeclaredSizeSink : public ArchiveReader::BlockSink {
   }
 
  private:
-  [[noreturn]] void Mismatch() const { throw Damaged(messages::WithName(messages::kSizeMismatch, name_)); }
+  [[noreturn]] void Mismatch() const { throw Damaged(base::WithName(messages::kSizeMismatch, name_)); }
 
   ArchiveReader::BlockSink& next_;
   std::string name_;
@@ -195,7 +196,7 @@ void ArchiveReader::ReadHeader() {
   header_ = ArchiveHeader{};
   std::array<std::uint8_t, kHeaderFixedSize> fixed{};
   if (!source_->ReadExact(fixed.data(), 4) || base::GetI32LE(fixed.data()) != kSignature) {
-    throw Error(messages::WithName(messages::kBadSignature, name_));
+    throw Error(base::WithName(messages::kBadSignature, name_));
   }
   ReadBytes(fixed.data() + 4, fixed.size() - 4);
   std::int32_t comment_length = 0;
@@ -269,7 +270,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
     if ((entry.Flags & EntryFlag::kFolder) == 0) {
       MakeWritable(destination);
       auto file = CreateFile(destination);
-      FileSink sink(*file, messages::WithName(messages::kFileWriteError, destination));
+      FileSink sink(*file, base::WithName(messages::kFileWriteError, destination));
       ExtractDeclaredSize(entry, sink, run);
       ApplyFileDate(file->File(), entry.Date);
       file.reset();

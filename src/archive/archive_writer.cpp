@@ -10,6 +10,7 @@
 #include "archive/messages.h"
 #include "archive/run.h"
 #include "archive/stored_names.h"
+#include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/utf8_path.h"
 
@@ -88,7 +89,7 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
   if (run.Total() == 0.0) run.SetTotal(entry.Size);
 
   try {
-    if (!stored_name) throw Error(messages::WithName(messages::kNameNotStorable, name));
+    if (!stored_name) throw Error(base::WithName(messages::kNameNotStorable, name));
     CheckRoomFor(entry, attributes->Size, path);
     auto source = OpenFile(path);
     WriteFile(
@@ -103,7 +104,7 @@ bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::s
 
 void ArchiveWriter::CheckRoomFor(const FileEntry& entry, std::int64_t size, const std::string& name) const {
   if (!ArchiveHasRoomFor(header_, size, entry.Name.size()))
-    throw Error(messages::WithName(messages::kFileTooLarge, name));
+    throw Error(base::WithName(messages::kFileTooLarge, name));
 }
 
 void ArchiveWriter::WriteFile(FileEntry& entry, const ReadExact& read, const std::string& name, Run& run) {
@@ -125,7 +126,7 @@ void ArchiveWriter::CompressData(FileEntry& entry, const ReadExact& read, const 
         static_cast<std::size_t>(std::min<std::int64_t>(header_.BlockSize, entry.Size - taken));
     block.MakeRoom(block.input_size, pipeline_->Capacity());
     if (!read(block.input.data(), block.input_size)) {
-      throw Error(messages::WithName(messages::kFileReadError, name));
+      throw Error(base::WithName(messages::kFileReadError, name));
     }
     taken += static_cast<std::int64_t>(block.input_size);
     return taken < entry.Size;
@@ -171,7 +172,7 @@ void ArchiveWriter::WriteFileEntry(FileEntry& entry) {
 }
 
 void ArchiveWriter::WriteBytes(const void* data, std::size_t size) {
-  if (!stream_->Write(data, size)) throw Error(messages::WithName(messages::kFileWriteError, file_));
+  if (!stream_->Write(data, size)) throw Error(base::WithName(messages::kFileWriteError, file_));
 }
 
 }  // namespace travesa::archive

@@ -17,6 +17,7 @@
 #include "archive/temp_file.h"
 #include "archive/tick_count.h"
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -97,11 +98,10 @@ bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunC
       complete = PackThroughTempFile(folder, *outer, callbacks);
     }
     if (outer->Header().ArchiveInfo.FileCount != 1)
-      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(file)));
+      throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(file)));
     outer.reset();
     // The file is on the disk before anyone is told it was written.
-    if (base::SyncToDisk(file))
-      throw Error(messages::WithName(messages::kFileWriteError, base::PathUtf8(file)));
+    if (base::SyncToDisk(file)) throw Error(base::WithName(messages::kFileWriteError, base::PathUtf8(file)));
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.
@@ -133,8 +133,7 @@ DatabaseFile::~DatabaseFile() = default;
 
 std::unique_ptr<DatabaseFile> DatabaseFile::OpenWithFiles(const fs::path& file, RunCallbacks callbacks) {
   auto database = std::make_unique<DatabaseFile>(file, std::move(callbacks));
-  if (database->IsEmpty())
-    throw HoldsNoFile(messages::WithName(messages::kHoldsNoFile, base::PathUtf8(file)));
+  if (database->IsEmpty()) throw HoldsNoFile(base::WithName(messages::kHoldsNoFile, base::PathUtf8(file)));
   return database;
 }
 

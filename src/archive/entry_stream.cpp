@@ -6,6 +6,7 @@
 
 #include "archive/errors.h"
 #include "archive/messages.h"
+#include "base/message_text.h"
 
 namespace travesa::archive {
 
@@ -72,12 +73,12 @@ bool EntryStream::Fill() {
     if (current_ == nullptr) {
       ended_ = true;
       if (delivered_ != entry_.Size)
-        Fail(std::make_exception_ptr(Damaged(messages::WithName(messages::kSizeMismatch, entry_.Name))));
+        Fail(std::make_exception_ptr(Damaged(base::WithName(messages::kSizeMismatch, entry_.Name))));
       return false;
     }
     delivered_ += static_cast<std::int64_t>(current_->result_size);
     if (delivered_ > entry_.Size)
-      Fail(std::make_exception_ptr(Damaged(messages::WithName(messages::kSizeMismatch, entry_.Name))));
+      Fail(std::make_exception_ptr(Damaged(base::WithName(messages::kSizeMismatch, entry_.Name))));
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "archive/errors.h"
 #include "archive/messages.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -53,7 +54,7 @@ std::unique_ptr<FileStream> OpenOrThrow(const std::string& path, FileStream::Mod
   auto stream = FileStream::Open(path, mode, error);
   if (stream) return stream;
   if (error == std::errc::device_or_resource_busy) message = messages::kFileInUse;
-  throw Error(messages::WithName(message, path));
+  throw Error(base::WithName(message, path));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // The texts of the archive layer's errors, byte for byte as the user knows
 // them. "%s" stands for a file name.
 
-#include "base/message_text.h"
-
 namespace travesa::archive::messages {
 
 inline constexpr char kFileNameNeeded[] = "\"TDbArchive\" necesita la propiedad \"FileName\"";
@@ -38,8 +36,5 @@ inline constexpr char kTooManyEntries[] =
     "El archivo contiene más archivos de los que puede tener una base de datos";
 inline constexpr char kContentTooLarge[] =
     "El contenido del archivo supera el tamaño máximo de una base de datos; se detuvo antes de %s";
-
-// The archive's texts are filled in as every layer's are.
-using base::WithName;
 
 }  // namespace travesa::archive::messages

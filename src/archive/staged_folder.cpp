@@ -9,6 +9,7 @@
 #include "archive/messages.h"
 #include "archive/stored_names.h"
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -40,7 +41,7 @@ StagedFolder::StagedFolder(const fs::path& destination) : destination_(destinati
   if (!fs::is_directory(destination_, error)) {
     made_destination_ = fs::create_directories(destination_, error);
     if (!fs::is_directory(destination_, error))
-      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
+      throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   // Made by plain creation, so that the files get the destination's usual
   // permissions; a signal between making it and registering it would leave it.
@@ -53,7 +54,7 @@ StagedFolder::StagedFolder(const fs::path& destination) : destination_(destinati
   }
   if (staging_.empty()) {
     if (made_destination_) fs::remove(destination_, error);
-    throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
+    throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   cleanup_ = std::make_unique<base::CleanedOnInterrupt>(staging_, base::CleanedOnInterrupt::Kind::kFolder);
 }
@@ -69,7 +70,7 @@ std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
   const auto final_place = SafeDestination(destination_, stored_name);
   if (!final_place) return std::nullopt;
   if (IsLink(*final_place))
-    throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(*final_place)));
+    throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(*final_place)));
   const fs::path staged = staging_ / final_place->lexically_relative(destination_);
   placed_.emplace_back(staged, *final_place);
   return base::PathUtf8(staged);
@@ -82,10 +83,10 @@ void StagedFolder::Commit() {
     if (!fs::is_regular_file(fs::symlink_status(staged, error)))
       continue;  // a folder entry, or a file not begun
     if (IsLink(final_place))
-      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+      throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
     MakeWritable(base::PathUtf8(final_place));
     if (base::RenameOver(staged, final_place))
-      throw Error(messages::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+      throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
   }
   committed_ = true;
 }

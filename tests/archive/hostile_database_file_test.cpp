@@ -16,6 +16,7 @@
 #include "archive/temp_file.h"
 #include "archive_fixture.h"
 #include "base/little_endian.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "testing/same_bytes.h"
 
@@ -89,7 +90,7 @@ TEST(HostileDatabaseFile, DeclaredSizeOtherThanTheBlocksMakeFailsThatFile) {
       return question.asked();
     }();
     ASSERT_EQ(verified.size(), 1u);
-    EXPECT_EQ(verified[0].message, messages::WithName(messages::kSizeMismatch, "a.db"));
+    EXPECT_EQ(verified[0].message, base::WithName(messages::kSizeMismatch, "a.db"));
 
     const auto unpacked = Unpack(dir / "db.qrw", dir / "out", {FailedFileDecision::kContinue});
     ASSERT_EQ(unpacked.size(), 1u);
@@ -107,7 +108,7 @@ TEST(HostileDatabaseFile, AFileDeclaredLargerThanAnyTableRefusesTheWholeFileBefo
                   static_cast<std::int32_t>(kDatabaseFolderBound.per_entry + 1));
   WriteFile(dir / "db.qrw", bytes);
 
-  const std::string expected = messages::WithName(messages::kEntryTooLarge, "b.db");
+  const std::string expected = base::WithName(messages::kEntryTooLarge, "b.db");
   DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }), expected);
@@ -126,7 +127,7 @@ TEST(HostileDatabaseFile, FilesTogetherLargerThanADatabaseAreRefusedBeforeWritin
     SetDeclaredSize(bytes, raw, static_cast<std::int32_t>(kDatabaseFolderBound.per_entry));
   WriteFile(dir / "db.qrw", bytes);
 
-  const std::string expected = messages::WithName(messages::kContentTooLarge, entries.back().entry.Name);
+  const std::string expected = base::WithName(messages::kContentTooLarge, entries.back().entry.Name);
   EXPECT_EQ(MessageOf([&] { DatabaseFile(dir / "db.qrw", OnTestThreads()).UnpackInto(dir / "out"); }),
             expected);
   EXPECT_FALSE(fs::exists(dir / "out"));
@@ -141,7 +142,7 @@ TEST(HostileDatabaseFile, NamesRepeatedWithoutRegardToCaseAreRefused) {
     writer.AddFile(dir / "one", "Insumos.db");
     writer.AddFile(dir / "two", "INSUMOS.DB");
   }
-  const std::string expected = messages::WithName(messages::kRepeatedName, "INSUMOS.DB");
+  const std::string expected = base::WithName(messages::kRepeatedName, "INSUMOS.DB");
   DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.List(); }), expected);
   EXPECT_EQ(MessageOf([&] { database.Verify(); }), expected);
@@ -166,7 +167,7 @@ TEST(HostileDatabaseFile, ANameRepeatedLateInADatabaseFileLeavesNothingWritten) 
 
   DatabaseFile database(dir / "db.qrw", OnTestThreads());
   EXPECT_EQ(MessageOf([&] { database.UnpackInto(dir / "out"); }),
-            messages::WithName(messages::kRepeatedName, "INSUMOS.DB"));
+            base::WithName(messages::kRepeatedName, "INSUMOS.DB"));
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 

@@ -12,6 +12,7 @@
 #include "archive/messages.h"
 #include "archive/temp_file.h"
 #include "archive_fixture.h"
+#include "base/message_text.h"
 
 namespace travesa::archive::test {
 namespace {
@@ -144,10 +145,10 @@ TEST(TempFile, IsANewPrivateFileInTheTemporaryFolderUntilItGoes) {
 }
 
 TEST(MessageTexts, TheFileNameFillsThePlaceholder) {
-  EXPECT_EQ(messages::WithName(messages::kCannotOpenFile, "/x/db.qrw"), "Can not open /x/db.qrw");
-  EXPECT_EQ(messages::WithName(messages::kBadSignature, "a.qrw"),
+  EXPECT_EQ(base::WithName(messages::kCannotOpenFile, "/x/db.qrw"), "Can not open /x/db.qrw");
+  EXPECT_EQ(base::WithName(messages::kBadSignature, "a.qrw"),
             "Firma Erronea: el archivo \"a.qrw\" no es valido");
-  EXPECT_EQ(messages::WithName(messages::kBadCrc, "a.qrw"), messages::kBadCrc);
+  EXPECT_EQ(base::WithName(messages::kBadCrc, "a.qrw"), messages::kBadCrc);
 }
 
 }  // namespace
