@@ -18,13 +18,11 @@ endfunction()
 
 travesa_stage_header_only(CLI)
 travesa_stage_header_only(nlohmann)
-travesa_stage_header_only(SimpleIni.h)
 
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${TRAVESA_HEADER_ONLY_INCLUDE})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TRAVESA_HEADER_ONLY_INCLUDE})
-set(SIMPLEINI_INCLUDE_DIR ${TRAVESA_HEADER_ONLY_INCLUDE})
 
 if(TRAVESA_TESTS)
   set(TRAVESA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian googletest)")

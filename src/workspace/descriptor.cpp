@@ -52,8 +52,9 @@ std::string FormatVersion(std::int64_t ver, char decimal_separator) {
          decimals;
 }
 
-// Texts from this system are UTF-8; the file holds Windows-1252.
-std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252(utf8).value_or(utf8); }
+// Texts from this system are UTF-8; the file holds Windows-1252, with "?"
+// for what it cannot hold, as the host's block does.
+std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252Lossy(utf8); }
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 #pragma once
 // A profile (INI) file read and written the way the system's profile
-// services do: sections and keys matched without regard to case, values
-// trimmed, keys not written kept where they are, new keys appended to their
-// section, CRLF line ends, text stored as bytes without conversion.
+// services do: a CR, an LF or a NUL ends a line (a NUL never ends the file);
+// sections and keys matched without regard to case; of a repeated section
+// only the first is read, of a repeated key only the first; values trimmed;
+// on a rewrite every line not written (comments, lines without "=", keys
+// not named) stays where it is, a new key follows its section's last line
+// and a new section the end of the file; CRLF line ends; text stored as
+// bytes without conversion.
 
 #include <cstdint>
 #include <filesystem>

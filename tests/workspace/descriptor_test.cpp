@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/utf8_path.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::workspace {
@@ -103,6 +104,56 @@ TEST(Descriptor, ReadsKeysWithoutRegardToCaseAndBadNumbersAsDefaults) {
   EXPECT_TRUE(info.UsarMS);
 }
 
+struct ProfileCase {
+  const char* name;
+  std::string text;  // the [Def] section and what surrounds it
+  std::int32_t precio, ms, categoria;
+};
+
+// Read as the system's profile services read: a NUL ends a line, the first
+// of a repeated key counts, and of a repeated section only the first.
+TEST(Descriptor, ReadsKeysAsTheProfileServicesDo) {
+  using namespace std::string_literals;
+  for (const ProfileCase& c : {
+           ProfileCase{"NUL ends a line", "[Def]\r\nVer=1030.04\0Precio=5\r\nMS=6\0\0Categoria=7\r\n"s, 5, 6,
+                       7},
+           ProfileCase{"first key wins", "[Def]\r\nPrecio=5\r\nMS=6\r\nprecio=9\r\nCategoria=7\r\nMS=1\r\n"s,
+                       5, 6, 7},
+           ProfileCase{
+               "first section counts",
+               "[Def]\r\nPrecio=5\r\nMS=6\r\n[Sec]\r\nAcceso=0\r\n[DEF]\r\nPrecio=8\r\nCategoria=7\r\n"s, 5,
+               6, 0},
+           ProfileCase{"CR alone ends a line", "[Def]\rPrecio=5\rMS=6\rCategoria=7"s, 5, 6, 7},
+       }) {
+    ScratchDir dir;
+    WriteFile(dir / "DB.def", c.text);
+    const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
+    EXPECT_EQ(info.Precio, c.precio) << c.name;
+    EXPECT_EQ(info.MS, c.ms) << c.name;
+    EXPECT_EQ(info.Categoria, c.categoria) << c.name;
+  }
+}
+
+TEST(Descriptor, RewriteKeepsCommentsLinesWithoutEqualsAndRepeatedSectionsWhereTheyStand) {
+  using namespace std::string_literals;
+  ScratchDir dir;
+  WriteFile(dir / "DB.def",
+            "; nota\r\n[Def]\r\nVer=1030.04\0Precio=5\r\nsin igual\r\n; otra nota\r\nMS=6\r\nCategoria=7\r\n"
+            "\r\n[Def]\r\nPrecio=8\r\n"s);
+  WriteDescriptor(dir.path(), ReadDescriptorFile(dir.path(), Locale('.')), OwnerSettings{}, Locale('.'));
+  const std::string text = ReadFile(dir / "DB.def");
+  EXPECT_TRUE(AllLinesEndCrLf(text)) << text;
+  EXPECT_EQ(text.find("; nota\r\n[Def]\r\nVer=1030.04\r\nPrecio=5\r\nsin igual\r\n; otra nota\r\nMS=6\r\n"
+                      "Categoria=7\r\nEnBaseFresca=0\r\nUsarMS=0\r\n\r\n[Def]\r\nPrecio=8\r\n"),
+            0u)
+      << text;
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
+  EXPECT_EQ(info.Precio, 5);
+  EXPECT_EQ(info.MS, 6);
+  EXPECT_EQ(info.Categoria, 7);
+}
+
 TEST(Descriptor, TextsAreCutTo50CharactersAndWrittenBackSo) {
   ScratchDir dir;
   const std::string sixty(60, 'a');
@@ -185,6 +236,26 @@ TEST(Descriptor, NewDescriptorNamesTheFileAndCarriesTodayAndTheCurrentVersion) {
   const auto info = ReadDescriptorFile(dir.path(), Locale('.'));
   EXPECT_EQ(info.Ver, targetdb::kVerCurrent);
   EXPECT_EQ(info.Password, 5);
+}
+
+TEST(Descriptor, NewDescriptorNamesTheFileInWindows1252WithQuestionMarksForTheRest) {
+  struct Case {
+    const char* file;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"/datos/Ma\xC3\xB1"
+                             "ana.QRW",
+                             "Nombre=Ma\xF1"
+                             "ana.QRW\r\n"},
+                        Case{"/datos/\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA.QRW",
+                             "Nombre=?\xF3"
+                             "d?.QRW\r\n"}}) {
+    ScratchDir dir;
+    WriteNewDescriptor(dir.path(), base::Utf8Path(c.file), OwnerSettings{}, Locale('.'));
+    const std::string text = ReadFile(dir / "DB.def");
+    EXPECT_NE(text.find(c.stored), std::string::npos) << c.file << "\n" << text;
+  }
 }
 
 TEST(Descriptor, AccessRule) {
