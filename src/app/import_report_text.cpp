@@ -25,6 +25,7 @@ std::string ReportSummary(const std::vector<ImportedDatabase>& imported) {
     std::string line = base::PathUtf8(db_file.filename()) + ": " + tables;
     const std::size_t left_out = report.LeftOutCount();
     const std::size_t unmatched = report.items.size() - left_out;
+    if (report.no_nutrients) line += " — sin nutrientes";
     if (left_out > 0) line += " — " + std::to_string(left_out) + " no importados";
     if (unmatched > 0) line += " — " + std::to_string(unmatched) + " importados sin correspondencia";
     lines.push_back(line);

@@ -19,7 +19,7 @@ inline constexpr char kNeedYaqFile[] = "Se necesita un archivo .YAQ";
 inline constexpr char kNeedMixitFolder[] = "Se necesita un directorio Mixit.";
 inline constexpr char kNeedDbFile[] = "Se necesita un archivo ";  // + extension
 inline constexpr char kNoMixitData[] =
-    "La carpeta %s no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente.";
+    "La carpeta %s no tiene datos de Mixit: no se leyó ningún nutriente ni ningún insumo.";
 
 // The refusals of a job's outputs; "%s" is the output's name.
 inline constexpr char kOutputIsFolder[] = "No se puede escribir la base de datos en %s: es una carpeta.";

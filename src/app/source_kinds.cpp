@@ -10,12 +10,15 @@
 namespace travesa::app {
 namespace {
 
-// A folder whose NUTRIENT.DAT describes no nutrient holds no Mixit data.
-bool NoNutrients(const legacy::SourceModel& model) { return model.Nutrientes.empty(); }
+// A folder where neither a nutrient nor a feed was read holds no Mixit data;
+// feeds without nutrients come across without their values.
+bool NoNutrientsNorFeeds(const legacy::SourceModel& model) {
+  return model.Nutrientes.empty() && model.Insumos.empty();
+}
 
 constexpr std::array kSourceKinds{
     SourceKind{JobKind::ImportLegacy, legacy::ReadYaqFile, nullptr, nullptr},
-    SourceKind{JobKind::ImportMixit, mixit::ReadMixitFolder, NoNutrients, kNoMixitData},
+    SourceKind{JobKind::ImportMixit, mixit::ReadMixitFolder, NoNutrientsNorFeeds, kNoMixitData},
 };
 
 }  // namespace

@@ -62,6 +62,7 @@ std::vector<std::string> DescribeImportReport(const ImportReport& report) {
   for (const TableRowCount& count : report.rows_written) {
     lines.push_back(base::WithNames(messages::kRowsWrittenLine, {count.table, std::to_string(count.rows)}));
   }
+  if (report.no_nutrients) lines.push_back(messages::kNoNutrients);
   const std::size_t left_out = report.LeftOutCount();
   const std::size_t unmatched = report.items.size() - left_out;
   if (left_out > 0) {

@@ -38,9 +38,13 @@ struct TableRowCount {
 struct ImportReport {
   std::vector<TableRowCount> rows_written;  // in the order the tables were first written
   std::vector<ImportReportItem> items;      // in source order
+  // The source described no nutrient, so its ingredients came without values.
+  bool no_nutrients = false;
 
   std::size_t RowsWritten(const std::string& table) const;  // 0 for a table not written
   std::size_t LeftOutCount() const;
+  // Whether the user has more to learn than the rows written.
+  bool HasFindings() const { return no_nutrients || !items.empty(); }
 };
 
 // The report as Spanish lines in UTF-8, for the command line and the window.

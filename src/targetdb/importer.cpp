@@ -69,6 +69,7 @@ ImportResult Importer::Import(paradox::Database& tables, const legacy::SourceMod
   std::size_t rows_to_write = 0;
   for (const auto& table : planned) rows_to_write += table.rows;
   ImportResult result;
+  result.report.no_nutrients = model.Nutrientes.empty();
   ImportSteps steps(tables, model, result.report, [&] {
     if (!progress) return;
     std::size_t written = 0;

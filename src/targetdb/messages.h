@@ -21,6 +21,8 @@ inline constexpr char kDamagedTable[] = "La tabla %s está dañada: %s";
 // and those imported without what they refer to, each with its count.
 inline constexpr char kRowsWrittenHeading[] = "Filas escritas:";
 inline constexpr char kRowsWrittenLine[] = "  %s: %s";  // the table, its rows
+inline constexpr char kNoNutrients[] =
+    "No se encontró ningún nutriente: los insumos se importaron sin valores.";
 inline constexpr char kLeftOutHeading[] = "No importados (%s):";
 inline constexpr char kUnmatchedHeading[] = "Importados sin correspondencia (%s):";
 // An item's line: the table, the category and the owner when there are

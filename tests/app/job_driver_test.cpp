@@ -245,6 +245,33 @@ TEST_F(JobDriverTest, MixitFolderGivesItsDerivedName) {
   }
 }
 
+// Without an INGREDIENT record in the first two, NUTRIENT.DAT describes no
+// nutrient: the feeds come across without their values, and the report says why.
+TEST_F(JobDriverTest, AMixitFolderWithoutNutrientsImportsItsFeedsWithoutValuesAndSaysSo) {
+  fs::create_directory(data_ / "MIXIT");
+  test::WriteFile(
+      data_ / "MIXIT" / "NUTRIENT.DAT",
+      test::NutrientFile({{"PROTEINA", "%"}, {"GRASA", "%"}, {"INGREDIENT", ""}, {"CALCIO", "%"}}));
+  test::WriteFile(data_ / "MIXIT" / "FEED.DAT",
+                  test::FeedRecord("Maiz", '1', {{2, test::EncodeMixitNumber(8.5f)}}) +
+                      test::FeedRecord("Soja", '2', {{2, test::EncodeMixitNumber(44.0f)}}));
+  JobRequest request;
+  request.kind = JobKind::ImportMixit;
+  request.mixit_folder = Data("MIXIT");
+
+  EXPECT_EQ(Run(request), JobEnd::Imported);
+
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kImported));
+  DatabaseView view(Data("MIXIT.QRW"), ui_, locale_);
+  EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 0u);
+  EXPECT_EQ(view.Table("Ins.DB").RecordCount(), 2u);
+  EXPECT_EQ(view.Table("Val.DB").RecordCount(), 0u);
+  ASSERT_EQ(ui_.reports.size(), 1u);
+  EXPECT_TRUE(ui_.reports[0].HasFindings());
+  EXPECT_THAT(targetdb::DescribeImportReport(ui_.reports[0]),
+              ::testing::Contains("No se encontró ningún nutriente: los insumos se importaron sin valores."));
+}
+
 TEST_F(JobDriverTest, InputTestsRefuseWithoutStartingAWorkspace) {
   struct Case {
     JobKind kind;

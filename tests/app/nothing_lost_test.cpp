@@ -216,7 +216,8 @@ TEST_F(DriverJobs, ABatchWithoutAnOutputNameGoesBesideItsFiles) {
 TEST_F(DriverJobs, AFolderWithoutMixitDataIsRefused) {
   fs::create_directories(Doc("basura"));
   test::WriteFile(Doc("basura") / "NUTRIENT.DAT", std::string(500, 'x'));
-  test::WriteFile(Doc("basura") / "FEED.DAT", std::string(600, 'y'));
+  // Names of control characters: no feed is read either.
+  test::WriteFile(Doc("basura") / "FEED.DAT", std::string(600, '\x01'));
   JobRequest request;
   request.kind = JobKind::ImportMixit;
   request.mixit_folder = Doc("basura").string();
@@ -225,7 +226,7 @@ TEST_F(DriverJobs, AFolderWithoutMixitDataIsRefused) {
 
   EXPECT_THAT(ui_.MessageTexts(),
               ElementsAre("La carpeta " + Doc("basura").string() +
-                          " no tiene datos de Mixit: NUTRIENT.DAT no describe ningún nutriente."));
+                          " no tiene datos de Mixit: no se leyó ningún nutriente ni ningún insumo."));
   EXPECT_FALSE(fs::exists(Doc("basura.QRW")));
 }
 

@@ -21,6 +21,7 @@ class ScriptedJobUi : public app::JobUi {
   std::vector<std::string> captions;
   std::vector<Message> messages;
   std::vector<std::filesystem::path> reported;  // db files whose import report came, in order
+  std::vector<targetdb::ImportReport> reports;  // their reports
   std::vector<int> progress;
   bool progress_bar_visible = false;
   int progress_bar_shown = 0;  // how many times it was made visible
@@ -45,8 +46,9 @@ class ScriptedJobUi : public app::JobUi {
     progress_bar_shown += visible ? 1 : 0;
   }
   void SetProgress(int percent) override { progress.push_back(percent); }
-  void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport&) override {
+  void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override {
     reported.push_back(db_file);
+    reports.push_back(report);
   }
 
   std::vector<std::string> MessageTexts() const {

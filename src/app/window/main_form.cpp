@@ -153,9 +153,9 @@ void MainForm::ShowImportReport(const std::filesystem::path& db_file, const targ
 void MainForm::ShowJobReport() {
   std::vector<ImportedDatabase> imported = std::move(imported_);
   imported_.clear();
-  const bool anything_left_out = std::any_of(
-      imported.begin(), imported.end(), [](const ImportedDatabase& db) { return !db.report.items.empty(); });
-  if (anything_left_out) answerer_.ShowReport(imported);
+  const bool anything_to_tell = std::any_of(
+      imported.begin(), imported.end(), [](const ImportedDatabase& db) { return db.report.HasFindings(); });
+  if (anything_to_tell) answerer_.ShowReport(imported);
 }
 
 }  // namespace travesa::app
