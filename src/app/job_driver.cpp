@@ -55,6 +55,26 @@ bool FileExists(const std::string& name) {
 }
 bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
+// A batch stops at its first failure: the user learns where, which
+// databases were written before it and which sources were not imported.
+std::string BatchOutcome(const std::vector<JobOutput>& outputs,
+                         const std::vector<std::string>& written_files) {
+  std::string imported;
+  std::string not_imported;
+  const JobOutput* stopped_at = nullptr;
+  for (const JobOutput& output : outputs) {
+    const bool written =
+        std::find(written_files.begin(), written_files.end(), output.db_file) != written_files.end();
+    std::string& list = written ? imported : not_imported;
+    list += (list.empty() ? "" : ", ") + (written ? output.db_file : output.source);
+    if (!written && stopped_at == nullptr) stopped_at = &output;
+  }
+  std::string text = base::WithName(kBatchStopped, stopped_at != nullptr ? stopped_at->source : "");
+  text += '\n' + base::WithName(kBatchImported, imported.empty() ? kBatchNone : imported);
+  text += '\n' + base::WithName(kBatchNotImported, not_imported);
+  return text;
+}
+
 }  // namespace
 
 void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui) {
@@ -113,6 +133,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
   bool failed = true;
+  written_.clear();
   try {
     for (const auto& output : outputs) {
       if (request.kind == JobKind::UpdateDatabase)
@@ -122,7 +143,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     }
     failed = false;
   } catch (const std::exception& error) {
-    ReportFailure(error);
+    ReportFailure(error, outputs.size() > 1 ? BatchOutcome(outputs, written_) : std::string());
   }
   // A failed job keeps its last caption and shows no result box.
   if (!failed) {
@@ -143,13 +164,16 @@ JobEnd JobDriver::Run(JobRequest& request) {
 
 // Each error is shown once: the user has already seen a file the archive
 // gave up on (and the file that was then not written), so those end the
-// job without another box.
-void JobDriver::ReportFailure(const std::exception& error) {
-  if (dynamic_cast<const archive::Aborted*>(&error) != nullptr) return;
-  if (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
-      failed_files_->FailedFiles() > failed_before_write_)
+// job without another box, unless a batch's outcome is still to be told.
+void JobDriver::ReportFailure(const std::exception& error, const std::string& batch_outcome) {
+  const bool seen = dynamic_cast<const archive::Aborted*>(&error) != nullptr ||
+                    (dynamic_cast<const workspace::DatabaseFileNotWritten*>(&error) != nullptr &&
+                     failed_files_->FailedFiles() > failed_before_write_);
+  if (seen) {
+    if (!batch_outcome.empty()) ShowError(batch_outcome);
     return;
-  ShowError(error.what());
+  }
+  ShowError(batch_outcome.empty() ? std::string(error.what()) : error.what() + ("\n\n" + batch_outcome));
 }
 
 // A failed job may leave its database open: closing it here removes the
@@ -208,6 +232,7 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
     ui_.SetCaption(kCaptionSaving);
     StartWrite();
     database_->Save();
+    written_.push_back(db_file);
     CloseDatabase();
   }
   ui_.ShowImportReport(db_path, imported.report);
@@ -232,7 +257,10 @@ targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source
         });
   } catch (const paradox::TableFull& full) {
     // Refused before any row was written; the user learns which source is too big.
-    throw std::runtime_error(source + ": " + full.what());
+    throw std::runtime_error(base::WithNames(kInSource, {source, full.what()}));
+  } catch (const targetdb::ImportError& refused) {
+    // A source the import cannot take ("El archivo no contiene categorías"), named.
+    throw std::runtime_error(base::WithNames(kInSource, {source, refused.what()}));
   }
 }
 
@@ -264,6 +292,7 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   // it was unless the two names are the same.
   StartWrite();
   database_->SaveAs(base::Utf8Path(output_file));
+  written_.push_back(output_file);
   CloseDatabase();
 }
 

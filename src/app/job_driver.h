@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/failed_file_question.h"
 #include "app/job_request.h"
@@ -65,7 +66,7 @@ class JobDriver {
   void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
-  void ReportFailure(const std::exception& error);
+  void ReportFailure(const std::exception& error, const std::string& batch_outcome);
   void ShowError(const std::string& text);
 
   targetdb::Importer& importer_;
@@ -84,6 +85,8 @@ class JobDriver {
   std::unique_ptr<workspace::OpenDatabase> database_;
   // Failed files (each shown in a box) before the current write began.
   int failed_before_write_ = 0;
+  // The database files the current job has written, in order.
+  std::vector<std::string> written_;
   std::string extension_;
   int result_code_ = kResultDone;
   // Whether any job of this run named a database file, and whether the last

@@ -21,6 +21,15 @@ inline constexpr char kNeedDbFile[] = "Se necesita un archivo ";  // + extension
 inline constexpr char kNoMixitData[] =
     "La carpeta %s no tiene datos de Mixit: no se leyó ningún nutriente ni ningún insumo.";
 
+// A source's failure: the source's name, then the failure.
+inline constexpr char kInSource[] = "%s: %s";
+// The end of a batch stopped by a failure: the source it stopped at, the
+// databases written (or kBatchNone) and the sources not imported.
+inline constexpr char kBatchStopped[] = "La importación se detuvo en el primer error (%s).";
+inline constexpr char kBatchImported[] = "Importados: %s";
+inline constexpr char kBatchNotImported[] = "No importados: %s";
+inline constexpr char kBatchNone[] = "ninguno";
+
 // The refusals of a job's outputs; "%s" is the output's name.
 inline constexpr char kOutputIsFolder[] = "No se puede escribir la base de datos en %s: es una carpeta.";
 inline constexpr char kOutputIsSource[] =

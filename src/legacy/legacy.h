@@ -14,8 +14,9 @@
 namespace travesa::legacy {
 
 // Reads the whole file. Raises FileNotOpened when it cannot be read, and
-// DamagedRecord when it ends early or a record is not where it belongs. A
-// file without categories reads; the import is what refuses it.
+// DamagedRecord when it ends early or a record is not where it belongs;
+// both name the file. A file without categories reads; the import is what
+// refuses it.
 SourceModel ReadYaqFile(const std::filesystem::path& file);
 
 // The same on the bytes of a file already in memory.

@@ -8,5 +8,7 @@ namespace travesa::legacy::messages {
 inline constexpr char kDamagedRecord[] = "Error al leer archivo YAQ - %s";
 // "%s" is the file's name.
 inline constexpr char kFileNotOpened[] = "No se puede abrir el archivo %s";
+// A failure of reading a file, then the file's name.
+inline constexpr char kInFile[] = "%s (%s)";
 
 }  // namespace travesa::legacy::messages

@@ -20,11 +20,20 @@ class ReadError : public std::runtime_error {
 };
 
 // The file ends inside a record, or holds something else where a record
-// belongs; the message names that record.
+// belongs; the message names that record, and the file when it is known.
 class DamagedRecord : public ReadError {
  public:
   explicit DamagedRecord(std::string_view record)
-      : ReadError(base::WithName(messages::kDamagedRecord, record)) {}
+      : ReadError(base::WithName(messages::kDamagedRecord, record)), record_(record) {}
+  DamagedRecord(std::string_view record, const std::filesystem::path& file)
+      : ReadError(base::WithNames(messages::kInFile,
+                                  {base::WithName(messages::kDamagedRecord, record), base::PathUtf8(file)})),
+        record_(record) {}
+
+  const std::string& Record() const { return record_; }
+
+ private:
+  std::string record_;
 };
 
 // The file could not be opened or read.

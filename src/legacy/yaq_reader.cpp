@@ -82,7 +82,12 @@ SourceModel ReadYaqBytes(std::string_view bytes) {
 SourceModel ReadYaqFile(const std::filesystem::path& file) {
   const auto bytes = base::ReadWholeFile(file);
   if (!bytes) throw FileNotOpened(file);
-  return ReadYaqBytes(*bytes);
+  try {
+    return ReadYaqBytes(*bytes);
+  } catch (const DamagedRecord& damaged) {
+    // In a batch the user must learn which file it was.
+    throw DamagedRecord(damaged.Record(), file);
+  }
 }
 
 }  // namespace travesa::legacy

@@ -23,7 +23,7 @@ std::vector<legacy::NutrienteItem> ReadNutrientes(const std::filesystem::path& f
   const auto file = FindInFolder(folder, kNutrientFile);
   const auto bytes = file ? base::ReadWholeFile(*file, kNutrientFileBytesRead) : std::nullopt;
   if (!bytes)
-    throw ReadError(base::WithName(messages::kNutrientFileNotOpened, (folder / kNutrientFile).string()));
+    throw ReadError(base::WithName(messages::kNutrientFileNotOpened, base::PathUtf8(folder / kNutrientFile)));
   return ParseNutrientFile(*bytes);
 }
 

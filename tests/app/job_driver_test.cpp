@@ -12,6 +12,7 @@
 #include "app/database_view.h"
 #include "app/db_file_names.h"
 #include "app/messages.h"
+#include "base/message_text.h"
 #include "paradox/paradox.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
@@ -437,6 +438,24 @@ TEST_F(JobDriverTest, AnUnreadableSourceEndsWithItsErrorAndNoSuccess) {
   EXPECT_TRUE(ui_.reported.empty());
 }
 
+TEST_F(JobDriverTest, EveryFailureOfASourceNamesIt) {
+  struct Case {
+    std::string bytes;
+    std::string message;  // with "%s" for the source's name
+  };
+  for (const Case& c :
+       {Case{"QUOREL 2.0 but cut", "Error al leer archivo YAQ - KGenral (%s)"},
+        Case{test::WriteYaq(test::YaqFixture{}).bytes(), "%s: El archivo no contiene categorías"}}) {
+    ui_.messages.clear();
+    test::WriteFile(Data("Fuente.yaq"), c.bytes);
+    auto request = Legacy({Data("Fuente.yaq")});
+
+    EXPECT_EQ(Run(request), JobEnd::Failed);
+
+    EXPECT_THAT(ui_.MessageTexts(), ElementsAre(base::WithName(c.message, Data("Fuente.yaq"))));
+  }
+}
+
 TEST_F(JobDriverTest, AFileThatWasNotWrittenEndsWithAnErrorNotWithSuccess) {
   test::WriteYaqFile(Data("Granja.yaq"), "G");
   // A folder that cannot exist: its parent is a file.
@@ -473,6 +492,27 @@ TEST_F(JobDriverTest, ABatchStopsAtTheFirstFailingSource) {
   EXPECT_THAT(ui_.reported, ElementsAre(Data("C.QRW")));
   EXPECT_FALSE(fs::exists(Data("A.QRW")));
   EXPECT_EQ(Occurrences(kImported), 0u);
+  // One box: the error naming its source, where the batch stopped, what it
+  // wrote before and what it left.
+  EXPECT_THAT(ui_.MessageTexts(), ElementsAre("Error al leer archivo YAQ - KGenral (" + Data("B.yaq") +
+                                              ")\n\nLa importación se detuvo en el primer error (" +
+                                              Data("B.yaq") + ").\nImportados: " + Data("C.QRW") +
+                                              "\nNo importados: " + Data("B.yaq") + ", " + Data("A.yaq")));
+}
+
+TEST_F(JobDriverTest, ABatchStoppedAtItsFirstFileSaysNothingWasImported) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  test::WriteFile(Data("B.yaq"), "");  // the last file, imported first
+  auto request = Legacy({Data("A.yaq"), Data("B.yaq")}, Data("*.QRW"));
+
+  EXPECT_EQ(Run(request), JobEnd::Failed);
+
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const std::string& text = ui_.messages[0].text;
+  EXPECT_NE(text.find("\nImportados: ninguno\nNo importados: " + Data("B.yaq") + ", " + Data("A.yaq")),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(ui_.reported.empty());
 }
 
 TEST_F(JobDriverTest, AnUpdateStepThatFailsEndsTheJobWithTheEngineMessageAndLeavesTheFile) {

@@ -302,8 +302,10 @@ TEST(ReadYaq, OpeningAFile) {
   try {
     ReadYaqFile(dir / "cut.yaq");
     FAIL() << "read a file cut short";
-  } catch (const ReadError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Error al leer archivo YAQ - ", 0), 0u) << e.what();
+  } catch (const DamagedRecord& e) {
+    // The record, then the file, so that a batch's failure names its source.
+    EXPECT_EQ(std::string(e.what()),
+              "Error al leer archivo YAQ - KGenral (" + (dir / "cut.yaq").string() + ")");
   }
 
   test::WriteFile(dir / "small.yaq", WriteYaq(SmallFile()).bytes());
