@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "sample_sources.h"
@@ -43,6 +44,39 @@ class CliCommandsTest : public ::testing::Test {
   test::ScratchDir home_;
   test::ScratchDir data_;
 };
+
+struct UsageCase {
+  const char* args;
+  int exit_code;
+  const char* said;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << "travesa-cli " << c.args; }
+
+// A command line that cannot be taken is told in Spanish, with exit code 2;
+// the help is Spanish too, CLI11's own words included.
+TEST_F(CliCommandsTest, UsageAndHelpSpeakSpanish) {
+  for (const UsageCase& c : {
+           UsageCase{"", 2, "Falta el comando.\nLa ayuda: "},
+           UsageCase{"import-yaq", 2, "Falta el argumento SOURCE.\nLa ayuda: "},
+           UsageCase{"list a.qrw b.qrw", 2, "Sobran argumentos: b.qrw\n"},
+           UsageCase{"import-mixit a b", 2, "FOLDER lleva un solo valor.\n"},
+           UsageCase{"import-yaq a.yaq --on-error", 2, "Falta el valor de --on-error.\n"},
+           UsageCase{"import-yaq a.yaq --on-error siempre", 2, "El valor de --on-error no es válido.\n"},
+           UsageCase{"show a.qrw --csv --json", 2, "--csv no se puede usar junto con --json.\n"},
+           UsageCase{"--help", 0, "Uso: "},
+           UsageCase{"import-yaq --help", 0, "OBLIGATORIO"},
+           UsageCase{"pack --help", 0, "Empaqueta los archivos de la carpeta FOLDER"},
+           UsageCase{"verify --help", 0, "Comprueba cada bloque"},
+       }) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << testing::PrintToString(c) << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << testing::PrintToString(c) << "\n" << run.out;
+    for (const char* english : {"Usage", "Options", "Subcommand", "REQUIRED", "required", "expected",
+                                "help message", "Run with", "Pack", "Answer"})
+      EXPECT_EQ(run.out.find(english), std::string::npos) << english << " in " << run.out;
+  }
+}
 
 TEST_F(CliCommandsTest, SeveralLegacyFilesGoToTheNamedFolder) {
   test::WriteYaqFile(Data("A.yaq"), "A");

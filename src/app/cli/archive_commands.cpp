@@ -145,18 +145,21 @@ void AddCommand(CLI::App& app, travesa::cli::CommandResult& result, const char* 
   CLI::App* command = app.add_subcommand(name, description);
   command->add_option(first, options->first)->required();
   if (second != nullptr) command->add_option(second, options->second)->required();
-  command->add_option("--on-error", options->on_error, "Answer to the error dialog (default abort)")
+  command->add_option("--on-error", options->on_error, travesa::cli::messages::kOnErrorHelp)
+      ->type_name(travesa::cli::messages::kAnswerType)
       ->check(CLI::IsMember({"continue", "abort"}));
   command->callback([&result, options, action] { result.exit_code = action(*options); });
 }
 
 const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
-  AddCommand(app, result, "pack", "Pack the files of FOLDER into a new database file FILE", "FOLDER", "FILE",
+  AddCommand(app, result, "pack",
+             "Empaqueta los archivos de la carpeta FOLDER en una base de datos nueva FILE", "FOLDER", "FILE",
              Pack);
-  AddCommand(app, result, "unpack", "Unpack the database file FILE into FOLDER", "FILE", "FOLDER", Unpack);
-  AddCommand(app, result, "list", "List the files inside the database file FILE", "FILE", nullptr, List);
-  AddCommand(app, result, "verify", "Check every block checksum of the database file FILE", "FILE", nullptr,
-             Verify);
+  AddCommand(app, result, "unpack", "Desempaqueta la base de datos FILE en la carpeta FOLDER", "FILE",
+             "FOLDER", Unpack);
+  AddCommand(app, result, "list", "Lista los archivos de la base de datos FILE", "FILE", nullptr, List);
+  AddCommand(app, result, "verify", "Comprueba cada bloque y cada suma de control de la base de datos FILE",
+             "FILE", nullptr, Verify);
 }};
 
 }  // namespace

@@ -99,7 +99,8 @@ void AddJobCommand(CLI::App& app, travesa::cli::CommandResult& result, const cha
       many ? "Base de datos a crear; con varios archivos, la carpeta donde se crean (se crea si falta)"
            : "Base de datos a crear");
   command->add_flag("--vardel", options->vardel, "Usar la extensión de Vardel (.QRV)");
-  command->add_option("--on-error", options->on_error, "Respuesta al diálogo de error (por omisión abort)")
+  command->add_option("--on-error", options->on_error, travesa::cli::messages::kOnErrorHelp)
+      ->type_name(travesa::cli::messages::kAnswerType)
       ->check(CLI::IsMember({"continue", "abort"}));
   command->callback([&result, options, kind] { result.exit_code = RunJob(kind, *options); });
 }

@@ -4,6 +4,9 @@
 
 #include "base/interrupt_cleanup.h"
 #include "cli/command_registry.h"
+#include "cli/messages.h"
+#include "cli/spanish_help.h"
+#include "cli/usage_errors.h"
 #include "platform/console.h"
 #include "platform/memory_reuse.h"
 
@@ -21,11 +24,12 @@ int main(int argc, char** argv) {
   travesa::platform::KeepFreedMemoryForReuse();
   // Ctrl-C, a kill or a closed terminal takes a job's unfinished files with it.
   travesa::base::InstallInterruptCleanup();
-  CLI::App app{"Travesa: brings legacy feed-formulation data into Quorel database files"};
-  app.set_version_flag("--version", TRAVESA_VERSION);
+  CLI::App app{messages::kProgramDescription};
+  app.set_version_flag("--version", TRAVESA_VERSION, messages::kVersionFlag);
   app.require_subcommand(1);
   CommandResult result;
   for (const auto& setup : RegisteredCommands()) setup(app, result);
+  UseSpanishHelp(app);
   travesa::platform::UseUtf8Console();
   // CLI11 takes the arguments last first, without the program's name.
   std::vector<std::string> arguments = travesa::platform::Utf8Arguments(argc, argv);
@@ -35,7 +39,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(arguments);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // The help and the version are printed, with exit code 0.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::cerr << UsageErrorText(app, e) << '\n';
+    return kUsageErrorExit;
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;
