@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/error_cause.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "platform/private_folder.h"
@@ -42,7 +43,7 @@ fs::path LockFileOf(const fs::path& folder) {
   if (error == std::errc::filename_too_long ||
       base::PathUtf8(LockFileOf(folder).filename()).size() > kMaxNameLength)
     throw Error(base::WithName(messages::kNameTooLong, base::PathUtf8(db_file)));
-  throw Error(base::WithNames(messages::kNoWorkFolder, {base::PathUtf8(folder), error.message()}));
+  throw Error(base::WithNames(messages::kNoWorkFolder, {base::PathUtf8(folder), base::ErrorCause(error)}));
 }
 
 bool IsRealFolder(const fs::path& path) {
