@@ -5,7 +5,9 @@
 
 #include "archive/archive.h"
 #include "base/ascii.h"
+#include "base/text_cut.h"
 #include "base/utf8_path.h"
+#include "workspace/side_file_name.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -17,6 +19,13 @@ constexpr char kBackupExtension[] = ".bkp";
 std::string NameBeforeExtension(const fs::path& file) {
   const std::string name = base::PathUtf8(file.filename());
   return name.substr(0, name.rfind('.'));
+}
+
+// `name` and ".bkp" in db_file's folder, the name cut (never inside a
+// character) so that the whole fits in a file name.
+fs::path WithBackupExtension(const fs::path& db_file, const std::string& name) {
+  const std::size_t room = kMaxNameBytes - (sizeof kBackupExtension - 1);
+  return db_file.parent_path() / base::Utf8Path(base::CutUtf8ToLength(name, room) + kBackupExtension);
 }
 
 // Compared without regard to case: on a system that ignores it, "x.bkp" and
@@ -45,13 +54,10 @@ fs::path OtherOwner(const fs::path& db_file, const fs::path& rule_name) {
 }  // namespace
 
 BackupName BackupNameFor(const fs::path& db_file) {
-  const fs::path rule_name =
-      db_file.parent_path() / base::Utf8Path(NameBeforeExtension(db_file) + kBackupExtension);
+  const fs::path rule_name = WithBackupExtension(db_file, NameBeforeExtension(db_file));
   const fs::path other = OtherOwner(db_file, rule_name);
   if (other.empty()) return {rule_name, rule_name, {}};
-  fs::path apart = db_file;
-  apart += kBackupExtension;
-  return {apart, rule_name, other};
+  return {WithBackupExtension(db_file, base::PathUtf8(db_file.filename())), rule_name, other};
 }
 
 }  // namespace travesa::workspace

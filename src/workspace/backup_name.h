@@ -5,7 +5,8 @@
 // final separator) gives ".bkp". Two database files of a folder that differ
 // only in their extension ("X.QRW" and "X.QRV") share that name, so while
 // another one is there the backup of either is named after its whole name
-// ("X.QRV.bkp"): replacing one never moves the other's backup.
+// ("X.QRV.bkp"): replacing one never moves the other's backup. A name too
+// long for ".bkp" is cut to leave room for it.
 
 #include <filesystem>
 

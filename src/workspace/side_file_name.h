@@ -11,6 +11,10 @@
 
 namespace travesa::workspace {
 
+// The most bytes a name may have on the file systems the program runs on
+// (Windows counts UTF-16 units, never more than UTF-8 bytes).
+inline constexpr std::size_t kMaxNameBytes = 255;
+
 // "~" and db_file's name, cut to leave `suffix_bytes` for the suffix.
 std::string SideFilePrefix(const std::filesystem::path& db_file, std::size_t suffix_bytes);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/file.h"
+#include "base/stop_for_tests.h"
 
 namespace travesa::base {
 
@@ -151,6 +152,7 @@ std::error_code ReplaceKeepingBackup(const std::filesystem::path& from, const st
     if (!NoHardLinks(error)) return {error, std::generic_category()};
     if (const std::error_code moved = RenameOver(to, backup)) return moved;
   }
+  StopHereForTests("replacing");
   return MoveFileOver(from, to);
 }
 
