@@ -23,6 +23,12 @@ std::optional<std::string> ExtensionForFilter(int filter_index) {
   return std::nullopt;
 }
 
+std::optional<std::string> DbExtensionOf(const std::string& name) {
+  for (const char* extension : {kQuorelExtension, kVardelExtension})
+    if (WithExtension(name, extension) == name) return extension;
+  return std::nullopt;
+}
+
 std::string WithExtension(const std::string& name, const std::string& extension) {
   const std::size_t part_start = FolderPart(name).size();
   const auto dot = name.rfind('.');

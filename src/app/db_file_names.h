@@ -19,6 +19,10 @@ inline constexpr int kVardelFilter = 2;
 // keeping the current one.
 std::optional<std::string> ExtensionForFilter(int filter_index);
 
+// The database extension (".QRW" or ".QRV") that the extension of name's
+// last part is, apart from letter case; nullopt for any other.
+std::optional<std::string> DbExtensionOf(const std::string& name);
+
 // Replaces the extension of the last name part (from its last dot) or
 // appends one: "/d/A.yaq" gives "/d/A.QRW", "/d/MIXIT/" gives "/d/MIXIT/.QRW".
 // An extension that already matches apart from letter case stays as written,

@@ -12,6 +12,7 @@
 #include "app/messages.h"
 #include "app/source_kinds.h"
 #include "archive/archive.h"
+#include "base/interrupt_cleanup.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "legacy/legacy.h"
@@ -130,6 +131,9 @@ JobEnd JobDriver::Run(JobRequest& request) {
   notices.show_busy = [this](bool busy) { ui_.SetBusyCursor(busy); };
   notices.reporter = window_posts_ ? &*window_posts_ : nullptr;
   notices.move_to_trash = move_to_trash_;
+  notices.tell = [this](const std::string& text) {
+    ui_.ShowMessage(MessageKind::Information, kInformationCaption, text, MessageButtons::Ok);
+  };
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
   bool failed = true;
@@ -140,6 +144,8 @@ JobEnd JobDriver::Run(JobRequest& request) {
         UpdateDatabaseFile(output.source, output.db_file);
       else
         ImportOne(request.kind, output.source, output.db_file);
+      // A signal came as the file went in place: the job is done there.
+      if (base::InterruptKept()) break;
     }
     failed = false;
   } catch (const std::exception& error) {
@@ -217,7 +223,7 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
 void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::string& db_file) {
   const fs::path db_path = base::Utf8Path(db_file);
   workspace::JobFileLocks locks;
-  locks.Take(db_path);
+  locks.TakeForWriting(db_path);
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   database_named_ = true;
   // The new database is built in its working folder; the file of that name
@@ -267,7 +273,7 @@ targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source
 void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string& output_file) {
   workspace::JobFileLocks locks;
   locks.Take(base::Utf8Path(db_file));
-  locks.Take(base::Utf8Path(output_file));
+  locks.TakeForWriting(base::Utf8Path(output_file));
   ui_.SetCaption(kCaptionCreating + extension_ + "...");
   // The bar shows from the check on, once the database is open.
   std::optional<ProgressBarShown> progress_bar;
@@ -294,6 +300,7 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   database_->SaveAs(base::Utf8Path(output_file));
   written_.push_back(output_file);
   CloseDatabase();
+  ui_.ShowDatabaseWritten(base::Utf8Path(output_file));
 }
 
 void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }

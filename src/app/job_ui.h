@@ -20,6 +20,9 @@ class JobUi : public app::Ui {
   // What one import wrote and left out, once its file is saved.
   virtual void ShowImportReport(const std::filesystem::path& db_file,
                                 const targetdb::ImportReport& report) = 0;
+  // The database file an update wrote, once it is in place (an import's
+  // comes with its report).
+  virtual void ShowDatabaseWritten(const std::filesystem::path& /*db_file*/) {}
 };
 
 }  // namespace travesa::app

@@ -41,14 +41,14 @@ constexpr std::int32_t kMaxTextLength = 1024 * 1024;
 
 class FileSink : public ArchiveReader::BlockSink {
  public:
-  FileSink(FileStream& file, std::string message) : file_(file), write_error_(std::move(message)) {}
+  FileSink(FileStream& file, std::string path) : file_(file), path_(std::move(path)) {}
   void Write(const std::uint8_t* data, std::size_t size) override {
-    if (!file_.Write(data, size)) throw Error(write_error_);
+    if (!file_.Write(data, size)) ThrowWriteError(file_, path_);
   }
 
  private:
   FileStream& file_;
-  std::string write_error_;
+  std::string path_;
 };
 
 class DiscardSink : public ArchiveReader::BlockSink {
@@ -270,7 +270,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
     if ((entry.Flags & EntryFlag::kFolder) == 0) {
       MakeWritable(destination);
       auto file = CreateFile(destination);
-      FileSink sink(*file, base::WithName(messages::kFileWriteError, destination));
+      FileSink sink(*file, destination);
       ExtractDeclaredSize(entry, sink, run);
       ApplyFileDate(file->File(), entry.Date);
       file.reset();

@@ -172,7 +172,7 @@ void ArchiveWriter::WriteFileEntry(FileEntry& entry) {
 }
 
 void ArchiveWriter::WriteBytes(const void* data, std::size_t size) {
-  if (!stream_->Write(data, size)) throw Error(base::WithName(messages::kFileWriteError, file_));
+  if (!stream_->Write(data, size)) ThrowWriteError(*stream_, file_);
 }
 
 }  // namespace travesa::archive

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace travesa::archive {
 
@@ -17,6 +18,21 @@ class Error : public std::runtime_error {
 class Damaged : public Error {
  public:
   using Error::Error;
+};
+
+// The system refused to create, open or write a file: the message names
+// the file and says the system's cause in Spanish; File() and Cause() let a
+// caller that wrote under another name say it of its own.
+class FileRefused : public Error {
+ public:
+  FileRefused(const std::string& message, std::string file, std::error_code cause)
+      : Error(message), file_(std::move(file)), cause_(cause) {}
+  const std::string& File() const { return file_; }
+  const std::error_code& Cause() const { return cause_; }
+
+ private:
+  std::string file_;
+  std::error_code cause_;
 };
 
 // No file has the name a database file is opened under: nothing has it, or

@@ -4,6 +4,7 @@
 
 #include "archive/errors.h"
 #include "archive/messages.h"
+#include "base/error_cause.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 
@@ -34,7 +35,7 @@ bool FileStream::ReadExactAt(std::int64_t position, void* data, std::size_t size
 }
 
 bool FileStream::Write(const void* data, std::size_t size) {
-  if (!file_->WriteAt(position_, data, size)) return false;
+  if (!file_->WriteAt(position_, data, size, write_error_)) return false;
   position_ += static_cast<std::int64_t>(size);
   return true;
 }
@@ -53,8 +54,8 @@ std::unique_ptr<FileStream> OpenOrThrow(const std::string& path, FileStream::Mod
   std::error_code error;
   auto stream = FileStream::Open(path, mode, error);
   if (stream) return stream;
-  if (error == std::errc::device_or_resource_busy) message = messages::kFileInUse;
-  throw Error(base::WithName(message, path));
+  if (error == std::errc::device_or_resource_busy) throw Error(base::WithName(messages::kFileInUse, path));
+  throw FileRefused(base::WithCause(base::WithName(message, path), error), path, error);
 }
 
 }  // namespace
@@ -65,6 +66,11 @@ std::unique_ptr<FileStream> CreateFile(const std::string& path) {
 
 std::unique_ptr<FileStream> OpenFile(const std::string& path) {
   return OpenOrThrow(path, FileStream::Mode::Read, messages::kCannotOpenFile);
+}
+
+void ThrowWriteError(const FileStream& stream, const std::string& path) {
+  throw FileRefused(base::WithCause(base::WithName(messages::kFileWriteError, path), stream.WriteError()),
+                    path, stream.WriteError());
 }
 
 }  // namespace travesa::archive

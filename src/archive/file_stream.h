@@ -31,8 +31,10 @@ class FileStream {
   // The same at `position`, leaving Position() alone; safe from several
   // threads at once.
   bool ReadExactAt(std::int64_t position, void* data, std::size_t size) const;
-  // False when not every byte could be written (disk full, I/O error).
+  // False when not every byte could be written (disk full, I/O error);
+  // WriteError() then says why.
   bool Write(const void* data, std::size_t size);
+  const std::error_code& WriteError() const { return write_error_; }
   void Seek(std::int64_t position) { position_ = position; }
   std::int64_t Position() const { return position_; }
   std::int64_t Size() const { return file_->Size(); }
@@ -42,15 +44,20 @@ class FileStream {
   explicit FileStream(std::unique_ptr<base::File> file) : file_(std::move(file)) {}
   std::unique_ptr<base::File> file_;
   std::int64_t position_ = 0;
+  std::error_code write_error_;
 };
 
 // Creates the folders above `path`; failures surface when the file is
 // created. Throws Error for a bare name, which has no folder to go in.
 void CreateParentFolders(const std::string& path);
 // Creates or truncates `path` for reading and writing, never through a
-// link; throws Error.
+// link; throws FileRefused ("Can not create <path>: <cause>").
 std::unique_ptr<FileStream> CreateFile(const std::string& path);
-// Opens an existing `path` to read; throws Error.
+// Opens an existing `path` to read; throws FileRefused ("Can not open
+// <path>: <cause>").
 std::unique_ptr<FileStream> OpenFile(const std::string& path);
+// Throws FileRefused: "Error al escribir <path>: <cause>" with the stream's
+// WriteError().
+[[noreturn]] void ThrowWriteError(const FileStream& stream, const std::string& path);
 
 }  // namespace travesa::archive

@@ -36,7 +36,9 @@ class File {
   std::ptrdiff_t ReadSomeAt(std::int64_t offset, void* data, std::size_t size);
   // False when fewer than `size` bytes could be read.
   bool ReadExactAt(std::int64_t offset, void* data, std::size_t size);
-  // False when not every byte could be written (disk full, I/O error).
+  // False when not every byte could be written (disk full, I/O error);
+  // `error` says why.
+  bool WriteAt(std::int64_t offset, const void* data, std::size_t size, std::error_code& error);
   bool WriteAt(std::int64_t offset, const void* data, std::size_t size);
   std::int64_t Size() const;
   // Forces what was written to the disk.
@@ -69,6 +71,14 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only);
 // Moves `from` over `to`, replacing it in one step and forced to the disk
 // before returning: a crash leaves one or the other whole.
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts `from` in the place of `to`, the file `to` held staying under
+// `backup` (which must not exist): `to` is never missing, so a process killed
+// at any point leaves it whole, old or new (the old one then under both
+// names). With nothing at `to`, `from` just moves there. Where the file
+// system cannot give a file a second name (no hard links), `to` moves to
+// `backup` first, and a kill between the two moves leaves only the backup.
+std::error_code ReplaceKeepingBackup(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     const std::filesystem::path& backup);
 // The same replacement in one step, left to the system's cache: for scratch
 // files, and for folders synced as a whole afterwards.
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -38,10 +38,15 @@ struct Slot {
 
 Slot slots[kSlotCount];
 std::atomic<bool> installed{false};
+// A hold was asked to keep the signals that came while it held, and one was kept.
+std::atomic<bool> keep_requested{false};
+std::atomic<bool> interrupt_kept{false};
 
 #ifdef _WIN32
 
 std::atomic<int> held_depth{0};
+// The last hold ended asking to keep what came while it held.
+std::atomic<bool> hold_kept_signals{false};
 
 void RemoveRegistered() {
   for (Slot& slot : slots) {
@@ -55,7 +60,12 @@ void RemoveRegistered() {
 // Runs in a thread of its own; returning FALSE lets the default handler end
 // the process.
 BOOL WINAPI OnConsoleEvent(DWORD) {
+  const bool during_hold = held_depth.load() > 0;
   while (held_depth.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (during_hold && hold_kept_signals.load()) {
+    interrupt_kept = true;
+    return TRUE;
+  }
   RemoveRegistered();
   return FALSE;
 }
@@ -185,7 +195,7 @@ CleanedOnInterrupt::~CleanedOnInterrupt() {
 
 InterruptsHeld::InterruptsHeld() {
 #ifdef _WIN32
-  ++held_depth;
+  if (held_depth++ == 0) hold_kept_signals = false;
   held_ = true;
 #else
   const sigset_t set = InterruptSignals();
@@ -196,12 +206,22 @@ InterruptsHeld::InterruptsHeld() {
 #endif
 }
 
+void InterruptsHeld::KeepSignalsThatCame() { keep_requested = true; }
+
+bool InterruptKept() { return interrupt_kept.load(); }
+
 InterruptsHeld::~InterruptsHeld() {
   if (!held_) return;
 #ifdef _WIN32
+  if (held_depth.load() == 1) hold_kept_signals = keep_requested.exchange(false);
   --held_depth;
 #else
   const sigset_t set = InterruptSignals();
+  if (keep_requested.exchange(false)) {
+    // Taken while still held, so they never reach the handler.
+    const timespec now{};
+    while (::sigtimedwait(&set, nullptr, &now) > 0) interrupt_kept = true;
+  }
   ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 #endif
 }

@@ -38,8 +38,18 @@ class InterruptsHeld {
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
+  // The held steps did what they were for (a finished file is in place): a
+  // signal that came meanwhile no longer ends the process as the hold goes;
+  // it is kept instead (InterruptKept), so that the job ends as done and
+  // says so. Signals that come after the hold act as ever.
+  void KeepSignalsThatCame();
+
  private:
   bool held_ = false;
 };
+
+// Whether a hold kept a signal: the job that was interrupted has done its
+// work, and goes no further than that.
+bool InterruptKept();
 
 }  // namespace travesa::base

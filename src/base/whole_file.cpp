@@ -40,9 +40,8 @@ std::optional<WriteFailure> WriteWholeFile(const std::filesystem::path& path, co
   std::error_code error;
   const std::unique_ptr<File> handle = File::Open(path, File::Mode::kCreate, error);
   if (!handle) return WriteFailure{WriteFailure::Step::kCreate, error};
-  if (!handle->WriteAt(0, bytes.data(), bytes.size())) {
-    return WriteFailure{WriteFailure::Step::kWrite, std::make_error_code(std::errc::io_error)};
-  }
+  if (!handle->WriteAt(0, bytes.data(), bytes.size(), error))
+    return WriteFailure{WriteFailure::Step::kWrite, error};
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/error_cause.h"
 #include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
@@ -35,7 +36,7 @@ void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
   if (!failure) return;
   const char* text = failure->step == base::WriteFailure::Step::kCreate ? messages::kCannotCreateFile
                                                                         : messages::kCannotWriteFile;
-  throw Error(base::WithNames(text, {base::PathUtf8(path), failure->error.message()}));
+  throw Error(base::WithNames(text, {base::PathUtf8(path), base::ErrorCause(failure->error)}));
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
-    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, ec.message()}));
+    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, base::ErrorCause(ec)}));
   }
   // A file just written is kept under any spelling: on a folder that ignores
   // case, "fk1.x02" left by the engine is the "fk1.X02" just written.
@@ -109,8 +110,8 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
       std::error_code ec;
       fs::remove(p, ec);
       if (ec)
-        throw Error(
-            base::WithNames(messages::kCannotRemoveFile, {base::PathUtf8(p.filename()), ec.message()}));
+        throw Error(base::WithNames(messages::kCannotRemoveFile,
+                                    {base::PathUtf8(p.filename()), base::ErrorCause(ec)}));
     }
   }
 }

@@ -44,6 +44,13 @@ class FileLock {
 
   const std::filesystem::path& Path() const { return path_; }
 
+  // Lets go of the lock and leaves the file where it is: a file that is to
+  // stay, under its name or another it is renamed to.
+  static void ReleaseKeepingFile(std::unique_ptr<FileLock> lock) {
+    lock->cleanup_.reset();
+    lock->keep_file_ = true;
+  }
+
  private:
   FileLock(std::filesystem::path path, std::intptr_t handle)
       : path_(std::move(path)),
@@ -53,6 +60,7 @@ class FileLock {
   std::filesystem::path path_;
   std::intptr_t handle_;
   std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
+  bool keep_file_ = false;
 };
 
 }  // namespace travesa::platform

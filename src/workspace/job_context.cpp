@@ -2,7 +2,11 @@
 
 #include <system_error>
 
+#include "base/message_text.h"
+#include "base/utf8_path.h"
+#include "workspace/backup_name.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 #include "workspace/packing.h"
 #include "workspace/pending_output.h"
 
@@ -30,15 +34,12 @@ JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, p
       reporter_(notices_.reporter != nullptr ? notices_.reporter : &no_reporter),
       folders_(program_folder, notices_.let_window_repaint) {}
 
-void JobContext::BackupDatabaseFile(const fs::path& db_file) const {
-  fs::path backup = db_file;
-  backup.replace_extension(".bkp");
+void JobContext::ClearOldBackup(const fs::path& backup) const {
   std::error_code error;
   // A backup the trash does not take is deleted instead.
   if (notices_.move_to_trash && fs::exists(backup, error)) notices_.move_to_trash(backup);
   LetWindowRepaint();
   if (fs::exists(backup, error)) fs::remove(backup, error);
-  fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing
 }
 
 void JobContext::LetWindowRepaint() const {
@@ -54,7 +55,12 @@ void JobContext::WriteDatabaseFile(const fs::path& folder, const fs::path& db_fi
     output.Pack(folder, ArchiveCallbacks());
     LetWindowRepaint();
     output.Verify(folder, ArchiveCallbacks().threads);
-    output.PutInPlace([&] { BackupDatabaseFile(db_file); });
+    const BackupName backup = BackupNameFor(db_file);
+    const bool replaced = output.PutInPlace(backup.path, [&] { ClearOldBackup(backup.path); });
+    if (replaced && !backup.shared_with.empty() && notices_.tell)
+      notices_.tell(base::WithNames(messages::kBackupNamedApart,
+                                    {base::PathUtf8(db_file), base::PathUtf8(backup.path),
+                                     base::PathUtf8(backup.shared_with), base::PathUtf8(backup.rule_name)}));
   } catch (const archive::Aborted&) {
     throw;
   } catch (const std::exception& error) {

@@ -25,18 +25,17 @@ class JobContext {
   const archive::RunCallbacks& ArchiveCallbacks() const { return notices_.archive; }
   WorkFolders& Folders() { return folders_; }
 
-  // Moves db_file to its ".bkp", the older ".bkp" going to the trash (or,
-  // when there is none or it does not take it, away).
-  void BackupDatabaseFile(const std::filesystem::path& db_file) const;
   // Where the database's events go; one that hears nothing when none was lent.
   DatabaseReporter& Reporter() const { return *reporter_; }
   void LetWindowRepaint() const;
 
   // Runs fill_folder, then under the hourglass packs folder into a pending
-  // file beside db_file, reads it back, and only then moves db_file to its
-  // backup and puts the new file in its place. Until that last step nothing
-  // under db_file's name, its backup or the trash changes. The user's abort
-  // passes through; any other failure is DatabaseFileNotWritten.
+  // file beside db_file, reads it back, and only then puts the new file in
+  // place, the file it replaces becoming its backup (backup_name.h) and an
+  // older backup going to the trash (or, when there is none or it does not
+  // take it, away). Until that last step nothing under db_file's name, its
+  // backup or the trash changes. The user's abort passes through; any other
+  // failure is DatabaseFileNotWritten.
   void WriteDatabaseFile(const std::filesystem::path& folder, const std::filesystem::path& db_file,
                          const std::function<void()>& fill_folder) const;
 
@@ -54,6 +53,8 @@ class JobContext {
 
  private:
   void ShowBusy(bool busy) const;
+  // Moves an older backup away, to the trash when it takes it.
+  void ClearOldBackup(const std::filesystem::path& backup) const;
 
   OwnerSettings settings_;
   platform::UserLocale locale_;

@@ -2,8 +2,13 @@
 
 #include <system_error>
 
+#include "archive/archive.h"
+#include "base/error_cause.h"
+#include "base/message_text.h"
+#include "base/utf8_path.h"
 #include "workspace/errors.h"
 #include "workspace/messages.h"
+#include "workspace/side_file_name.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -14,39 +19,44 @@ namespace {
 // makes every try fail.
 constexpr int kAttempts = 3;
 
-// A folder that takes no file takes no output either; a missing one shows
-// as the job's own failure to read or write there.
-bool NothingToLock(const std::error_code& error) {
-  return error == std::errc::permission_denied || error == std::errc::read_only_file_system ||
-         error == std::errc::operation_not_permitted || error == std::errc::no_such_file_or_directory;
+// A link or a folder at the lock file's name: no lock of ours, and no
+// place for one.
+bool SomethingElseAtTheName(const std::error_code& error) {
+  return error == std::errc::too_many_symbolic_link_levels || error == std::errc::is_a_directory;
 }
 
 }  // namespace
 
 JobFileLocks::~JobFileLocks() = default;
 
-fs::path JobFileLocks::LockFileOf(const fs::path& db_file) {
-  fs::path name = "~";
-  name += db_file.filename();
-  name += ".lck";
-  return db_file.parent_path() / name;
-}
+fs::path JobFileLocks::LockFileOf(const fs::path& db_file) { return SideFile(db_file, ".lck"); }
 
 void JobFileLocks::Take(const fs::path& db_file) {
-  const fs::path key = fs::absolute(db_file).lexically_normal();
-  if (held_.contains(key)) return;
+  // Two long names cut to one lock file are one lock, held once.
+  const fs::path lock_file = LockFileOf(fs::absolute(db_file).lexically_normal());
+  if (held_.contains(lock_file)) return;
   for (int i = 0; i < kAttempts; ++i) {
     platform::LockAttempt attempt =
-        platform::FileLock::TryTake(LockFileOf(key), platform::FileLock::Creation::kAnyFile);
+        platform::FileLock::TryTake(lock_file, platform::FileLock::Creation::kAnyFile);
     if (attempt.lock) {
-      held_[key] = std::move(attempt.lock);
+      held_[lock_file] = std::move(attempt.lock);
       return;
     }
-    if (NothingToLock(attempt.error)) return;
-    // Anything else at the lock file's name (a link, a folder) is no lock of ours.
-    if (attempt.error) break;
+    if (SomethingElseAtTheName(attempt.error)) break;
+    // A folder that takes no lock file (read-only, full, missing) takes no
+    // output either: the job's own reading or writing there says why.
+    if (attempt.error) return;
   }
   throw Error(messages::kFileInUse);
+}
+
+void JobFileLocks::TakeForWriting(const fs::path& db_file) {
+  std::error_code error;
+  fs::create_directories(db_file.parent_path(), error);
+  if (error)
+    throw DatabaseFileNotWritten(base::WithCause(
+        base::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)), error));
+  Take(db_file);
 }
 
 }  // namespace travesa::workspace

@@ -21,12 +21,18 @@ class JobFileLocks {
   JobFileLocks& operator=(const JobFileLocks&) = delete;
 
   // Locks db_file unless this object holds it already. Throws Error
-  // (messages::kFileInUse) when another job holds it, or when something other than a
-  // lock file has its lock file's name. A folder that takes no lock file
-  // (read-only, missing) takes no output either: its file is left unlocked.
+  // (messages::kFileInUse) when another job holds it, or when a link or a
+  // folder has its lock file's name. A folder that takes no lock file
+  // (read-only, full, missing) takes no output either: its file is left
+  // unlocked, and the job's own failure to write there says why.
   void Take(const std::filesystem::path& db_file);
+  // The same for a file the job writes, whose folder is made first when it
+  // is missing. Throws DatabaseFileNotWritten ("Can not create <db_file>:
+  // <cause>") when it cannot be made.
+  void TakeForWriting(const std::filesystem::path& db_file);
 
-  // "~Granja.qrw.lck" beside "Granja.qrw".
+  // "~Granja.qrw.lck" beside "Granja.qrw" (a long name cut to leave room
+  // for ".lck").
   static std::filesystem::path LockFileOf(const std::filesystem::path& db_file);
 
  private:

@@ -20,6 +20,10 @@ inline constexpr char kHoldsNoFile[] = "El archivo %s no contiene ninguna tabla"
 inline constexpr char kNameTooLong[] =
     "El nombre del archivo %s es demasiado largo para su carpeta de trabajo";
 inline constexpr char kNoWorkFolder[] = "No se puede crear la carpeta de trabajo %s: %s";
+// A save that kept its backup apart: the database file, its backup, the
+// other database file and the backup name the two share by the rule.
+inline constexpr char kBackupNamedApart[] =
+    "La copia de seguridad de %s se guarda como %s, para no reemplazar la de %s (%s).";
 // A descriptor larger than any the system writes, refused before it is read.
 inline constexpr char kDescriptorTooLarge[] = "El archivo DB.def de la base de datos es demasiado grande";
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "workspace/database_reporter.h"
 #include "workspace/packing.h"
@@ -24,6 +25,9 @@ struct WorkspaceNotices {
   DatabaseReporter* reporter = nullptr;
   // Without one, an old backup is deleted instead.
   MoveToTrash move_to_trash;
+  // What the user is to know of a save that went well (a backup named
+  // apart from the rule, messages::kBackupNamedApart).
+  std::function<void(const std::string& text)> tell;
 };
 
 }  // namespace travesa::workspace

@@ -5,11 +5,14 @@
 #include <system_error>
 #include <vector>
 
+#include "base/error_cause.h"
 #include "base/message_text.h"
+#include "base/text_cut.h"
 #include "base/utf8_path.h"
 #include "platform/private_folder.h"
 #include "workspace/errors.h"
 #include "workspace/messages.h"
+#include "workspace/side_file_name.h"
 
 namespace travesa::workspace {
 namespace fs = std::filesystem;
@@ -20,15 +23,16 @@ constexpr char kLockSuffix[] = ".lck";
 // else fills the names.
 constexpr unsigned kMaxNumber = 0x1000;
 
-// The longest name a file or folder may have on the file systems the program runs on.
-constexpr std::size_t kMaxNameLength = 255;
+// The counter of the last numbered folder, ".fff".
+constexpr std::size_t kCounterBytes = 4;
 
 // "Granja.qrw" and n = 10 give "Granja.00a".
 fs::path WorkFolderName(const fs::path& db_file, unsigned n) {
   char counter[16];
   std::snprintf(counter, sizeof counter, ".%03x", n);
-  fs::path name = db_file.stem();
-  return name += counter;
+  // A long name is cut so that the folder's lock file still fits in a name.
+  const std::size_t room = kMaxNameBytes - kCounterBytes - (sizeof kLockSuffix - 1);
+  return base::Utf8Path(base::CutUtf8ToLength(base::PathUtf8(db_file.stem()), room) + counter);
 }
 
 fs::path LockFileOf(const fs::path& folder) {
@@ -40,9 +44,9 @@ fs::path LockFileOf(const fs::path& folder) {
 // too long for them.
 [[noreturn]] void CannotMake(const fs::path& db_file, const fs::path& folder, const std::error_code& error) {
   if (error == std::errc::filename_too_long ||
-      base::PathUtf8(LockFileOf(folder).filename()).size() > kMaxNameLength)
+      base::PathUtf8(LockFileOf(folder).filename()).size() > kMaxNameBytes)
     throw Error(base::WithName(messages::kNameTooLong, base::PathUtf8(db_file)));
-  throw Error(base::WithNames(messages::kNoWorkFolder, {base::PathUtf8(folder), error.message()}));
+  throw Error(base::WithNames(messages::kNoWorkFolder, {base::PathUtf8(folder), base::ErrorCause(error)}));
 }
 
 bool IsRealFolder(const fs::path& path) {

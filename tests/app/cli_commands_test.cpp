@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -27,9 +28,10 @@ struct Outcome {
 class CliCommandsTest : public ::testing::Test {
  protected:
   // Runs travesa-cli with arguments that need no quoting (scratch paths).
-  Outcome Cli(const std::string& args) {
-    const std::string command =
-        "TRAVESA_HOME=" + home_.path().string() + " " TRAVESA_BIN_DIR "/travesa-cli " + args + " 2>&1";
+  Outcome Cli(const std::string& args) { return Shell(TRAVESA_BIN_DIR "/travesa-cli " + args); }
+  // Runs a shell command line with the scratch home as the program's.
+  Outcome Shell(const std::string& command_line) {
+    const std::string command = "TRAVESA_HOME=" + home_.path().string() + " " + command_line + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
@@ -327,6 +329,123 @@ TEST_F(CliCommandsTest, ImportsOfFilesWithOneNameRunAtOnceEachWriteAWholeDatabas
     EXPECT_EQ(totals(listed.out), totals(reference.out));
   }
 }
+
+TEST_F(CliCommandsTest, UpdateKeepsTheKindOfTheFileItReadsAndNamesTheFileItWrote) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq") + " -o " + Data("X.qrv")).exit_code, 0);
+  const std::string before = test::ReadFile(data_ / "X.qrv");
+
+  const Outcome update = Cli("update " + Data("X.qrv"));
+
+  EXPECT_EQ(update.exit_code, 0) << update.out;
+  EXPECT_NE(update.out.find(Data("X.qrv") + "\n"), std::string::npos) << update.out;
+  EXPECT_FALSE(fs::exists(data_ / "X.QRW"));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "X.bkp"), before));
+  EXPECT_EQ(Cli("verify " + Data("X.qrv")).exit_code, 0);
+}
+
+// "X.QRW" and "X.QRV" share the backup name "X.bkp" by the extension rule;
+// a folder typed with a final separator gives ".QRW", whose backup is ".bkp".
+TEST_F(CliCommandsTest, ABackupNeverTakesTheBackupOfAnotherDatabaseFile) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq") + " -o " + Data("X.QRW")).exit_code, 0);
+  ASSERT_EQ(Cli("import-yaq " + Data("A.yaq") + " -o " + Data("X.QRW")).exit_code, 0);
+  const std::string quorel_backup = test::ReadFile(data_ / "X.bkp");
+  ASSERT_EQ(Cli("update " + Data("X.QRW") + " --vardel").exit_code, 0);
+  const std::string vardel_file = test::ReadFile(data_ / "X.QRV");
+
+  const Outcome again = Cli("update " + Data("X.QRW") + " --vardel");
+
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "X.bkp"), quorel_backup));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "X.QRV.bkp"), vardel_file));
+  EXPECT_NE(
+      again.out.find("La copia de seguridad de " + Data("X.QRV") + " se guarda como " + Data("X.QRV.bkp") +
+                     ", para no reemplazar la de " + Data("X.QRW") + " (" + Data("X.bkp") + ")."),
+      std::string::npos)
+      << again.out;
+
+  test::WriteMixitSample(data_ / "MIXIT");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Cli("import-mixit " + Data("MIXIT/")).exit_code, 0);
+  EXPECT_TRUE(fs::exists(data_ / "MIXIT" / ".bkp"));
+  EXPECT_FALSE(fs::exists(data_ / "MIXIT" / ".QRW.bkp"));
+}
+
+// Every name up to 255 bytes, the most a file system takes: its pending
+// file, lock file, working folder and backup are named to fit.
+TEST_F(CliCommandsTest, ANameAsLongAsTheSystemTakesIsWrittenAndReplaced) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  for (const std::size_t length : {242u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".QRW";
+    for (int i = 0; i < 2; ++i) {
+      const Outcome run = Cli("import-yaq " + Data("A.yaq") + " -o " + Data(name));
+      EXPECT_EQ(run.exit_code, 0) << run.out;
+    }
+    EXPECT_EQ(Cli("verify " + Data(name)).exit_code, 0);
+    EXPECT_TRUE(fs::exists(data_ / (std::string(length - 4, 'n') + ".bkp")));
+  }
+  for (const auto& entry : fs::directory_iterator(data_.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '~') << entry.path();
+}
+
+TEST_F(CliCommandsTest, AMissingOutputFolderIsMade) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  const Outcome run = Cli("import-yaq " + Data("A.yaq") + " -o " + Data("nueva/sub/X.QRW"));
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Cli("verify " + Data("nueva/sub/X.QRW")).exit_code, 0);
+}
+
+TEST_F(CliCommandsTest, AReadOnlyFolderIsSaidToBeOneOfTheFileToCreate) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  fs::create_directory(data_ / "solo");
+  fs::permissions(data_ / "solo", fs::perms::owner_read | fs::perms::owner_exec);
+  const Outcome run = Cli("import-yaq " + Data("A.yaq") + " -o " + Data("solo/X.QRW"));
+  fs::permissions(data_ / "solo", fs::perms::owner_all);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("Can not create " + Data("solo/X.QRW") + ": permiso denegado"), std::string::npos)
+      << run.out;
+}
+
+// A file system of its own, small, in a mount namespace of the test's
+// (where the kernel lets an ordinary user make one).
+bool SmallFileSystemsAvailable() { return std::system("unshare -rm true >/dev/null 2>&1") == 0; }
+
+struct FullDiskCase {
+  const char* name;
+  bool program_folder;  // the program's folder is full, else the output's
+  const char* options;  // of the tmpfs mounted there
+  const char* said;     // what the job says, before the name of the file it failed on
+};
+
+class FullDisks : public CliCommandsTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisks, SayTheDiskIsFull) {
+  if (!SmallFileSystemsAvailable()) GTEST_SKIP() << "no mount namespaces here";
+  const FullDiskCase& c = GetParam();
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  fs::create_directory(data_ / "disco");
+  const std::string full = c.program_folder ? home_.path().string() : Data("disco");
+  const std::string output = Data("disco/X.QRW");
+  const Outcome run =
+      Shell("unshare -rm sh -c 'mount -t tmpfs -o " + std::string(c.options) + " none " + full +
+            " && exec " TRAVESA_BIN_DIR "/travesa-cli import-yaq " + Data("A.yaq") + " -o " + output + "'");
+
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find(c.said + (c.program_folder ? "\"" + full : output)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": no queda espacio en el disco"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("en uso"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("usado por otro proceso"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDisks,
+    ::testing::Values(FullDiskCase{"OutputFolderFull", false, "size=4k", "Error al escribir "},
+                      FullDiskCase{"OutputFolderWithoutInodes", false, "size=1m,nr_inodes=2",
+                                   "Can not create "},
+                      FullDiskCase{"ProgramFolderFull", true, "size=4k", "No se pudo escribir "}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace travesa::app

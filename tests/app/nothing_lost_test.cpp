@@ -80,6 +80,27 @@ class NothingLost : public ::testing::Test {
     EXPECT_THAT(Names(dir_ / "tmp"), IsEmpty());  // no inner archive
   }
 
+#ifndef _WIN32
+  // Starts travesa-cli with the test folder as its home, trash and
+  // temporary folder, to stop at `point` (none when empty); its output is
+  // dropped, its errors go to `errors` when given.
+  pid_t Start(const std::vector<std::string>& args, const char* point, const fs::path& errors = {}) {
+    return test::StartCli(args,
+                          {{base::kStopForTestsVariable, point},
+                           {"TRAVESA_HOME", (dir_ / "prog").string()},
+                           {"TMPDIR", (dir_ / "tmp").string()},
+                           {"XDG_DATA_HOME", (dir_ / "data").string()}},
+                          errors);
+  }
+  // Runs it to its end; its exit status.
+  int Run(const std::vector<std::string>& args) {
+    const pid_t child = Start(args, "");
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+#endif
+
   test::ScratchDir dir_;
   std::string original_;
 };
@@ -289,15 +310,6 @@ class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface
     big_ = nullptr;
   }
 
-  // Starts travesa-cli with the test folder as its home, trash and
-  // temporary folder, to stop at `point`; its output is dropped.
-  pid_t Start(const std::vector<std::string>& args, const char* point) {
-    return test::StartCli(args, {{base::kStopForTestsVariable, point},
-                                 {"TRAVESA_HOME", (dir_ / "prog").string()},
-                                 {"TMPDIR", (dir_ / "tmp").string()},
-                                 {"XDG_DATA_HOME", (dir_ / "data").string()}});
-  }
-
   static inline test::ScratchDir* big_ = nullptr;
 };
 
@@ -348,6 +360,72 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptCase{"UpdateUpgrading", SIGHUP, true, "upgrading"},
                       InterruptCase{"UpdateCompressing", SIGINT, true, "packing"}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+
+// The pending files beside the user's database file.
+std::vector<std::string> PendingFiles(const fs::path& folder) {
+  std::vector<std::string> pending;
+  for (const auto& name : Names(folder))
+    if (name.starts_with("~Granja.qrw.") && name.ends_with(".tmp")) pending.push_back(name);
+  return pending;
+}
+
+// A job killed as its file goes in place, the file it replaces already
+// under its backup's name too: the user's file is whole under its own name,
+// and the next job removes the pending file the killed one left.
+TEST_F(NothingLost, AJobKilledAsItsFileGoesInPlaceLeavesTheFileWholeAndTheNextJobClearsUp) {
+  WriteUsersFiles();
+  test::WriteYaqFile(Doc("bueno.yaq"), "B");
+  const std::vector<std::string> import = {"import-yaq", Doc("bueno.yaq").string(), "-o",
+                                           Doc("Granja.qrw").string()};
+  const pid_t child = Start(import, "replacing");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the point \"replacing\" was never reached: status " << status;
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.qrw")), original_));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), original_));
+  EXPECT_EQ(PendingFiles(dir_ / "docs").size(), 1u);
+
+  ASSERT_EQ(Run(import), 0);
+  EXPECT_THAT(Names(dir_ / "docs"), UnorderedElementsAreArray({"bueno.yaq", "Granja.qrw", "Granja.bkp"}));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), original_));
+  EXPECT_FALSE(test::SameBytes(test::ReadFile(Doc("Granja.qrw")), original_));
+}
+
+class SignalledInPlace : public NothingLost, public ::testing::WithParamInterface<int> {};
+
+// A signal that comes while the new file goes in place: the job is done,
+// says so and ends well.
+TEST_P(SignalledInPlace, EndsTheJobAsDone) {
+  WriteUsersFiles();
+  test::WriteYaqFile(Doc("bueno.yaq"), "B");
+  const fs::path errors = dir_ / "errors.txt";
+  const pid_t child =
+      Start({"import-yaq", Doc("bueno.yaq").string(), "-o", Doc("Granja.qrw").string()}, "replacing", errors);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the point \"replacing\" was never reached: status " << status;
+  kill(child, GetParam());
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_NE(test::ReadFile(errors).find(kImported), std::string::npos) << test::ReadFile(errors);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.bkp")), original_));
+  EXPECT_THAT(PendingFiles(dir_ / "docs"), IsEmpty());
+  EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledInPlace, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT    ? "SIGINT"
+                                              : info.param == SIGTERM ? "SIGTERM"
+                                                                      : "SIGHUP");
+                         });
 #endif  // _WIN32
 
 }  // namespace

@@ -304,7 +304,9 @@ TEST_P(DatabaseFileReading, TellsWhyAFileCannotBeRead) {
   } catch (const NoSuchFile& error) {
     refusal = "NoSuchFile";
     EXPECT_EQ(error.Folder(), GetParam().folder);
-    EXPECT_EQ(std::string(error.what()), "Can not open " + base::PathUtf8(file));
+    EXPECT_EQ(std::string(error.what()),
+              "Can not open " + base::PathUtf8(file) + ": " +
+                  (error.Folder() ? "es una carpeta" : "no existe el archivo o la carpeta"));
   } catch (const HoldsNoFile& error) {
     refusal = "HoldsNoFile";
     EXPECT_EQ(std::string(error.what()),

@@ -37,7 +37,7 @@ TEST(RunSettings, OpeningAMissingFileCreatesNothing) {
   ScratchDir dir;
   const fs::path missing = dir / "sub" / "db.qrw";
   EXPECT_EQ(MessageOf([&] { DatabaseFile(missing.string(), OnTestThreads()); }),
-            "Can not open " + missing.string());
+            "Can not open " + missing.string() + ": no existe el archivo o la carpeta");
   EXPECT_FALSE(fs::exists(dir / "sub"));
 }
 

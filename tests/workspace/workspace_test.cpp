@@ -139,12 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"Damaged", "", 0, true, "El archivo ", " está dañado o cortado: CRC"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Workspace, ANameTooLongForItsWorkingFolderIsSaidToBeSo) {
-  const fs::path file = Doc(std::string(253, 'G') + ".q");  // a legal name; its folder's is not
+// The longest legal name: its working folder's name (and that folder's
+// lock file's) is cut to fit.
+TEST_F(Workspace, ANameAsLongAsTheSystemTakesGetsAWorkingFolder) {
+  const fs::path file = Doc(std::string(253, 'G') + ".q");
   MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n");
-  EXPECT_EQ(OpenError(file),
-            "El nombre del archivo " + file.string() + " es demasiado largo para su carpeta de trabajo");
-  EXPECT_THROW(ws_.CreateDatabase(file), Error);
+  const auto database = ws_.Open(file, VersionTest::kOn);
+  EXPECT_EQ(database->WorkFolder(), Plode(std::string(247, 'G') + ".000"));
+  database->Save();
+  database->Close();
+  EXPECT_TRUE(archive::IsDatabaseFile(file));
+  EXPECT_TRUE(fs::exists(Doc(std::string(251, 'G') + ".bkp")));
 }
 
 TEST_F(Workspace, AnArchiveWithoutFilesIsRefusedAndLeftAlone) {

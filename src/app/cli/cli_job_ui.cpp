@@ -32,6 +32,11 @@ void CliJobUi::SetProgress(int percent) {
   if (progress_) progress_->Show(percent);
 }
 
+void CliJobUi::ShowDatabaseWritten(const std::filesystem::path& db_file) {
+  if (progress_) progress_->Finish();
+  std::cout << base::PathUtf8(db_file) << '\n';
+}
+
 void CliJobUi::ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) {
   if (progress_) progress_->Finish();
   std::cout << base::PathUtf8(db_file) << '\n';

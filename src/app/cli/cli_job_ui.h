@@ -1,7 +1,8 @@
 #pragma once
 // The jobs' user interface on a terminal: the system's messages on stderr
 // (through TerminalUi), each step with a progress bar when stderr is a
-// terminal, and the import report on stdout.
+// terminal, and the import report or the name of the file an update wrote
+// on stdout.
 
 #include <memory>
 
@@ -24,6 +25,7 @@ class CliJobUi : public app::JobUi {
   void ShowProgressBar(bool) override {}
   void SetProgress(int percent) override;
   void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override;
+  void ShowDatabaseWritten(const std::filesystem::path& db_file) override;
 
  private:
   TerminalUi terminal_;

@@ -40,6 +40,13 @@ std::string Extension(const JobOptions& options) {
   return options.vardel ? travesa::app::kVardelExtension : travesa::app::kQuorelExtension;
 }
 
+// An update without --vardel keeps the kind of the file it reads, so
+// "X.qrv" is updated in place, not into "X.QRW".
+std::string UpdateExtension(const JobOptions& options) {
+  if (options.vardel) return travesa::app::kVardelExtension;
+  return travesa::app::DbExtensionOf(options.sources.front()).value_or(travesa::app::kQuorelExtension);
+}
+
 // Several legacy files go into one folder, as after choosing them together
 // in the window: -o names that folder (made when missing), else it is the
 // first file's. Throws when -o names something that is not a folder.
@@ -58,7 +65,7 @@ std::string BatchOutput(const JobOptions& options) {
 JobRequest RequestFor(JobKind kind, const JobOptions& options) {
   JobRequest request;
   request.kind = kind;
-  request.output_extension = Extension(options);
+  request.output_extension = kind == JobKind::UpdateDatabase ? UpdateExtension(options) : Extension(options);
   request.output_file = options.output;
   const std::string& first = options.sources.front();
   switch (kind) {

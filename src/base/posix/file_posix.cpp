@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/file.h"
+#include "base/stop_for_tests.h"
 
 namespace travesa::base {
 
@@ -53,17 +54,31 @@ std::ptrdiff_t File::ReadSomeAt(std::int64_t offset, void* data, std::size_t siz
   }
 }
 
-bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size, std::error_code& error) {
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::pwrite(static_cast<int>(handle_), in, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) {
+      error.assign(errno, std::generic_category());
+      return false;
+    }
+    // A write that takes nothing has nowhere to put it.
+    if (n == 0) {
+      error = std::make_error_code(std::errc::no_space_on_device);
+      return false;
+    }
     in += n;
     size -= static_cast<std::size_t>(n);
     offset += n;
   }
+  error.clear();
   return true;
+}
+
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+  std::error_code ignored;
+  return WriteAt(offset, data, size, ignored);
 }
 
 std::int64_t File::Size() const {
@@ -118,6 +133,27 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
     ::close(fd);
   }
   return {};
+}
+
+namespace {
+
+// What link() says on a file system that gives no file a second name.
+bool NoHardLinks(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK || error == ENOSYS;
+}
+
+}  // namespace
+
+std::error_code ReplaceKeepingBackup(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     const std::filesystem::path& backup) {
+  if (::link(to.c_str(), backup.c_str()) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return MoveFileOver(from, to);
+    if (!NoHardLinks(error)) return {error, std::generic_category()};
+    if (const std::error_code moved = RenameOver(to, backup)) return moved;
+  }
+  StopHereForTests("replacing");
+  return MoveFileOver(from, to);
 }
 
 std::error_code SyncToDisk(const std::filesystem::path& path) {

@@ -85,18 +85,32 @@ std::ptrdiff_t File::ReadSomeAt(std::int64_t offset, void* data, std::size_t siz
   return static_cast<std::ptrdiff_t>(got);
 }
 
-bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size, std::error_code& error) {
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
     OVERLAPPED position = At(offset);
     DWORD written = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!WriteFile(Native(handle_), in, wanted, &written, &position) || written == 0) return false;
+    if (!WriteFile(Native(handle_), in, wanted, &written, &position)) {
+      error = LastWin32Error();
+      return false;
+    }
+    // A write that takes nothing has nowhere to put it.
+    if (written == 0) {
+      error = std::make_error_code(std::errc::no_space_on_device);
+      return false;
+    }
     in += written;
     size -= written;
     offset += written;
   }
+  error.clear();
   return true;
+}
+
+bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+  std::error_code ignored;
+  return WriteAt(offset, data, size, ignored);
 }
 
 std::int64_t File::Size() const {
@@ -141,6 +155,21 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
     return LastWin32Error();
   }
   return {};
+}
+
+std::error_code ReplaceKeepingBackup(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     const std::filesystem::path& backup) {
+  const std::wstring replaced = Win32Name(to);
+  if (ReplaceFileW(replaced.c_str(), Win32Name(from).c_str(), Win32Name(backup).c_str(),
+                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return {};
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND && GetFileAttributesW(replaced.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return MoveFileOver(from, to);
+  // The old file went to the backup but the new one did not follow: it comes back.
+  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+    MoveFileExW(Win32Name(backup).c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH);
+  return ErrorFromWin32(code);
 }
 
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {

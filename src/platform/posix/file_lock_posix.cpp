@@ -63,7 +63,7 @@ LockAttempt FileLock::TryTake(const std::filesystem::path& path, Creation creati
 }
 
 FileLock::~FileLock() {
-  ::unlink(path_.c_str());
+  if (!keep_file_) ::unlink(path_.c_str());
   ::close(static_cast<int>(handle_));
 }
 

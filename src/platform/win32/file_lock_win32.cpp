@@ -100,7 +100,7 @@ FileLock::~FileLock() {
   const auto file = reinterpret_cast<HANDLE>(handle_);
   // Marked for deletion while the lock is held; it goes as the handle closes.
   FILE_DISPOSITION_INFO remove{TRUE};
-  ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+  if (!keep_file_) ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
   ::CloseHandle(file);
 }
 
