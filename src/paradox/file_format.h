@@ -7,7 +7,9 @@
 //   descending secondary indexes; every engine that reads level 5 reads it.
 // - 2048-byte blocks and a 0x800-byte header for every file of a family
 //   (.DB, .PX, .Xnn/.Ynn, .XGn/.YGn): the sizes the engine itself picks for
-//   tables of our record sizes.
+//   tables of our record sizes. A header whose field descriptions do not fit
+//   takes the next size the engine uses (0x1000, 0x1800, 0x2000, ...: a
+//   multiple of 0x800), which holds the 255 fields a table may have.
 // - Code page 1252 with the ANSIINTL sort order: text is stored as the
 //   Windows-1252 bytes it is, and the sort order fits that code page.
 // - Data blocks packed full and chained in order; a keyed table keeps its
@@ -40,7 +42,9 @@ namespace travesa::paradox::format {
 
 // Sizes of what we write.
 inline constexpr std::size_t kBlockSize = 2048;
-inline constexpr std::size_t kHeaderSize = 0x800;
+inline constexpr std::size_t kHeaderSize = 0x800;      // and the step from one header size to the next
+inline constexpr std::size_t kMaxHeaderSize = 0xF800;  // the largest multiple of the step in 16 bits
+inline constexpr std::size_t kMaxFields = 255;
 inline constexpr std::uint8_t kBlockSizeCode = 2;      // header byte 0x05: block size in KB
 inline constexpr std::uint8_t kFileVersion = 0x0C;     // table level 7
 inline constexpr std::uint16_t kDataVersion = 0x010C;  // data header 0x58 and 0x5A at level 7

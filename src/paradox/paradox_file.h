@@ -33,6 +33,10 @@ struct FileLayout {
   std::uint16_t code_page = kCodePage;
   std::uint8_t sort_order = kSortOrderAnsiIntl;
   std::string sort_order_name = kSortOrderName;
+  // The .DB's header size: the engine's own for a table it made (often more
+  // than its fields need). The other files take the smallest header size
+  // that holds their own fields.
+  std::size_t table_header_size = kHeaderSize;
   friend bool operator==(const FileLayout&, const FileLayout&) = default;
 };
 

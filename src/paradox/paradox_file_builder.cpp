@@ -35,7 +35,6 @@ void PutCommonHeader(std::uint8_t* h, FileType type, std::size_t block_size, std
                      std::size_t record_size, std::size_t records, std::size_t blocks,
                      std::size_t field_count, const FamilyCounters& counters) {
   PutU16LE(h + header::kRecordSizeAt, static_cast<std::uint16_t>(record_size));
-  PutU16LE(h + header::kHeaderSizeAt, static_cast<std::uint16_t>(kHeaderSize));
   h[header::kFileTypeAt] = static_cast<std::uint8_t>(type);
   h[header::kBlockSizeCodeAt] = static_cast<std::uint8_t>(block_size / 1024);
   PutU32LE(h + header::kRecordCountAt, static_cast<std::uint32_t>(records));
@@ -88,7 +87,7 @@ class HeaderWriter {
  public:
   HeaderWriter(std::string& out, std::size_t at) : out_(out), at_(at) {}
   std::uint8_t* Byte(std::size_t n) {
-    if (at_ + n > kHeaderSize) overflow_ = true;
+    if (at_ + n > kMaxHeaderSize) overflow_ = true;
     if (overflow_) return nullptr;
     std::uint8_t* p = reinterpret_cast<std::uint8_t*>(out_.data()) + at_;
     at_ += n;
@@ -117,6 +116,18 @@ class HeaderWriter {
   bool overflow_ = false;
 };
 
+// Cuts the header, written into a buffer of the largest size, to the
+// smallest size the engine uses that holds its `used` bytes, and no less
+// than `at_least`.
+void FitHeader(std::string& out, std::size_t used, std::size_t at_least) {
+  const std::size_t size = std::max(at_least, (used + kHeaderSize - 1) / kHeaderSize * kHeaderSize);
+  out.resize(size);
+  PutU16LE(reinterpret_cast<std::uint8_t*>(out.data()) + header::kHeaderSizeAt,
+           static_cast<std::uint16_t>(size));
+}
+
+bool IsTable(FileType type) { return type == FileType::kKeyedTable || type == FileType::kUnkeyedTable; }
+
 }  // namespace
 
 std::size_t RecordSize(const std::vector<StoredField>& fields) {
@@ -142,8 +153,9 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
   if (blocks > kMaxBlocks)
     ThrowFull(table, base::WithName(messages::kTooManyBlocks, std::to_string(kMaxBlocks)));
   if (count > 0xFFFFFFFFu) ThrowFull(table, messages::kTooManyRecords);
+  if (file.fields.size() > kMaxFields) ThrowFull(table, messages::kFieldsDoNotFitHeader);
 
-  std::string out(kHeaderSize, '\0');
+  std::string out(kMaxHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
   PutCommonHeader(h, file.type, layout.block_size, layout.file_version, record_size, count, blocks,
                   file.fields.size(), file.counters);
@@ -195,6 +207,8 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     w.PutCString(file.index_name);
   }
   if (w.Overflowed()) ThrowFull(table, messages::kFieldsDoNotFitHeader);
+  FitHeader(out, w.At(), IsTable(file.type) ? layout.table_header_size : kHeaderSize);
+  h = reinterpret_cast<std::uint8_t*>(out.data());
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   PutU16LE(h + header::kFieldNumbersOffsetAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeaderAt));
   PutU16LE(h + header::kIndexNameOffsetAt,
@@ -271,7 +285,7 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
 
   std::string entries;
   entries.reserve(total_entries * entry_size);
-  std::string out(kHeaderSize, '\0');
+  std::string out(kMaxHeaderSize, '\0');
   for (std::size_t l = block_sizes.size(); l-- > 0;) {
     std::string level_bytes;
     for (const auto& e : levels[l]) {
@@ -315,6 +329,8 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   w.Put32(0);  // run-time pointer to the table name
   w.PutText(tree.table_name, TableNameLength(layout.file_version));
   if (w.Overflowed()) ThrowFull(table, messages::kKeyTooManyColumns);
+  FitHeader(out, w.At(), kHeaderSize);
+  h = reinterpret_cast<std::uint8_t*>(out.data());
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;
   return out;

@@ -18,9 +18,11 @@
 namespace travesa::paradox {
 namespace {
 
+// The engine numbers its index files in upper-case hexadecimal: ".X0A" is
+// field 10's, ".XGA" the eleventh composite index.
 std::string Numbered(const char* prefix, std::size_t n, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%0*zu", prefix, digits, n);
+  char text[24];
+  std::snprintf(text, sizeof text, "%s%0*zX", prefix, digits, n);
   return text;
 }
 
@@ -182,13 +184,17 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
 
 namespace {
 
+bool IsHexDigits(std::string_view digits) {
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+// ".X0A" and ".XGA", and also ".X10" as we once named field 10's index: the
+// file's header says which field it indexes.
 bool IsIndexData(const std::string& extension) {
-  const bool numbered = extension.size() == 3 && extension[0] == 'X' &&
-                        std::isdigit(static_cast<unsigned char>(extension[1])) &&
-                        std::isdigit(static_cast<unsigned char>(extension[2]));
-  const bool composite =
-      extension.size() >= 3 && extension.compare(0, 2, "XG") == 0 &&
-      std::all_of(extension.begin() + 2, extension.end(), [](unsigned char c) { return std::isdigit(c); });
+  const std::string_view ext(extension);
+  const bool numbered = ext.size() == 3 && ext[0] == 'X' && IsHexDigits(ext.substr(1));
+  const bool composite = ext.size() >= 3 && ext.starts_with("XG") && IsHexDigits(ext.substr(2));
   return numbered || composite;
 }
 

@@ -4,9 +4,14 @@
 //
 // - An index on one field, named as that field, ascending, case-sensitive
 //   and not unique is kept in <table>.Xnn / .Ynn, nn being the field's number
-//   (two digits, from 01). Every other index (composite, named otherwise,
-//   descending, case-insensitive, unique) is kept in <table>.XGn / .YGn,
-//   n = 0, 1, ... in the order the table declares them, and carries its name.
+//   in two upper-case hexadecimal digits, as the engine numbers them (field
+//   10 is .X0A, field 16 .X10; a table has at most 255 fields). Every other
+//   index (composite, named otherwise, descending, case-insensitive, unique)
+//   is kept in <table>.XGn / .YGn, n = 0, 1, ... 9, A, ... in hexadecimal, in
+//   the order the table declares them, and carries its name. Reading takes
+//   an index file's field from its header, so an index we once named in
+//   decimal (.X10 for field 10) is read as what it is, and renamed when the
+//   family is written again.
 // - The .X file has the .DB layout. Its fields are the index fields, then
 //   the primary-key fields, then "Blk Num" (Short: the .DB block holding the
 //   row); a case-insensitive index stores its Alpha keys upper-cased. Its

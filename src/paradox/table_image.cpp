@@ -120,6 +120,7 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
       file.file_version >= kFirstDataHeaderVersion ? file.code_page : kOlderLevelsCodePage;
   image.layout.sort_order = file.sort_order;
   image.layout.sort_order_name = file.sort_order_name;
+  image.layout.table_header_size = file.header_size;
   // Numbered on from the file read, so that the files we write come after
   // the engine's.
   image.write_sequence = static_cast<std::uint8_t>(file.write_sequence % 255u + 1u);
