@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "paradox/derived_sort_order.h"
+
 namespace travesa::paradox {
 namespace {
 
@@ -357,7 +359,22 @@ Collation CollationOf(const std::string& sort_order_name, std::uint8_t sort_orde
   if (sort_order_name == "ANSIINTL") return Collation::kAnsiIntl;
   if (sort_order_name == "ANSII850") return Collation::kAnsiI850;
   if (sort_order_name == "ANSISPAN") return Collation::kAnsiSpan;
+  if (sort_order_name == "DBWINUS0") return Collation::kDbWinUs0;
   return Collation::kUnsupported;
+}
+
+bool OrdersEveryText(Collation collation) {
+  return collation != Collation::kDbWinUs0 && collation != Collation::kUnsupported;
+}
+
+std::optional<int> CompareIfDecided(Collation collation, std::string_view a, std::string_view b,
+                                    bool case_insensitive) {
+  if (collation == Collation::kUnsupported) return std::nullopt;
+  if (collation == Collation::kDbWinUs0) return CompareDerived(kDbwinus0Order, a, b, case_insensitive);
+  std::string key_a, key_b;
+  AppendCollationKey(collation, a, case_insensitive, key_a);
+  AppendCollationKey(collation, b, case_insensitive, key_b);
+  return key_a.compare(key_b);
 }
 
 void AppendCollationKey(Collation collation, std::string_view text, bool case_insensitive, std::string& key) {
@@ -373,6 +390,9 @@ void AppendCollationKey(Collation collation, std::string_view text, bool case_in
       return;
     case Collation::kAnsiSpan:
       AppendWeightedKey(kAnsiSpanWeights, kSpanishContractions, text, case_insensitive, key);
+      return;
+    case Collation::kDbWinUs0:
+      AppendDerivedKey(kDbwinus0Order, text, case_insensitive, key);
       return;
     default:
       break;

@@ -136,6 +136,33 @@ std::optional<std::size_t> FixedKeyWidth(const TableImage& image, const std::vec
   return width;
 }
 
+// In a sort order known only in part, the order found is the engine's
+// where the order decides each record against the next (the first record
+// against itself: a case-insensitive key needs the byte stored for each of
+// its bytes). Throws for the first text field where it does not.
+void CheckDecided(const TableImage& image, const std::vector<std::uint32_t>& order,
+                  const std::vector<std::size_t>& fields, bool case_insensitive) {
+  const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
+  if (OrdersEveryText(collation)) return;
+  const RecordFieldBytes field_bytes(image);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint32_t before = order[i == 0 ? 0 : i - 1];
+    for (std::size_t f : fields) {
+      const std::string_view a = field_bytes(before, f), b = field_bytes(order[i], f);
+      if (image.stored_fields[f].type != format::StoredType::kAlpha) {
+        if (a != b) break;
+        continue;
+      }
+      const auto c = CompareIfDecided(collation, a, b, case_insensitive);
+      if (!c)
+        throw Error(
+            base::WithNames(messages::kSortOrderCannotOrderIndex,
+                            {image.file_name, image.layout.sort_order_name, image.stored_fields[f].name}));
+      if (*c != 0) break;
+    }
+  }
+}
+
 }  // namespace
 
 // The keys of all records sit in one buffer; they are unique, since each
@@ -176,7 +203,9 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
     for (int shift = 24; shift >= 0; shift -= 8) keys += static_cast<char>((r >> shift) & 0xFF);
   }
   key_start[n] = keys.size();
-  return KeySorter(keys, key_start).Order();
+  std::vector<std::uint32_t> order = KeySorter(keys, key_start).Order();
+  CheckDecided(image, order, fields, case_insensitive);
+  return order;
 }
 
 }  // namespace travesa::paradox

@@ -45,6 +45,17 @@ bool KeyOrder::Less(const std::uint8_t* a, const std::uint8_t* b) const {
   return false;
 }
 
+bool KeyOrder::Decides(const std::uint8_t* a, const std::uint8_t* b) const {
+  if (DecidesEveryPair()) return true;
+  for (const auto& part : parts_) {
+    if (std::memcmp(a + part.offset, b + part.offset, part.width) == 0) continue;
+    return !part.alpha || CompareIfDecided(collation_, AlphaText(a + part.offset, part.width),
+                                           AlphaText(b + part.offset, part.width), false)
+                              .has_value();
+  }
+  return true;
+}
+
 void KeyOrder::Sort(std::vector<std::uint32_t>::iterator first, std::vector<std::uint32_t>::iterator last,
                     const std::uint8_t* records, std::size_t record_size) const {
   if (!bytewise_) {

@@ -23,6 +23,10 @@ class KeyOrder {
   // table keeps the order it was stored in, and Less must not be asked.
   bool CanOrder() const { return bytewise_ || collation_ != Collation::kUnsupported; }
   bool Less(const std::uint8_t* a, const std::uint8_t* b) const;
+  // True when the sort order decides every pair of keys; otherwise Decides
+  // says for one pair (a table keeps what the engine stored where it does not).
+  bool DecidesEveryPair() const { return bytewise_ || OrdersEveryText(collation_); }
+  bool Decides(const std::uint8_t* a, const std::uint8_t* b) const;
 
   // Sorts row slots by key; `records` holds whole records of `record_size`
   // bytes, slot s at s * record_size.

@@ -33,12 +33,13 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
 
   // Files written elsewhere may keep a key order of their own; ours is
   // restored lazily. A table in a sort order we cannot compute keeps the
-  // order the engine stored. A repeated key means the file is not a sound
-  // table.
+  // order the engine stored, as do two keys the sort order does not decide.
+  // A repeated key means the file is not a sound table.
   state_.sorted = count;
   for (std::size_t s = 1; key_order_.CanOrder() && s < count && state_.sorted == count; ++s) {
-    if (key_order_.Less(&state_.records[s * state_.record_size],
-                        &state_.records[(s - 1) * state_.record_size])) {
+    const std::uint8_t* record = &state_.records[s * state_.record_size];
+    const std::uint8_t* before = &state_.records[(s - 1) * state_.record_size];
+    if (key_order_.Decides(record, before) && key_order_.Less(record, before)) {
       state_.sorted = 0;
     }
   }
@@ -126,6 +127,17 @@ void MemoryTable::CheckKeyOrderable() const {
                                 {state_.file_name, state_.layout.sort_order_name}));
 }
 
+// In a sort order known only in part, a key takes its place only where the
+// order decides it against every other key.
+void MemoryTable::CheckKeyDecided(const std::uint8_t* record, std::uint32_t slot) const {
+  if (key_order_.DecidesEveryPair()) return;
+  for (std::uint32_t other : state_.order) {
+    if (other != slot && !key_order_.Decides(record, &state_.records[other * state_.record_size]))
+      throw Error(base::WithNames(messages::kSortOrderCannotChangeRows,
+                                  {state_.file_name, state_.layout.sort_order_name}));
+  }
+}
+
 void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* record) const {
   if (row.size() != state_.fields.size()) {
     throw Error(base::WithNames(messages::kRowSizeMismatch, {state_.file_name, std::to_string(row.size()),
@@ -201,6 +213,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
         }
       }
     }
+    if (state_.key_field_count > 0) CheckKeyDecided(record, slot);
     // A row appended in key order, as an import appends, needs neither a
     // probe for a repeated key nor a place in the next sort.
     in_key_order =
@@ -242,6 +255,7 @@ void MemoryTable::Post(std::size_t i, Row row) {
     return;
   }
   CheckKeyOrderable();
+  CheckKeyDecided(record.data(), slot);
   const std::vector<std::uint8_t> old(stored, stored + state_.record_size);
   auto key_of = [this](std::uint32_t s) { return KeyOf(s); };
   state_.keys.Erase(slot, key_of);

@@ -73,6 +73,7 @@ class MemoryTable : public Table {
   void CheckWritable() const;
   // Throws Error when the key must be placed in an order we cannot compute.
   void CheckKeyOrderable() const;
+  void CheckKeyDecided(const std::uint8_t* record, std::uint32_t slot) const;
   int AutoIncField() const;
 
   std::filesystem::path folder_;

@@ -37,9 +37,9 @@ std::uint8_t OptionBits(const IndexDef& index) {
 }
 
 // The rows in the index's order: the engine's own while the table is in a
-// sort order we cannot compute and its rows are as read, else ours.
+// sort order we cannot compute whole and its rows are as read, else ours.
 std::vector<std::uint32_t> IndexOrder(const TableImage& image, const SecondaryIndexLayout& layout) {
-  if (CollationOf(image.layout.sort_order_name, image.layout.sort_order) == Collation::kUnsupported) {
+  if (!OrdersEveryText(CollationOf(image.layout.sort_order_name, image.layout.sort_order))) {
     for (const KeptIndexOrder& kept : image.kept.index_orders) {
       if (kept.index == layout.index.name && kept.order.size() == image.record_count) return kept.order;
     }

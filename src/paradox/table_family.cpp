@@ -43,7 +43,7 @@ TableImage LoadTableFamily(const std::filesystem::path& db_path) {
   TableImage image = LoadTableImage(db_path);
   if (image.Keyed()) {
     for (auto& index : ReadSecondaryIndexDefs(folder, image)) image.indexes.push_back(std::move(index));
-    if (CollationOf(image.layout.sort_order_name, image.layout.sort_order) == Collation::kUnsupported)
+    if (!OrdersEveryText(CollationOf(image.layout.sort_order_name, image.layout.sort_order)))
       image.kept.index_orders = ReadEngineIndexOrders(folder, image);
   } else {
     KeepUnkeyedIndexes(folder, image);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -130,8 +131,101 @@ TEST(TableSortOrder, IsChosenByTheHeadersName) {
   EXPECT_EQ(CollationOf("ANSII850", 0x11), Collation::kAnsiI850);
   EXPECT_EQ(CollationOf("ANSISPAN", 0), Collation::kAnsiSpan);
   EXPECT_EQ(CollationOf("intl", 0), Collation::kParadoxIntl);
-  EXPECT_EQ(CollationOf("DBWINUS0", 0x4C), Collation::kUnsupported);
+  EXPECT_EQ(CollationOf("DBWINUS0", 0x4C), Collation::kDbWinUs0);
+  EXPECT_EQ(CollationOf("DBWINWE0", 0x40), Collation::kUnsupported);
   EXPECT_EQ(CollationOf("china", 0x03), Collation::kUnsupported);
+}
+
+}  // namespace
+}  // namespace travesa::paradox
+
+#include "paradox/derived_sort_order.h"
+
+namespace travesa::paradox {
+namespace {
+
+// A derived order of our own: "1" < "2" and "A" < "B" < "C", the digits
+// not ordered against the letters; a case-insensitive index stores "a" as
+// "A" and nothing is known of "b".
+DerivedSortOrder FixtureOrder() {
+  DerivedSortOrder order{};
+  std::uint8_t rank = 0;
+  for (const std::string_view chain : {"12", "ABC"}) {
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      const auto low = static_cast<std::uint8_t>(chain[i]);
+      order.weight[low] = ++rank;
+      order.upper[low] = low;
+      for (std::size_t j = i + 1; j < chain.size(); ++j) {
+        const auto high = static_cast<std::uint8_t>(chain[j]);
+        order.before[low][high / 64] |= std::uint64_t{1} << (high % 64);
+      }
+    }
+  }
+  order.upper['a'] = 'A';
+  return order;
+}
+
+struct DerivedCase {
+  const char* a;
+  const char* b;
+  bool case_insensitive;
+  std::optional<int> expected;  // nullopt: not decided
+};
+
+TEST(DerivedSortOrder, DecidesOnlyWhatItsEvidenceOrders) {
+  const DerivedSortOrder order = FixtureOrder();
+  const DerivedCase cases[] = {
+      {"A", "C", false, -1},  // through B
+      {"C", "A", false, 1},
+      {"B1", "B2", false, -1},  // the first difference decides
+      {"1A", "2", false, -1},
+      {"AB", "AB\0\0", false, 0},  // a NUL ends the text
+      {"A", "AB", false, -1},      // a text sorts before a longer one it starts
+      {"Ax", "Ax", false, 0},
+      {"xA", "xB", false, -1},           // an unknown byte where the texts agree
+      {"1", "A", false, std::nullopt},   // digits and letters: never ordered
+      {"a", "B", false, std::nullopt},   // "a" has no weight of its own
+      {"a", "B", true, -1},              // but is stored as "A"
+      {"ab", "AC", true, std::nullopt},  // what "b" is stored as is not known
+      {"Ax", "Ay", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CompareDerived(order, c.a, c.b, c.case_insensitive), c.expected)
+        << "'" << c.a << "' against '" << c.b << "'" << (c.case_insensitive ? " ignoring case" : "");
+    const auto decided = c.expected;
+    if (!decided) continue;
+    std::string key_a, key_b;
+    AppendDerivedKey(order, c.a, c.case_insensitive, key_a);
+    AppendDerivedKey(order, c.b, c.case_insensitive, key_b);
+    const int keys = key_a.compare(key_b);
+    EXPECT_EQ((keys > 0) - (keys < 0), *decided) << "keys of '" << c.a << "' and '" << c.b << "'";
+  }
+}
+
+TEST(DerivedSortOrder, ChainedKeysCompareFieldByField) {
+  const DerivedSortOrder order = FixtureOrder();
+  auto chained = [&](const std::string& first, const std::string& second) {
+    std::string key;
+    AppendDerivedKey(order, first, false, key);
+    AppendDerivedKey(order, second, false, key);
+    return key;
+  };
+  EXPECT_LT(chained("A", "C"), chained("AB", "A"));
+}
+
+// DBWINUS0 orders what the engine's indexes show and refuses the rest.
+TEST(DerivedSortOrder, DbWinUs0OrdersTheSampleAlphabetOnly) {
+  EXPECT_FALSE(OrdersEveryText(Collation::kDbWinUs0));
+  EXPECT_TRUE(OrdersEveryText(Collation::kAnsiIntl));
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "AK", "AL", false), -1);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "--", "AB", false), -1);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "209", "210", false), -1);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "garcia", "GARCIA", true), 0);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "garcia", "GARCIA", false), std::nullopt);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "A1", "AB", false), std::nullopt);
+  EXPECT_EQ(CompareIfDecided(Collation::kDbWinUs0, "\xC9LAN", "ELAN", true), std::nullopt);  // É: never seen
+  EXPECT_EQ(CompareIfDecided(Collation::kUnsupported, "A", "B", false), std::nullopt);
+  EXPECT_EQ(CompareIfDecided(Collation::kAnsiIntl, "a", "B", false), -1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // their fields byte for byte, and the blob file is untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine_sample_list.h"
@@ -181,18 +182,18 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EngineFamilyRewrite);
 namespace travesa::paradox {
 namespace {
 
-// A table in a sort order we cannot compute (DBWINUS0) refuses what would
-// need its text ordered anew, naming the sort order, and its files stay
-// as they were.
-class UnsupportedSortOrder : public test::SampleTablesTest {};
+// A table in DBWINUS0, a sort order known from the engine's indexes only,
+// refuses what would need text ordered at bytes no index orders, naming
+// the sort order, and its files stay as they were.
+class DerivedSortOrderTable : public test::SampleTablesTest {};
 
-TEST_F(UnsupportedSortOrder, RefusesToOrderTextAndWritesNothing) {
+TEST_F(DerivedSortOrderTable, RefusesToOrderTextItsEvidenceDoesNotOrder) {
   const fs::path original = test::Sample("db/AREACODES.DB");
   test::ScratchDir dir;
   CopyFamily(original, dir.path());
   const std::string before = ReadFile(dir / "AREACODES.DB");
   try {
-    ExecSQL(dir.path(), "CREATE INDEX PorCiudad ON AREACODES (Cities)");
+    ExecSQL(dir.path(), "CREATE INDEX PorCiudad ON AREACODES (Cities)");  // "Duluth, northern" ...
     ADD_FAILURE() << "an index on text in DBWINUS0 was built";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("DBWINUS0"), std::string::npos) << e.what();
@@ -203,8 +204,47 @@ TEST_F(UnsupportedSortOrder, RefusesToOrderTextAndWritesNothing) {
   Database db;
   db.Open(dir.path());
   Table& table = db.OpenTable("AREACODES");
-  EXPECT_THROW(table.Append({std::string("999"), std::string("ZZ"), std::string("Nowhere")}), Error);
+  const std::size_t rows = table.RecordCount();
+  for (const char* key : {"20a", "2 1", "A01"}) {  // against "201": a lowercase letter, a space, a letter
+    try {
+      table.Append({std::string(key), std::string("ZZ"), std::string("Nowhere")});
+      ADD_FAILURE() << "the key '" << key << "' was placed";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("DBWINUS0"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(table.RecordCount(), rows);
   EXPECT_TRUE(SameBytes(ReadFile(dir / "AREACODES.DB"), before));
+}
+
+// What the evidence orders, it orders as the engine does: a new key of
+// digits takes its place, and an index on the states comes out in the
+// order of the engine's own (case-insensitive) index on them.
+TEST_F(DerivedSortOrderTable, OrdersNewKeysAndIndexesAsTheEngine) {
+  const fs::path original = test::Sample("db/AREACODES.DB");
+  test::ScratchDir dir;
+  CopyFamily(original, dir.path());
+  {
+    Database db;
+    db.Open(dir.path());
+    Table& table = db.OpenTable("AREACODES");
+    table.Append({std::string("255"), std::string("BC"), std::string("Victoria")});
+    db.Close();
+  }
+  ExecSQL(dir.path(), "CREATE INDEX PorEstado ON AREACODES (State)");
+
+  const auto rows = ReadTableWithPxlib(dir / "AREACODES.DB", FamilyFile(dir / "AREACODES.DB", "PX"));
+  ASSERT_EQ(rows.rows.size(), 371u);
+  std::vector<std::string> codes;
+  for (const auto& row : rows.rows) codes.push_back(std::get<std::string>(row[0]));
+  EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "255"), codes.end());
+
+  // The engine's index, with the new row where its state and code put it.
+  std::vector<std::string> expected = IndexRecords(original.parent_path() / "AREACODES.XG0");
+  const std::string added = std::string("BC\0", 3) + std::string("255\0\0", 5);
+  expected.insert(std::upper_bound(expected.begin(), expected.end(), added), added);
+  EXPECT_EQ(IndexRecords(dir / "AREACODES.XG1"), expected);
 }
 
 }  // namespace

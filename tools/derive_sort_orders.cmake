@@ -1,0 +1,1 @@
+travesa_single_file_program(derive_sort_orders ${CMAKE_CURRENT_LIST_DIR}/derive_sort_orders.cpp DEPS paradox_internal)
