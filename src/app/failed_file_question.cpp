@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "base/cp1252.h"
 #include "base/local_date.h"
+#include "base/message_text.h"
 
 namespace travesa::app {
 
@@ -31,10 +32,21 @@ std::vector<std::string> SplitAtBackslash(const std::string& text) {
 FailedFileQuestion::FailedFileQuestion(app::Ui& ui, ErrorBox box) : ui_(ui), box_(box) {}
 
 archive::RunCallbacks FailedFileQuestion::Callbacks(archive::ProgressCallback progress) {
-  return {
+  archive::RunCallbacks callbacks{
       std::move(progress),
       [this](const std::exception& error, const archive::FileEntry& entry) { return Decide(error, entry); },
       [this] { asking_ = true; }};
+  callbacks.on_left_out = [this](const archive::FileEntry& entry) {
+    left_out_.push_back(base::Cp1252ToUtf8(entry.Name));
+  };
+  return callbacks;
+}
+
+std::string FailedFileQuestion::LeftOutText() const {
+  if (left_out_.empty()) return {};
+  std::string names;
+  for (const std::string& name : left_out_) names += (names.empty() ? "" : ", ") + name;
+  return base::WithNames(kLeftOutEntries, {std::to_string(left_out_.size()), names});
 }
 
 archive::FailedFileDecision FailedFileQuestion::Decide(const std::exception& error,

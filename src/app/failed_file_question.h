@@ -4,10 +4,12 @@
 // "¿ Desea continuar ?" with Yes, "Si a Todo" and No. The question carries
 // the error, so it is asked alone; after "Si a Todo" a job still shows each
 // later failed file's error in a box, while viewing, packing and unpacking
-// on their own go on silently.
+// on their own go on silently. Entries left out for their names are not
+// asked about; they are kept to be named once the run is over.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/ui.h"
 #include "archive/archive.h"
@@ -32,6 +34,9 @@ class FailedFileQuestion {
 
   // How many files failed so far, asked about or not.
   int FailedFiles() const { return failed_files_; }
+  // The line that names the entries unpacking left out unasked, their
+  // names leading outside its folder ("" when there are none).
+  std::string LeftOutText() const;
 
  private:
   archive::FailedFileDecision Decide(const std::exception& error, const archive::FileEntry& entry);
@@ -42,6 +47,7 @@ class FailedFileQuestion {
   // False from "Si a Todo" to the start of the next run.
   bool asking_ = true;
   int failed_files_ = 0;
+  std::vector<std::string> left_out_;  // their stored names, in UTF-8
 };
 
 // A backslash-separated stored name shortened for display to fewer than

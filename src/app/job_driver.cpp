@@ -151,8 +151,12 @@ JobEnd JobDriver::Run(JobRequest& request) {
   } catch (const std::exception& error) {
     ReportFailure(error, outputs.size() > 1 ? BatchOutcome(outputs, written_) : std::string());
   }
-  // A failed job keeps its last caption and shows no result box.
+  // A failed job keeps its last caption and shows no result box; one that
+  // wrote a database without entries of the file it read says so first.
   if (!failed) {
+    const std::string left_out = failed_files_->LeftOutText();
+    if (result_code_ != kResultUpToDate && !left_out.empty())
+      ui_.ShowMessage(MessageKind::Warning, kWarningCaption, left_out, MessageButtons::Ok);
     if (result_code_ == kResultUpToDate)
       ShowError(kAlreadyUpToDate);
     else

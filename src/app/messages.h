@@ -49,13 +49,18 @@ inline constexpr char kFailedFileYes[] = "&Si";
 inline constexpr char kFailedFileYesToAll[] = "Si a &Todo";
 inline constexpr char kFailedFileNo[] = "&No";
 
-// A database file shown table by table: its scratch copy, a table it lacks ("%s").
-inline constexpr char kNoViewFolder[] = "No se puede crear una carpeta temporal";
+// Entries of a database file not unpacked, their names leading outside the
+// folder: how many, then their stored names.
+inline constexpr char kLeftOutEntries[] =
+    "Archivos de la base de datos que no se desempacaron porque su nombre lleva fuera de la carpeta (%s): %s";
+
+// A database file shown table by table: a table it lacks ("%s").
 inline constexpr char kNoSuchTable[] = "No existe la tabla %s";
 
 // Captions of the message boxes.
 inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInformationCaption[] = "Información";
+inline constexpr char kWarningCaption[] = "Advertencia";
 inline constexpr char kConfirmationCaption[] = "Confirmación";
 
 }  // namespace travesa::app

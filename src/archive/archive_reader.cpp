@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "archive/archive_source.h"
 #include "archive/block_pipeline.h"
@@ -156,6 +158,7 @@ void ArchiveReader::ExtractAll(const Placement& place) {
     if (destination) {
       ExtractFile(entry, *destination, run);
     } else {
+      if (callbacks_.on_left_out) callbacks_.on_left_out(entry);
       SkipData(entry, run);  // the source stands just after the entry
     }
   });
@@ -177,7 +180,7 @@ std::unique_ptr<ArchiveSource> ArchiveReader::OpenFirstEntry() {
   // The first entry follows the header; one that says otherwise is damage.
   const auto position = static_cast<std::int64_t>(header_.EncodedSize());
   source_->Seek(position);
-  FileEntry entry;
+  FileEntry& entry = first_entry_;
   ReadFileEntry(entry);
   CheckEntryBounds(entry, position);
   EntryLedger(bound_).Admit(entry);
@@ -185,6 +188,8 @@ std::unique_ptr<ArchiveSource> ArchiveReader::OpenFirstEntry() {
   BlockPipeline& pipeline = Pipeline();
   return std::make_unique<EntryStream>(pipeline, BlockReader(entry), entry);
 }
+
+bool ArchiveReader::HasBytesPastEnd() const { return source_->Size() > header_.EndOffset; }
 
 void ArchiveReader::AdmitAllEntries() {
   // Walking the entries alone admits them all: a refusal comes before any
@@ -266,17 +271,22 @@ void ArchiveReader::CheckEntryBounds(const FileEntry& entry, std::int64_t positi
 void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& destination, Run& run) {
   const double done_before = run.Done();
   try {
-    CreateParentFolders(destination);
-    if ((entry.Flags & EntryFlag::kFolder) == 0) {
-      MakeWritable(destination);
-      auto file = CreateFile(destination);
-      FileSink sink(*file, destination);
-      ExtractDeclaredSize(entry, sink, run);
-      ApplyFileDate(file->File(), entry.Date);
-      file.reset();
-      ApplyFileAttr(destination, entry.Attr);
-      base::StopHereForTests("unpacking");
+    if ((entry.Flags & EntryFlag::kFolder) != 0 || NamesFolder(entry.Name)) {
+      std::error_code error;
+      std::filesystem::create_directories(base::Utf8Path(destination), error);
+      if (error) throw Error(base::WithName(messages::kCannotCreateFile, destination));
+      SkipData(entry, run);  // bytes stored with a folder are no file's
+      return;
     }
+    CreateParentFolders(destination);
+    MakeWritable(destination);
+    auto file = CreateFile(destination);
+    FileSink sink(*file, destination);
+    ExtractDeclaredSize(entry, sink, run);
+    ApplyFileDate(file->File(), entry.Date);
+    file.reset();
+    ApplyFileAttr(destination, entry.Attr);
+    base::StopHereForTests("unpacking");
   } catch (const std::exception& error) {
     GiveUpFile(error, entry, done_before, run);
   }

@@ -47,13 +47,14 @@ class ArchiveReader {
   // far as it has got.
   void SetExpansionBound(ExpansionBound bound) { bound_ = bound; }
 
-  // Where an entry's bytes are written (a file's name); nullopt skips it.
+  // Where an entry's bytes are written (a file's name, or the folder a
+  // folder entry makes); nullopt leaves it out, told to on_left_out.
   using Placement = std::function<std::optional<std::string>(const FileEntry& entry)>;
 
   // The entries in archive order.
   std::vector<FileEntry> List();
   // Writes every entry below `folder` (see SafeDestination); an entry whose
-  // name would leave the folder is skipped.
+  // name would leave the folder is left out.
   void ExtractAll(const std::filesystem::path& folder);
   // Writes every entry where `place` says.
   void ExtractAll(const Placement& place);
@@ -64,6 +65,11 @@ class ArchiveReader {
   // read as they are inflated. The reader must outlive the stream, and
   // reads nothing else meanwhile.
   std::unique_ptr<ArchiveSource> OpenFirstEntry();
+  // The entry the last OpenFirstEntry read.
+  const FileEntry& FirstEntry() const { return first_entry_; }
+  // True when bytes follow the end of the last complete entry: what a
+  // writer that did not finish the entry after it leaves.
+  bool HasBytesPastEnd() const;
 
   class BlockSink;
 
@@ -99,6 +105,7 @@ class ArchiveReader {
   ExpansionBound bound_ = kFormatBound;
   std::unique_ptr<ArchiveSource> source_;
   ArchiveHeader header_;
+  FileEntry first_entry_;
   // Made at the first extraction, for the block size of the header.
   std::unique_ptr<BlockPipeline> pipeline_;
   std::int32_t pipeline_block_size_ = 0;

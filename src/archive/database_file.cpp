@@ -9,8 +9,11 @@
 #include "archive/archive_source.h"
 #include "archive/archive_writer.h"
 #include "archive/errors.h"
+#include "archive/expansion_bound.h"
 #include "archive/file_attributes.h"
+#include "archive/folder_files.h"
 #include "archive/messages.h"
+#include "archive/new_archive.h"
 #include "archive/planned_inner_archive.h"
 #include "archive/staged_folder.h"
 #include "archive/stored_date.h"
@@ -34,6 +37,13 @@ constexpr ArchiveLayout kInnerLayout{kBlockSize, /*compressed=*/false, /*solid=*
 const fs::path& RequireName(const fs::path& file) {
   if (file.empty()) throw Error(messages::kFileNameNeeded);
   return file;
+}
+
+// A file of more entries than a database holds would be refused by every
+// reader.
+void RequireRoomForFiles(std::size_t count, const fs::path& folder) {
+  if (count > static_cast<std::size_t>(kDatabaseFolderBound.entries))
+    throw Error(base::WithName(messages::kFolderTooManyFiles, base::PathUtf8(folder)));
 }
 
 // The reader of the database file itself; a name no file has is told
@@ -81,6 +91,7 @@ bool PackThroughTempFile(const fs::path& folder, ArchiveWriter& outer, const Run
   {
     ArchiveWriter writer(base::Utf8Path(inner.Path()), kInnerLayout, callbacks);
     complete = writer.AddFolder(folder);
+    RequireRoomForFiles(static_cast<std::size_t>(writer.Header().ArchiveInfo.FileCount), folder);
   }
   outer.AddFile(base::Utf8Path(inner.Path()), base::PathUtf8(base::Utf8Path(inner.Path()).filename()));
   return complete;
@@ -90,6 +101,8 @@ bool PackThroughTempFile(const fs::path& folder, ArchiveWriter& outer, const Run
 
 bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunCallbacks& callbacks) {
   RequireName(file);
+  if (const auto listing = ListFolderFiles(base::PathUtf8(folder)))
+    RequireRoomForFiles(listing->files.size(), folder);
   std::optional<ArchiveWriter> outer(std::in_place, file, kOuterLayout, callbacks);
   try {
     bool complete = true;
@@ -118,6 +131,8 @@ DatabaseFile::DatabaseFile(const fs::path& file, RunCallbacks callbacks)
       outer_(OpenOuter(file, callbacks_)) {
   outer_header_ = outer_->Header();
   solid_ = (outer_header_.ArchiveFlags & ArchiveFlag::kSolid) != 0;
+  if (solid_ && outer_header_.SegmentInfo.FileCount <= 0 && outer_->HasBytesPastEnd())
+    throw Damaged(messages::kUnfinished);
   if (!solid_) {
     outer_->SetExpansionBound(kDatabaseFolderBound);
     inner_header_ = outer_header_;
@@ -172,6 +187,19 @@ std::vector<FileEntry> DatabaseFile::List() {
 std::vector<FileEntry> DatabaseFile::Verify() {
   ArchiveReader* files = Files();
   return files == nullptr ? std::vector<FileEntry>{} : files->VerifyAll();
+}
+
+std::vector<FileEntry> DatabaseFile::OuterEntries() {
+  if (!solid_) return List();
+  // The entry was read when the file was opened.
+  if (outer_header_.SegmentInfo.FileCount <= 0) return {};
+  return {outer_->FirstEntry()};
+}
+
+bool HeaderCounts(const ArchiveHeader& header, const std::vector<FileEntry>& entries) {
+  ArchiveHeader counted;
+  for (const FileEntry& entry : entries) CountCompleteFile(counted, entry);
+  return header.ArchiveInfo == counted.ArchiveInfo && header.SegmentInfo == counted.SegmentInfo;
 }
 
 bool IsDatabaseFile(const fs::path& file) {

@@ -24,16 +24,18 @@ class DatabaseFile {
   // while the inner archive is made and compressed together. A folder that
   // changes on the way is packed again through a temporary file, with a run
   // for each. False when the folder does not exist or a file vanished
-  // before its turn then; the file holds the files added until then. On an
-  // error no file is left under `file`.
+  // before its turn then; the file holds the files added until then. A
+  // folder of more files than a database holds is refused (Error) before
+  // `file` is made. On an error no file is left under `file`.
   static bool Pack(const std::filesystem::path& folder, const std::filesystem::path& file,
                    const RunCallbacks& callbacks);
 
   // Opens an existing database file and reads its headers (for a solid
   // file, the inner archive's from its first block). Throws NoSuchFile when
   // no file has the name, Error when `file` is unreadable or no archive,
-  // Damaged when what it read is damaged; damage further in is met by the
-  // walks below.
+  // Damaged when what it read is damaged or its writer did not finish it
+  // (a solid file counting no entry, with bytes after its header); damage
+  // further in is met by the walks below.
   DatabaseFile(const std::filesystem::path& file, RunCallbacks callbacks);
   // The road of every reader of a database file's files: opens it as above,
   // and throws HoldsNoFile when it holds no file, since a file without
@@ -59,6 +61,10 @@ class DatabaseFile {
   // blocks make the file's declared size; returns the files checked.
   std::vector<FileEntry> Verify();
 
+  // The entries of the database file itself: a solid file's one entry,
+  // its inner archive (none when it has none), or a plain archive's files.
+  std::vector<FileEntry> OuterEntries();
+
   // The header of the database file itself.
   const ArchiveHeader& OuterHeader() const { return outer_header_; }
   // The header of the archive holding the files (the inner one of a solid
@@ -80,6 +86,9 @@ class DatabaseFile {
   std::unique_ptr<ArchiveReader> inner_;
   bool inner_fresh_ = false;
 };
+
+// Whether `header` counts what `entries` hold, as a writer counts them.
+bool HeaderCounts(const ArchiveHeader& header, const std::vector<FileEntry>& entries);
 
 // True when `file` opens as an archive: only its header is read, whatever
 // its name; false for anything else, a folder or a missing name included.

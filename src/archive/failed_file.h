@@ -20,6 +20,10 @@ using FailedFileHandler =
 // Percent of the run done, 0 to 100.
 using ProgressCallback = std::function<void(int percent)>;
 
+// An entry an extraction leaves out, unasked, because its name would lead
+// outside the destination.
+using LeftOutCallback = std::function<void(const FileEntry& entry)>;
+
 // All are optional. Without a handler a failed file stops the run with its
 // own error; with one, kAbort stops it with archive::Aborted.
 struct RunCallbacks {
@@ -31,6 +35,7 @@ struct RunCallbacks {
   // The threads its blocks are worked on (ThreadsFromSetting); 0: one per
   // core. The bytes written are the same for any number.
   unsigned threads = 0;
+  LeftOutCallback on_left_out = {};
 };
 
 }  // namespace travesa::archive

@@ -49,6 +49,9 @@ struct ArchiveInfo {
   std::int32_t FileCount = 0;
   double Size = 0.0;
   double CompressedSize = 0.0;
+
+  // A total that is not a number equals nothing, itself included.
+  bool operator==(const ArchiveInfo&) const = default;
 };
 
 using UserData = std::array<std::uint8_t, kUserDataSize>;

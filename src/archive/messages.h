@@ -34,6 +34,12 @@ inline constexpr char kEntryTooLarge[] =
     "El archivo %s declara un tamaño mayor que el de cualquier archivo de una base de datos";
 inline constexpr char kTooManyEntries[] =
     "El archivo contiene más archivos de los que puede tener una base de datos";
+// A database file its writer did not finish: its header counts no file,
+// yet bytes follow it.
+inline constexpr char kUnfinished[] = "El archivo no se terminó de escribir";
+// A folder packing refuses before it writes anything; "%s" is the folder.
+inline constexpr char kFolderTooManyFiles[] =
+    "La carpeta %s tiene más archivos de los que puede tener una base de datos";
 inline constexpr char kContentTooLarge[] =
     "El contenido del archivo supera el tamaño máximo de una base de datos; se detuvo antes de %s";
 

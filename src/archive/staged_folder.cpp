@@ -80,8 +80,14 @@ void StagedFolder::Commit() {
   for (const auto& [staged, final_place] : placed_) {
     std::error_code error;
     fs::create_directories(final_place.parent_path(), error);
-    if (!fs::is_regular_file(fs::symlink_status(staged, error)))
-      continue;  // a folder entry, or a file not begun
+    const fs::file_status status = fs::symlink_status(staged, error);
+    if (fs::is_directory(status)) {  // a folder entry
+      fs::create_directories(final_place, error);
+      if (!fs::is_directory(fs::symlink_status(final_place, error)))
+        throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+      continue;
+    }
+    if (!fs::is_regular_file(status)) continue;  // a file not begun
     if (IsLink(final_place))
       throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
     MakeWritable(base::PathUtf8(final_place));

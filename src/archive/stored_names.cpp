@@ -4,7 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/errors.h"
+#include "archive/messages.h"
 #include "base/cp1252.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -58,7 +61,8 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   const std::size_t last = name.rfind('\\');
   const std::string bare = last == std::string::npos ? name : name.substr(last + 1);
   std::string folder = last == std::string::npos ? std::string() : name.substr(0, last + 1);
-  if (bare.empty() || bare == "." || bare == "..") return std::nullopt;
+  const bool folder_entry = NamesFolder(stored_name);
+  if (bare.empty() || bare == ".." || (bare == "." && !folder_entry)) return std::nullopt;
 
   if (folder.size() >= 2 && IsAsciiLetter(folder[0]) && folder[1] == ':') {
     folder.erase(0, 2);
@@ -70,14 +74,20 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
     if (part == "..") return std::nullopt;
     if (!part.empty() && part != ".") destination /= base::Utf8Path(part);
   }
-  destination /= base::Utf8Path(bare);
+  if (!folder_entry) destination /= base::Utf8Path(bare);
 
+  // A name the file system cannot resolve (too long for it, say) is no
+  // escape: it fails as the file it names would.
   std::error_code error;
-  const fs::path base = fs::weakly_canonical(extract_path, error);
-  if (error) return std::nullopt;
-  const fs::path resolved = fs::weakly_canonical(destination, error);
-  if (error || !IsInside(base, resolved) || resolved == base) return std::nullopt;
+  const fs::path root = fs::weakly_canonical(extract_path, error);
+  const fs::path resolved = error ? fs::path() : fs::weakly_canonical(destination, error);
+  if (error) throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
+  if (!IsInside(root, resolved) || resolved == root) return std::nullopt;
   return destination;
+}
+
+bool NamesFolder(const std::string& stored_name) {
+  return stored_name.ends_with("\\.") || stored_name.ends_with("/.");
 }
 
 }  // namespace travesa::archive

@@ -15,10 +15,16 @@ namespace travesa::archive {
 std::optional<std::string> StoredNameFromPath(std::string_view utf8_path);
 
 // Where an entry goes below `extract_path`, its folder part kept: a
-// leading drive or "\\" is dropped; nullopt (the entry is skipped) for a ".."
-// component, an absolute POSIX name, an empty or NUL-bearing name, or a path
-// that resolves through a symbolic link outside `extract_path`.
+// leading drive or "\\" is dropped, and a folder entry ("sub\.") names its
+// folder; nullopt (the entry is left out) for a ".." component, an absolute
+// POSIX name, an empty or NUL-bearing name, or a path that resolves through
+// a symbolic link outside `extract_path`. A name that is safe but that the
+// file system cannot take (one too long for it, say) throws Error "Can not
+// create", so that it fails as a file rather than vanishing.
 std::optional<std::filesystem::path> SafeDestination(const std::filesystem::path& extract_path,
                                                      const std::string& stored_name);
+
+// True when the stored name stands for a folder: it ends in "\." (or "/.").
+bool NamesFolder(const std::string& stored_name);
 
 }  // namespace travesa::archive

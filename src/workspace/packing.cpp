@@ -29,15 +29,15 @@ using base::WithNames;
 
 }  // namespace
 
-void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
-                        const archive::RunCallbacks& callbacks, FolderGiven folder_given) {
+void ReadDatabaseFile(const fs::path& db_file, const archive::RunCallbacks& callbacks,
+                      const std::function<void(archive::DatabaseFile&)>& walk) {
   std::unique_ptr<archive::DatabaseFile> file;
   try {
     file = archive::DatabaseFile::OpenWithFiles(db_file, callbacks);
   } catch (const archive::Aborted&) {
     throw;
   } catch (const archive::NoSuchFile& error) {
-    if (error.Folder() && folder_given == FolderGiven::kNotADatabaseFile) ThrowUnreadable(db_file, error);
+    if (error.Folder()) ThrowUnreadable(db_file, error);
     throw Error(WithName(messages::kNoSuchFile, base::PathUtf8(db_file)));
   } catch (const archive::HoldsNoFile&) {
     throw Error(WithName(messages::kHoldsNoFile, base::PathUtf8(db_file)));
@@ -45,12 +45,17 @@ void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
     ThrowUnreadable(db_file, error);
   }
   try {
-    file->UnpackInto(folder);
+    walk(*file);
   } catch (const archive::Aborted&) {
     throw;
   } catch (const archive::Damaged& error) {
     ThrowUnreadable(db_file, error);
   }
+}
+
+void UnpackDatabaseFile(const fs::path& db_file, const fs::path& folder,
+                        const archive::RunCallbacks& callbacks) {
+  ReadDatabaseFile(db_file, callbacks, [&](archive::DatabaseFile& file) { file.UnpackInto(folder); });
 }
 
 void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,

@@ -6,22 +6,24 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 
 #include "archive/archive.h"
 
 namespace travesa::workspace {
 
-// What a folder given as the database file is said to be: opening a
-// database calls it no database file, viewing one calls it missing.
-enum class FolderGiven { kNotADatabaseFile, kNoSuchFile };
-
-// Unpacks db_file into folder. Throws Error: "No existe el archivo
-// <db_file>" when it is missing, else what the archive reader found (empty,
-// not a database file, damaged or cut, holding no file); the archive's
+// Opens db_file for its files and runs `walk` on it (unpacking, listing,
+// checking), so that every reader of a database file says the same of one
+// file. Throws Error: "No existe el archivo <db_file>" when no file has
+// the name, else what the archive reader found (empty, not a database file,
+// a folder included, damaged or cut, holding no file); the archive's
 // Aborted passes through.
+void ReadDatabaseFile(const std::filesystem::path& db_file, const archive::RunCallbacks& callbacks,
+                      const std::function<void(archive::DatabaseFile&)>& walk);
+
+// ReadDatabaseFile unpacking db_file into folder.
 void UnpackDatabaseFile(const std::filesystem::path& db_file, const std::filesystem::path& folder,
-                        const archive::RunCallbacks& callbacks,
-                        FolderGiven folder_given = FolderGiven::kNotADatabaseFile);
+                        const archive::RunCallbacks& callbacks);
 
 // Packs the files of folder (subfolders too) into db_file, replacing a file
 // of that name: the caller writes to a name of its own and puts the file in

@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/messages.h"
+#include "archive/archive_writer.h"
+#include "base/cp1252.h"
+#include "base/message_text.h"
 #include "sample_sources.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
@@ -42,6 +48,27 @@ class CliCommandsTest : public ::testing::Test {
     return outcome;
   }
   std::string Data(const std::string& name) const { return (data_ / name).string(); }
+
+  // "A.QRW": a database imported from a legacy file, and its tables in
+  // "tablas".
+  void ImportAndUnpack() {
+    test::WriteYaqFile(Data("A.yaq"), "A");
+    ASSERT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 0);
+    ASSERT_EQ(Cli("unpack " + Data("A.QRW") + " " + Data("tablas")).exit_code, 0);
+  }
+  // A database file of the files of `folder` and one more entry, stored
+  // under `extra` (Windows-1252) as another program may have stored it.
+  void WriteDatabaseWithEntries(const fs::path& folder, const std::vector<std::string>& extra,
+                                const fs::path& file) {
+    test::WriteFile(data_ / "extra", "de otro programa");
+    {
+      archive::ArchiveWriter inner(data_ / "inner.arc", {100000, false, false}, {});
+      inner.AddFolder(folder);
+      for (const auto& name : extra) inner.AddFile(data_ / "extra", name);
+    }
+    archive::ArchiveWriter(file, {100000, true, true}, {}).AddFile(data_ / "inner.arc", "~Archiv-1.tmp");
+    fs::remove(data_ / "inner.arc");
+  }
 
   test::ScratchDir home_;
   test::ScratchDir data_;
@@ -262,6 +289,149 @@ TEST_F(CliCommandsTest, AJobOnAFileAnotherJobHoldsIsRefusedAndTheFileStaysAsItWa
     }
   }
   EXPECT_EQ(Cli("update " + Data("A.QRW")).exit_code, 0);
+}
+
+// 139 "ñ": a name Windows takes, 278 bytes here, more than a name may have.
+std::string NameTooLongHere() {
+  std::string name;
+  for (int i = 0; i < 139; ++i) name += *base::Utf8ToCp1252("ñ");
+  return name;
+}
+
+TEST_F(CliCommandsTest, AnEntryWhoseNameTheSystemCannotTakeIsAskedAboutAndFailsTheUnpacking) {
+  fs::create_directory(data_ / "tablas");
+  test::WriteFile(data_ / "tablas" / "a.db", "tabla");
+  WriteDatabaseWithEntries(data_ / "tablas", {NameTooLongHere()}, data_ / "A.QRW");
+
+  for (const std::string answer : {"abort", "continue"}) {
+    SCOPED_TRACE(answer);
+    const Outcome unpack = Cli("unpack " + Data("A.QRW") + " " + Data("out") + " --on-error " + answer);
+    EXPECT_EQ(unpack.exit_code, 1) << unpack.out;
+    EXPECT_NE(unpack.out.find("Error : Can not create " + Data("out") + "/"), std::string::npos)
+        << unpack.out;
+    EXPECT_NE(unpack.out.find("¿ Desea continuar ?"), std::string::npos) << unpack.out;
+    EXPECT_EQ(fs::exists(data_ / "out" / "a.db"), answer == "continue");
+  }
+}
+
+TEST_F(CliCommandsTest, AnUpdateOfAFileHoldingANameTheSystemCannotTakeStopsOrGoesOnAsAnswered) {
+  ImportAndUnpack();
+  WriteDatabaseWithEntries(data_ / "tablas", {NameTooLongHere()}, data_ / "A.QRW");
+  const std::string before = test::ReadFile(data_ / "A.QRW");
+
+  const Outcome stopped = Cli("update " + Data("A.QRW"));
+  EXPECT_EQ(stopped.exit_code, 1) << stopped.out;
+  EXPECT_NE(stopped.out.find("Can not create"), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.out.find("correctamente"), std::string::npos) << stopped.out;
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(data_ / "A.QRW"), before));
+
+  const Outcome went_on = Cli("update " + Data("A.QRW") + " --on-error continue");
+  EXPECT_EQ(went_on.exit_code, 0) << went_on.out;
+  const std::size_t asked = went_on.out.find("Can not create");
+  EXPECT_NE(asked, std::string::npos) << went_on.out;
+  EXPECT_LT(asked, went_on.out.find(app::kImported)) << went_on.out;
+}
+
+TEST_F(CliCommandsTest, EntriesWhoseNamesLeadOutsideAreLeftOutAndNamed) {
+  ImportAndUnpack();
+  WriteDatabaseWithEntries(data_ / "tablas", {"..\\fuera.db", "/tmp/fuera.db"}, data_ / "A.QRW");
+  const std::string left_out = base::WithNames(app::kLeftOutEntries, {"2", "..\\fuera.db, /tmp/fuera.db"});
+
+  const Outcome unpack = Cli("unpack " + Data("A.QRW") + " " + Data("out"));
+  EXPECT_EQ(unpack.exit_code, 0) << unpack.out;
+  EXPECT_NE(unpack.out.find(left_out + "\n"), std::string::npos) << unpack.out;
+  EXPECT_TRUE(fs::exists(data_ / "out" / "Nut.DB"));
+  EXPECT_FALSE(fs::exists(data_ / "fuera.db"));
+
+  // The updated file lacks them, and the update says so before it says it is done.
+  const Outcome update = Cli("update " + Data("A.QRW"));
+  EXPECT_EQ(update.exit_code, 0) << update.out;
+  const std::size_t said = update.out.find(std::string(app::kWarningCaption) + ": " + left_out + "\n");
+  EXPECT_NE(said, std::string::npos) << update.out;
+  EXPECT_LT(said, update.out.find(app::kImported)) << update.out;
+}
+
+// What a pack stopped half-way leaves: the header it starts with and part
+// of its entry; and a whole file cut short.
+struct CutFile {
+  const char* name;
+  bool unfinished;  // else cut short
+};
+
+TEST_F(CliCommandsTest, ListingOrCheckingACutFileSaysItIsDamagedOrCut) {
+  fs::create_directory(data_ / "tablas");
+  std::string rows;
+  for (int i = 0; rows.size() < 400000; ++i) rows += "Insumo " + std::to_string(i * 7919 % 100003) + ";";
+  test::WriteFile(data_ / "tablas" / "a.db", rows);
+  ASSERT_EQ(Cli("pack " + Data("tablas") + " " + Data("sound.QRW")).exit_code, 0);
+  const std::string sound = test::ReadFile(data_ / "sound.QRW");
+  archive::ArchiveWriter(data_ / "new.QRW", {100000, true, true}, {});
+  const std::string started = test::ReadFile(data_ / "new.QRW");
+
+  for (const CutFile cut : {CutFile{"unfinished", true}, CutFile{"cut short", false}}) {
+    test::WriteFile(data_ / "A.QRW", cut.unfinished ? started + sound.substr(started.size(), sound.size() / 2)
+                                                    : sound.substr(0, sound.size() / 2));
+    for (const std::string command : {"list", "verify"}) {
+      SCOPED_TRACE(std::string(cut.name) + ", " + command);
+      const Outcome run = Cli(command + " " + Data("A.QRW"));
+      EXPECT_EQ(run.exit_code, 1) << run.out;
+      EXPECT_NE(run.out.find("El archivo " + Data("A.QRW") + " está dañado o cortado: "), std::string::npos)
+          << run.out;
+    }
+  }
+}
+
+TEST_F(CliCommandsTest, EveryReaderGivesOneAnswerForAFileThatIsNoDatabase) {
+  test::WriteYaqFile(Data("A.yaq"), "A");
+  fs::create_directory(data_ / "MIXIT");
+  for (const std::string name : {"A.yaq", "MIXIT"}) {
+    for (const std::string command : {"list", "verify", "show", "unpack"}) {
+      SCOPED_TRACE(name + ", " + command);
+      const std::string folder = command == "unpack" ? " " + Data("out") : "";
+      const Outcome run = Cli(command + " " + Data(name) + folder);
+      EXPECT_EQ(run.exit_code, 1) << run.out;
+      EXPECT_NE(run.out.find("El archivo " + Data(name) + " no es un archivo de base de datos"),
+                std::string::npos)
+          << run.out;
+    }
+  }
+}
+
+TEST_F(CliCommandsTest, ListPrintsWhatTheEntriesHoldAndSaysWhenTheHeaderCountsOtherwise) {
+  ImportAndUnpack();
+  const Outcome sound = Cli("list " + Data("A.QRW"));
+  ASSERT_EQ(sound.exit_code, 0) << sound.out;
+  const std::string differ =
+      "Los totales que declara la cabecera de " + Data("A.QRW") + " no coinciden con los de sus archivos";
+  EXPECT_EQ(sound.out.find(differ), std::string::npos) << sound.out;
+
+  // The database file's own totals, as another program might leave them.
+  std::string bytes = test::ReadFile(data_ / "A.QRW");
+  constexpr std::size_t kTotalsOffset = 25;  // file count, size, compressed size
+  const auto nan = archive::EncodeExtended(std::nan(""));
+  const auto inf = archive::EncodeExtended(INFINITY);
+  bytes.replace(kTotalsOffset, 4, std::string("\x01\x00\x01\xff", 4));
+  bytes.replace(kTotalsOffset + 4, nan.size(), std::string(nan.begin(), nan.end()));
+  bytes.replace(kTotalsOffset + 14, inf.size(), std::string(inf.begin(), inf.end()));
+  test::WriteFile(data_ / "A.QRW", bytes);
+
+  const Outcome odd = Cli("list " + Data("A.QRW"));
+  EXPECT_EQ(odd.exit_code, 0) << odd.out;
+  EXPECT_EQ(odd.out, sound.out + differ + "\n");
+}
+
+TEST_F(CliCommandsTest, PackOfMoreFilesThanADatabaseHoldsIsRefusedBeforeWriting) {
+  fs::create_directory(data_ / "tablas");
+  for (int i = 0; i <= 4096; ++i) test::WriteFile(data_ / "tablas" / ("t" + std::to_string(i) + ".db"), "");
+  fs::create_directory(data_ / "salida");
+
+  const Outcome pack = Cli("pack " + Data("tablas") + " " + Data("salida/A.QRW"));
+
+  EXPECT_EQ(pack.exit_code, 1) << pack.out;
+  EXPECT_NE(pack.out.find("La carpeta " + Data("tablas") + " tiene más archivos de los que puede tener"),
+            std::string::npos)
+      << pack.out;
+  EXPECT_TRUE(fs::is_empty(data_ / "salida"));
 }
 
 // Seen from outside the program: strace names each synced file by its path.

@@ -48,7 +48,7 @@ class JobDriverTest : public ::testing::Test {
 
   // The first nutrient's name tells which source a database came from.
   std::string FirstNutrient(const std::string& db_file) {
-    DatabaseView view(db_file, ui_, locale_);
+    DatabaseView view(db_file, home_.path(), ui_, locale_);
     const auto& nut = view.Table("Nut.DB");
     return std::get<std::string>(nut.Record(0)[nut.FieldIndex("Nombre")]);
   }
@@ -127,7 +127,7 @@ TEST_F(JobDriverTest, TypedSingleFileGetsTheDerivedNameAndTheImportSummary) {
                                         kVersionCaption));
   EXPECT_EQ(ui_.progress_bar_shown, 1);
   EXPECT_FALSE(ui_.progress_bar_visible);
-  DatabaseView view(Data("Granja.QRW"), ui_, locale_);
+  DatabaseView view(Data("Granja.QRW"), home_.path(), ui_, locale_);
   const auto& info = view.Descriptor();
   EXPECT_EQ(info.Nombre, "Granja.QRW");
   EXPECT_EQ(info.Autor.rfind("Halvane Travesa -", 0), 0u);
@@ -239,7 +239,7 @@ TEST_F(JobDriverTest, MixitFolderGivesItsDerivedName) {
     EXPECT_EQ(Run(request), JobEnd::Imported) << c.typed;
 
     EXPECT_EQ(request.output_file, c.expected);
-    DatabaseView view(c.expected, ui_, locale_);
+    DatabaseView view(c.expected, home_.path(), ui_, locale_);
     EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 3u);
     EXPECT_EQ(view.Table("Ins.DB").RecordCount(), 2u);
     EXPECT_EQ(view.Descriptor().Categoria, 1);
@@ -320,7 +320,7 @@ TEST_F(JobDriverTest, UpdateWritesTheOutputAndLeavesTheFileReadAsItWas) {
   EXPECT_THAT(ui_.captions, ElementsAre("Creando nuevo archivo .QRW...", kCaptionChecking, kCaptionUpdating,
                                         kCaptionSaving, kVersionCaption));
   EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Vieja.qrw")), before));
-  DatabaseView view(Data("Nueva.QRW"), ui_, locale_);
+  DatabaseView view(Data("Nueva.QRW"), home_.path(), ui_, locale_);
   EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
   EXPECT_GE(view.Table("LR.db").FieldIndex("Valor"), 0);
@@ -337,7 +337,7 @@ TEST_F(JobDriverTest, UpdateIntoItsOwnNameKeepsTheOldFileAsBackup) {
 
   EXPECT_EQ(request.output_file, Data("Granja.qrw"));
   EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.bkp")), before));
-  DatabaseView view(Data("Granja.qrw"), ui_, locale_);
+  DatabaseView view(Data("Granja.qrw"), home_.path(), ui_, locale_);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
 }
 
@@ -396,7 +396,7 @@ TEST_P(UpdateOfCurrentTables, RewritesTheFileUnlessItsDescriptorSaysTheCurrentVe
   EXPECT_EQ(driver_.ResultCode(), c.rewritten ? kResultDone : kResultUpToDate);
   if (c.rewritten) {
     EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.bkp")), before));
-    DatabaseView view(Data("Granja.qrw"), ui_, locale_);
+    DatabaseView view(Data("Granja.qrw"), home_.path(), ui_, locale_);
     EXPECT_EQ(view.Descriptor().Ver, targetdb::kVerCurrent);
   } else {
     EXPECT_TRUE(test::SameBytes(test::ReadFile(Data("Granja.qrw")), before));
@@ -420,7 +420,7 @@ TEST_F(JobDriverTest, ACurrentVersionWithoutTheUpdateChangesIsStillUpdated) {
   request.update_file = Data("Granja.qrw");
 
   EXPECT_EQ(Run(request), JobEnd::Imported);
-  DatabaseView view(Data("Granja.qrw"), ui_, locale_);
+  DatabaseView view(Data("Granja.qrw"), home_.path(), ui_, locale_);
   EXPECT_EQ(view.Table("NUTCLA.db").RecordCount(), 13u);
 }
 

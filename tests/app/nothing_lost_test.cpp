@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/job_driver.h"
@@ -263,7 +264,33 @@ struct InterruptCase {
 
 void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
 
-class InterruptedJobs : public NothingLost, public ::testing::WithParamInterface<InterruptCase> {
+// travesa-cli started with the test folder as its home, trash and
+// temporary folder, to stop at `point` when one is named; its output is
+// dropped.
+class StoppedPrograms : public NothingLost {
+ protected:
+  pid_t Start(const std::vector<std::string>& args, const char* point = nullptr) {
+    std::vector<std::pair<std::string, std::string>> settings{{"TRAVESA_HOME", (dir_ / "prog").string()},
+                                                              {"TMPDIR", (dir_ / "tmp").string()},
+                                                              {"XDG_DATA_HOME", (dir_ / "data").string()}};
+    if (point != nullptr) settings.emplace_back(base::kStopForTestsVariable, point);
+    return test::StartCli(args, settings);
+  }
+  // Waits for `child` to stop at its point, sends it `signal` and lets it
+  // go on; its status once it ended.
+  static int Interrupt(pid_t child, int signal, const char* point) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the point \"" << point << "\" was never reached: status " << status;
+    // The signal waits while the program is stopped and acts as it goes on.
+    kill(child, signal);
+    kill(child, SIGCONT);
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+  }
+};
+
+class InterruptedJobs : public StoppedPrograms, public ::testing::WithParamInterface<InterruptCase> {
  protected:
   static void SetUpTestSuite() {
     // One big source and, from it, one big database for every case.
@@ -333,13 +360,7 @@ TEST_P(InterruptedJobs, LeaveTheUsersFilesAndNothingElse) {
   }
   ASSERT_GT(child, 0);
 
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "the point \"" << c.point << "\" was never reached: status " << status;
-  // The signal waits while the program is stopped and acts as it goes on.
-  kill(child, c.signal);
-  kill(child, SIGCONT);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = Interrupt(child, c.signal, c.point);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
   EXPECT_TRUE(test::SameBytes(test::ReadFile(Doc("Granja.qrw")), original));
@@ -426,6 +447,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalledInPlace, ::testing::Values(SIGINT, SI
                                               : info.param == SIGTERM ? "SIGTERM"
                                                                       : "SIGHUP");
                          });
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+std::string SignalName(const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; }
+
+class InterruptedPacks : public StoppedPrograms, public ::testing::WithParamInterface<SignalCase> {};
+
+// The file is written under a pending name, so nothing has the name until it is whole.
+TEST_P(InterruptedPacks, LeaveNothingUnderTheFilesName) {
+  fs::create_directories(Doc("tablas"));
+  test::WriteFile(Doc("tablas") / "a.db", std::string(300000, 'a'));
+  test::WriteFile(Doc("tablas") / "b.db", "b");
+  const pid_t child = Start({"pack", Doc("tablas").string(), Doc("Granja.qrw").string()}, "packing");
+  ASSERT_GT(child, 0);
+
+  const int status = Interrupt(child, GetParam().signal, "packing");
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
+  EXPECT_THAT(Names(dir_ / "docs"), ElementsAre("tablas"));
+  EXPECT_THAT(Names(dir_ / "tmp"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedPacks,
+                         ::testing::Values(SignalCase{"Interrupt", SIGINT}, SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"HangUp", SIGHUP}),
+                         SignalName);
+
+class InterruptedViews : public StoppedPrograms, public ::testing::WithParamInterface<SignalCase> {};
+
+// A view unpacks into a working folder of its own, which an interrupting
+// signal removes, and the next job does when the view was killed.
+TEST_P(InterruptedViews, LeaveNoFolderOnceTheNextJobRan) {
+  WriteUsersFiles();
+  const pid_t child = Start({"show", Doc("Granja.qrw").string(), "Nut.DB"}, "unpacking");
+  ASSERT_GT(child, 0);
+
+  const int status = Interrupt(child, GetParam().signal, "unpacking");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
+  const pid_t next = Start({"show", Doc("Granja.qrw").string()});
+  ASSERT_GT(next, 0);
+  int next_status = 0;
+  ASSERT_EQ(waitpid(next, &next_status, 0), next);
+
+  EXPECT_TRUE(WIFEXITED(next_status) && WEXITSTATUS(next_status) == 0) << "status " << next_status;
+  EXPECT_THAT(Names(dir_ / "tmp"), IsEmpty());
+  EXPECT_THAT(Names(dir_ / "prog" / "Plode"), IsEmpty());
+  ExpectUntouched({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedViews,
+                         ::testing::Values(SignalCase{"Interrupt", SIGINT}, SignalCase{"Kill", SIGKILL}),
+                         SignalName);
 #endif  // _WIN32
 
 }  // namespace

@@ -14,8 +14,11 @@
 
 #include "archive/archive_writer.h"
 #include "archive/errors.h"
+#include "archive/expansion_bound.h"
+#include "archive/messages.h"
 #include "archive_fixture.h"
 #include "base/file.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "testing/same_bytes.h"
 
@@ -249,6 +252,22 @@ TEST(DatabaseFile, ASolidFileWithoutEntriesIsEmpty) {
   database.Verify();
 }
 
+TEST(DatabaseFile, AFolderOfMoreFilesThanADatabaseHoldsIsRefusedBeforeAnythingIsWritten) {
+  ScratchDir dir;
+  fs::create_directory(dir / "in");
+  for (std::int64_t i = 0; i <= kDatabaseFolderBound.entries; ++i)
+    WriteFile(dir / "in" / ("t" + std::to_string(i) + ".db"), "");
+
+  EXPECT_EQ(MessageOf([&] { Pack(dir / "in", dir / "db.qrw"); }),
+            base::WithName(messages::kFolderTooManyFiles, base::PathUtf8(dir / "in")));
+  EXPECT_FALSE(fs::exists(dir / "db.qrw"));
+
+  fs::remove(dir / "in" / "t0.db");  // as many as a database holds
+  EXPECT_TRUE(Pack(dir / "in", dir / "db.qrw"));
+  EXPECT_EQ(DatabaseFile(dir / "db.qrw", OnTestThreads()).List().size(),
+            static_cast<std::size_t>(kDatabaseFolderBound.entries));
+}
+
 TEST(DatabaseFile, MissingFolderAddsNothing) {
   ScratchDir dir;
   EXPECT_FALSE(Pack(dir / "missing", dir / "db.qrw"));
@@ -280,6 +299,19 @@ std::vector<ReadingCase> ReadingCases() {
          ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
        },
        true, "HoldsNoFile", false},
+      // What a writer stopped in the middle of its one entry leaves: the
+      // header it starts with, and part of the entry.
+      {"Unfinished",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "in");
+         WriteFile(dir / "in" / "a.db", RandomBytes(300000, 5));
+         ASSERT_TRUE(Pack(dir / "in", dir / "sound.qrw"));
+         ArchiveWriter(dir / "db.qrw", {100000, true, true}, OnTestThreads());
+         const std::string sound = ReadFile(dir / "sound.qrw");
+         WriteFile(dir / "db.qrw",
+                   ReadFile(dir / "db.qrw") + sound.substr(kHeaderFixedSize, sound.size() / 2));
+       },
+       true, "Damaged", false},
       {"Sound",
        [](const fs::path& dir) {
          fs::create_directory(dir / "in");
@@ -311,6 +343,9 @@ TEST_P(DatabaseFileReading, TellsWhyAFileCannotBeRead) {
     refusal = "HoldsNoFile";
     EXPECT_EQ(std::string(error.what()),
               "El archivo " + base::PathUtf8(file) + " no contiene ningún archivo");
+  } catch (const Damaged& error) {
+    refusal = "Damaged";
+    EXPECT_EQ(std::string(error.what()), messages::kUnfinished);
   } catch (const Error&) {
     refusal = "Error";
   }

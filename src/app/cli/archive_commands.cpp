@@ -1,12 +1,15 @@
 // travesa-cli pack FOLDER FILE, unpack FILE FOLDER, list FILE, verify FILE:
 // database files handled exactly as the workspace handles them. Errors go
-// to stderr in the archive's words; any failed file gives exit code 1.
+// to stderr in the words every reader of a database file uses; any failed
+// file gives exit code 1.
 
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/archive_threads.h"
 #include "app/failed_file_question.h"
@@ -17,6 +20,8 @@
 #include "cli/command_registry.h"
 #include "cli/messages.h"
 #include "cli/terminal_ui.h"
+#include "workspace/packing.h"
+#include "workspace/pending_output.h"
 
 namespace {
 
@@ -76,15 +81,17 @@ int Pack(const ArchiveCommandOptions& options) {
     if (fs::exists(file))
       throw std::runtime_error(travesa::base::WithName(travesa::cli::messages::kFileExists, Text(file)));
     travesa::cli::ProgressPrinter progress("Empacando");
+    // Made as the archive's writer makes the folders above its file.
     std::error_code ignored;
-    // Pack removes its file when it throws; a file left out or a failed
-    // file must not leave a database that passes for whole either.
-    if (!DatabaseFile::Pack(folder, file, session.Callbacks(progress.Handler()))) {
-      fs::remove(file, ignored);
+    fs::create_directories(file.parent_path(), ignored);
+    // Written beside its name and put in place whole, as a job's database
+    // file: a pack that fails, leaves a file out or is interrupted leaves
+    // nothing under the name.
+    travesa::workspace::PendingOutput pending(file);
+    if (!DatabaseFile::Pack(folder, pending.Path(), session.Callbacks(progress.Handler())))
       throw std::runtime_error(
           travesa::base::WithName(travesa::cli::messages::kNotAllFilesAdded, Text(folder)));
-    }
-    if (session.FailedFiles() > 0) fs::remove(file, ignored);
+    if (session.FailedFiles() == 0) pending.PutInPlace([] {});
   });
 }
 
@@ -93,8 +100,11 @@ int Unpack(const ArchiveCommandOptions& options) {
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Desempacando");
-    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))
-        ->UnpackInto(Absolute(options.second));
+    travesa::workspace::UnpackDatabaseFile(file, Absolute(options.second),
+                                           session.Callbacks(progress.Handler()));
+    progress.Finish();
+    if (const std::string left_out = session.question.LeftOutText(); !left_out.empty())
+      std::cerr << left_out << '\n';
   });
 }
 
@@ -107,22 +117,43 @@ std::string AttributeLetters(std::int32_t attr) {
   return letters.empty() ? "-" : letters;
 }
 
+struct Totals {
+  std::int64_t size = 0;
+  std::int64_t compressed = 0;
+};
+
+Totals TotalsOf(const std::vector<travesa::archive::FileEntry>& entries) {
+  Totals totals;
+  for (const auto& entry : entries) {
+    totals.size += entry.Size;
+    totals.compressed += entry.CompressedSize;
+  }
+  return totals;
+}
+
+// The totals are what the entries hold; a header that counts otherwise is
+// said to, since no sound writer makes one.
 int List(const ArchiveCommandOptions& options) {
   ArchiveSession session(options.on_error);
   const fs::path file = Absolute(options.first);
   return Run(session, [&] {
-    DatabaseFile database(file, session.Callbacks());
-    for (const auto& entry : database.List()) {
-      std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
-                << std::setw(12) << entry.Size << "  " << std::setw(19)
-                << travesa::app::StoredDateText(entry.Date) << "  " << AttributeLetters(entry.Attr) << '\n';
-    }
-    const auto& outer = database.OuterHeader();
-    const auto& inner = database.InnerHeader();
-    std::cout << inner.ArchiveInfo.FileCount << " archivos, " << std::fixed << std::setprecision(0)
-              << inner.ArchiveInfo.Size << " bytes; archivo de base de datos: " << outer.ArchiveInfo.Size
-              << " bytes en " << outer.ArchiveInfo.CompressedSize << " bytes comprimidos, bloques de "
-              << outer.BlockSize << '\n';
+    travesa::workspace::ReadDatabaseFile(file, session.Callbacks(), [&](DatabaseFile& database) {
+      const auto entries = database.List();
+      const auto outer_entries = database.OuterEntries();
+      for (const auto& entry : entries) {
+        std::cout << std::left << std::setw(32) << travesa::base::Cp1252ToUtf8(entry.Name) << std::right
+                  << std::setw(12) << entry.Size << "  " << std::setw(19)
+                  << travesa::app::StoredDateText(entry.Date) << "  " << AttributeLetters(entry.Attr) << '\n';
+      }
+      const Totals files = TotalsOf(entries);
+      const Totals outer = TotalsOf(outer_entries);
+      std::cout << entries.size() << " archivos, " << files.size
+                << " bytes; archivo de base de datos: " << outer.size << " bytes en " << outer.compressed
+                << " bytes comprimidos, bloques de " << database.OuterHeader().BlockSize << '\n';
+      if (!travesa::archive::HeaderCounts(database.InnerHeader(), entries) ||
+          !travesa::archive::HeaderCounts(database.OuterHeader(), outer_entries))
+        std::cout << travesa::base::WithName(travesa::cli::messages::kHeaderTotalsDiffer, Text(file)) << '\n';
+    });
   });
 }
 
@@ -132,7 +163,8 @@ int Verify(const ArchiveCommandOptions& options) {
   return Run(session, [&] {
     travesa::cli::ProgressPrinter progress("Verificando");
     // Unpacking checks every outer block.
-    DatabaseFile::OpenWithFiles(file, session.Callbacks(progress.Handler()))->Verify();
+    travesa::workspace::ReadDatabaseFile(file, session.Callbacks(progress.Handler()),
+                                         [](DatabaseFile& database) { database.Verify(); });
     progress.Finish();
     if (session.FailedFiles() == 0)
       std::cout << travesa::base::WithName(travesa::cli::messages::kFileSound, Text(file)) << '\n';

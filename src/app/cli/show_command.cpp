@@ -14,6 +14,7 @@
 #include "cli/terminal_ui.h"
 #include "cli/value_text.h"
 #include "platform/desktop/system_locale.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options)
 
 int Show(const ShowOptions& options) {
   travesa::cli::TerminalUi ui(travesa::cli::ErrorAnswer::Abort);
-  travesa::app::DatabaseView view(travesa::base::Utf8Path(options.file), ui,
-                                  travesa::platform::SystemUserLocale());
+  travesa::app::DatabaseView view(travesa::base::Utf8Path(options.file), travesa::platform::ProgramFolder(),
+                                  ui, travesa::platform::SystemUserLocale());
   if (options.table.empty()) {
     PrintDescriptor(view, options.file);
     PrintTables(view);

@@ -98,7 +98,7 @@ TEST_F(ProcessesTest, AHostStartedRunImportsClosesAndHandsOverTheNames) {
   EXPECT_EQ(lines, QStringList({QString::fromStdString("LegacyFile=" + yaq),
                                 QString::fromStdString("DbFile=" + db_file), "WorkFolderLeft=0"}));
   test::ScriptedJobUi ui;
-  app::DatabaseView view(db_file, ui, platform::UserLocale{});
+  app::DatabaseView view(db_file, home_.path(), ui, platform::UserLocale{});
   EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 3u);
 }
 
