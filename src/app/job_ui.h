@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/messages.h"
 #include "app/ui.h"
 #include "targetdb/import_report.h"
 
@@ -20,6 +22,11 @@ class JobUi : public app::Ui {
   // What one import wrote and left out, once its file is saved.
   virtual void ShowImportReport(const std::filesystem::path& db_file,
                                 const targetdb::ImportReport& report) = 0;
+  // A job wrote its database files (db_files, in the order written):
+  // "Archivo importado correctamente.", and a window names the files.
+  virtual void ShowImported(const std::vector<std::string>& /*db_files*/) {
+    ShowMessage(MessageKind::Information, kInformationCaption, kImported, MessageButtons::Ok);
+  }
 };
 
 }  // namespace travesa::app
