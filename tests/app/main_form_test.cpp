@@ -137,7 +137,8 @@ class MainFormTest : public ::testing::Test {
 // A batch, then Grande, then Tambo typed by hand, then a Mixit folder: each
 // job writes the database of its own source, and Grande's is never replaced.
 TEST_F(MainFormTest, ANameDerivedForOneSourceIsNeverUsedForAnother) {
-  for (const char* name : {"Grande", "Tambo", "Otro"}) test::WriteYaqFile(Data(std::string(name) + ".yaq"), name);
+  for (const char* name : {"Grande", "Tambo", "Otro"})
+    test::WriteYaqFile(Data(std::string(name) + ".yaq"), name);
   test::WriteMixitSample(data_.path() / "MIXIT");
   form_.FirstShow("");
 
@@ -165,8 +166,9 @@ TEST_F(MainFormTest, ANameDerivedForOneSourceIsNeverUsedForAnother) {
   EXPECT_TRUE(fs::exists(Data("MIXIT.QRW")));
   EXPECT_FALSE(fs::exists(Data("Grande.bkp")));
   EXPECT_THAT(trashed_, IsEmpty());
-  EXPECT_THAT(view_.messages, ElementsAre(ImportedText({Data("Grande.QRW")}), ImportedText({Data("Tambo.QRW")}),
-                                          ImportedText({Data("MIXIT.QRW")})));
+  EXPECT_THAT(view_.messages,
+              ElementsAre(ImportedText({Data("Grande.QRW")}), ImportedText({Data("Tambo.QRW")}),
+                          ImportedText({Data("MIXIT.QRW")})));
 }
 
 TEST_F(MainFormTest, ANameTheUserGaveStaysWhenTheSourceChanges) {

@@ -64,5 +64,12 @@ inline constexpr char kOutputDialogTitle[] = "Indicar ubicación del archivo";
 // The report after an import that left items out.
 inline constexpr char kReportCaption[] = "Resumen de la importación";
 inline constexpr char kReportDetailsLabel[] = "&Detalles:";
+inline constexpr char kReportSaveButton[] = "&Guardar...";
+inline constexpr char kReportCopyButton[] = "C&opiar";
+inline constexpr char kReportSaveTitle[] = "Guardar el resumen de la importación";
+inline constexpr char kReportSaveFilter[] = "Archivos de texto (*.txt)|*.txt|Todos los Archivos (*.*)|*.*";
+inline constexpr char kReportFileName[] = "Resumen de la importación.txt";
+// "%s": the file the report could not be written to.
+inline constexpr char kReportNotSaved[] = "No se puede escribir el resumen en %s.";
 
 }  // namespace travesa::app
