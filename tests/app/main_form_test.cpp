@@ -15,9 +15,12 @@
 #include "app/window/unattended.h"
 #include "app/window/window_texts.h"
 #include "base/message_text.h"
+#include "platform/share_block.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
+#include "targetdb/create_db.h"
 #include "testing/scratch_dir.h"
+#include "workspace/workspace.h"
 
 namespace travesa::app {
 namespace {
@@ -59,7 +62,11 @@ class RecordingView : public MainFormView {
   void ShowProgressBar(bool) override {}
   void SetProgress(int) override {}
   void SetBusyCursor(bool) override {}
-  void ProcessMessages() override {}
+  // The captions the window could paint, each once while it stood.
+  std::vector<std::string> painted;
+  void ProcessMessages() override {
+    if (painted.empty() || painted.back() != caption) painted.push_back(caption);
+  }
   void RunJobSoon() override { run_soon = true; }
   void CloseWindow() override {}
   void EndRun(int exit_code) override { ended_with = exit_code; }
@@ -213,6 +220,34 @@ TEST_F(MainFormTest, ReplacingAFileTheUserDidNotNameAsksFirst) {
   }
 }
 
+// A host names its files and expects them written, as it always has; an
+// update in place replaces only the file the user chose to update.
+TEST_F(MainFormTest, HostRunsAndUpdatesInPlaceReplaceWithoutAsking) {
+  WriteDatabase(Data("Granja.QRW"), "Vieja");
+  test::WriteYaqFile(Data("Granja.yaq"), "Nueva");
+  {
+    const std::string block = "TravesaMainFormHostTest";
+    platform::ShareMapping host = platform::OpenShareBlock(true, block, platform::kShareBlockSize);
+    ASSERT_TRUE(host.IsOpen());
+    RecordingView view;
+    MainForm form(view, view, importer_, home_.path(), locale_, trash_, nullptr, block);
+    form.FirstShow(Data("Granja.yaq"));
+    ASSERT_TRUE(form.StartedByHost());
+    view.question_answer = DialogResult::No;
+    form.RunJob();
+    EXPECT_THAT(view.messages, ElementsAre(ImportedText({Data("Granja.QRW")})));
+    platform::RemoveShareBlock(block);
+  }
+  EXPECT_EQ(FirstNutrient(Data("Granja.QRW")), "Precio Nueva");
+
+  form_.FirstShow("");
+  view_.texts[Editor::UpdateFile] = Data("Granja.QRW");
+  form_.SourceChosen();
+  view_.question_answer = DialogResult::No;
+  form_.RunJob();
+  EXPECT_THAT(view_.messages, ElementsAre(ImportedText({Data("Granja.QRW")})));
+}
+
 // After a refused input the focus goes to the control the error is about.
 TEST_F(MainFormTest, AnInputErrorReturnsToItsControl) {
   struct Case {
@@ -244,6 +279,30 @@ TEST_F(MainFormTest, AFailedJobGivesTheCaptionBackToTheVersion) {
   form_.RunJob();
   EXPECT_EQ(view_.caption, kVersionCaption);
   EXPECT_EQ(view_.messages.size(), 1u);
+}
+
+// Each step's caption is painted before the step runs, the update's own
+// step included, which lets the window repaint only at its end.
+TEST_F(MainFormTest, EachStepsCaptionShowsWhileItRuns) {
+  const fs::path db_file = data_.path() / "Vieja.QRW";
+  {
+    test::ScratchDir folder;
+    targetdb::CreateTables(folder.path());  // no "NUTCLA.db": the update has a step to apply
+    workspace::WriteNewDescriptor(folder.path(), db_file, {}, locale_);
+    auto info = workspace::ReadDescriptorFile(folder.path(), locale_);
+    info.Ver = targetdb::kVer1030_03;
+    workspace::WriteDescriptor(folder.path(), info, {}, locale_);
+    workspace::PackDatabaseFolder(folder.path(), db_file, {});
+  }
+  form_.FirstShow("");
+  view_.texts[Editor::UpdateFile] = db_file.string();
+  form_.SourceChosen();
+  view_.painted.clear();
+
+  form_.RunJob();
+
+  EXPECT_THAT(view_.painted, ElementsAre("Creando nuevo archivo .QRW...", kCaptionChecking, kCaptionUpdating,
+                                         kCaptionSaving, kVersionCaption));
 }
 
 // An unattended run imports the file it was given and ends with the job's
