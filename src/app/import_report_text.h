@@ -16,10 +16,13 @@ struct ImportedDatabase {
   targetdb::ImportReport report;
 };
 
-// "Granja.QRW: Nut.DB 3, Ins.DB 2, Val.DB 40 — 2 no importados", one line
-// per database, with the count of items imported without a match as well.
+// "Granja.QRW: Nut.DB (nutrientes) 3, Ins.DB (insumos) 2, Val.DB (valores de
+// nutrientes) 1.040 — 2 no importados", one line per database, with the
+// count of items imported without a match as well.
 std::string ReportSummary(const std::vector<ImportedDatabase>& imported);
-// Every database's full report, under its file name.
+// Every database's full report, under the full name it was written to.
 std::string ReportDetails(const std::vector<ImportedDatabase>& imported);
+// The summary and the details together: what is saved and copied.
+std::string ReportText(const std::vector<ImportedDatabase>& imported);
 
 }  // namespace travesa::app

@@ -54,6 +54,20 @@ void MakeNamesAbsolute(JobRequest& request) {
 bool FileExists(const std::string& name) {
   return !name.empty() && fs::is_regular_file(base::Utf8Path(name));
 }
+// What an input test says is needed, and the name typed instead on every
+// tab, so that a slip in it can be seen: "Se necesita …: name".
+std::string NeedText(std::string need, const std::string& typed) {
+  if (typed.empty()) return need;
+  if (need.ends_with('.')) need.pop_back();
+  return need + ": " + typed;
+}
+
+std::vector<std::string> WrittenFiles(const std::vector<JobOutput>& outputs) {
+  std::vector<std::string> files;
+  for (const auto& output : outputs) files.push_back(output.db_file);
+  return files;
+}
+
 bool FolderExists(const std::string& name) { return !name.empty() && fs::is_directory(base::Utf8Path(name)); }
 
 // A batch stops at its first failure: the user learns where, which
@@ -109,12 +123,21 @@ void JobDriver::ShowError(const std::string& text) {
 
 JobEnd JobDriver::Run(JobRequest& request) {
   result_code_ = kResultDone;
+  refused_ = RefusedInput::None;
   if (request.output_extension) extension_ = *request.output_extension;
   MakeNamesAbsolute(request);
-  if (!InputAccepted(request)) return JobEnd::InputRefused;
+  if (!InputAccepted(request)) {
+    refused_ = RefusedInput::Source;
+    return JobEnd::InputRefused;
+  }
   const std::vector<JobOutput> outputs = PlannedOutputs(request, extension_);
   if (const auto refusal = OutputRefusal(request.kind, outputs)) {
     ShowError(*refusal);
+    refused_ = RefusedInput::Output;
+    return JobEnd::InputRefused;
+  }
+  if (request.ask_before_replacing && !ReplacingConfirmed(ReplacedFiles(request.kind, outputs))) {
+    refused_ = RefusedInput::Output;
     return JobEnd::InputRefused;
   }
   // The caller learns the name a single output was given.
@@ -160,7 +183,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     if (result_code_ == kResultUpToDate)
       ShowError(kAlreadyUpToDate);
     else
-      ui_.ShowMessage(MessageKind::Information, kInformationCaption, kImported, MessageButtons::Ok);
+      ui_.ShowImported(WrittenFiles(outputs));
     ui_.SetCaption(kVersionCaption);
   }
   if (failed) CloseAfterFailure();
@@ -197,6 +220,14 @@ void JobDriver::CloseAfterFailure() {
   }
 }
 
+bool JobDriver::ReplacingConfirmed(const std::vector<std::string>& replaced) {
+  for (const auto& file : replaced)
+    if (ui_.ShowMessage(MessageKind::Confirmation, kConfirmationCaption, base::WithName(kAskReplace, file),
+                        MessageButtons::YesNo) != DialogResult::Yes)
+      return false;
+  return true;
+}
+
 bool JobDriver::InputAccepted(const JobRequest& request) {
   switch (request.kind) {
     case JobKind::ImportLegacy: {
@@ -206,19 +237,18 @@ bool JobDriver::InputAccepted(const JobRequest& request) {
       if (named.empty()) named.push_back(request.legacy_file);
       for (const auto& source : named) {
         if (FileExists(source)) continue;
-        // A name typed by hand is shown, so a slip in it can be seen.
-        ShowError(source.empty() ? std::string(kNeedYaqFile) : kNeedYaqFile + (": " + source));
+        ShowError(NeedText(kNeedYaqFile, source));
         return false;
       }
       return true;
     }
     case JobKind::ImportMixit:
       if (FolderExists(request.mixit_folder)) return true;
-      ShowError(kNeedMixitFolder);
+      ShowError(NeedText(kNeedMixitFolder, request.mixit_folder));
       return false;
     case JobKind::UpdateDatabase:
       if (FileExists(request.update_file)) return true;
-      ShowError(kNeedDbFile + extension_);
+      ShowError(NeedText(kNeedDbFile + extension_, request.update_file));
       return false;
   }
   return false;

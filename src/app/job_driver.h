@@ -22,6 +22,9 @@
 
 namespace travesa::app {
 
+// What an input or output test refused: the control a window returns to.
+enum class RefusedInput { None, Source, Output };
+
 enum class JobEnd {
   InputRefused,     // the input or output test failed; nothing was done
   Imported,         // ResultCode 0: "Archivo importado correctamente."
@@ -32,6 +35,11 @@ enum class JobEnd {
 // `ResultCode` values.
 inline constexpr int kResultDone = 0;
 inline constexpr int kResultUpToDate = 8;
+
+// A program's exit code after a job: 0 when it did what was asked.
+inline int ExitCodeOf(JobEnd end) {
+  return end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;
+}
 
 class JobDriver {
  public:
@@ -51,11 +59,15 @@ class JobDriver {
   // The extension of the files the last job named (".QRW" before any).
   const std::string& OutputExtension() const { return extension_; }
   int ResultCode() const { return result_code_; }
+  // What the last job refused, when it ended as JobEnd::InputRefused.
+  RefusedInput Refused() const { return refused_; }
   // For the host: a job of this run left a working folder behind.
   bool WorkFolderLeft() const { return database_named_ && !last_remove_ok_; }
 
  private:
   bool InputAccepted(const JobRequest& request);
+  // Asks before each of the files a job would replace; false on a "No".
+  bool ReplacingConfirmed(const std::vector<std::string>& replaced);
   void UpdateDatabaseFile(const std::string& db_file, const std::string& output_file);
   void ImportOne(JobKind kind, const std::string& source, const std::string& db_file);
   // Reads the source into the new database's tables through the import
@@ -89,6 +101,7 @@ class JobDriver {
   std::vector<std::string> written_;
   std::string extension_;
   int result_code_ = kResultDone;
+  RefusedInput refused_ = RefusedInput::None;
   // Whether any job of this run named a database file, and whether the last
   // working folder a job removed went.
   bool database_named_ = false;

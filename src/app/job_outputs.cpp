@@ -73,4 +73,15 @@ std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutp
   return std::nullopt;
 }
 
+std::vector<std::string> ReplacedFiles(JobKind kind, const std::vector<JobOutput>& outputs) {
+  std::vector<std::string> replaced;
+  for (const auto& output : outputs) {
+    std::error_code error;
+    if (!fs::exists(base::Utf8Path(output.db_file), error)) continue;
+    if (kind == JobKind::UpdateDatabase && SameFile(output.source, output.db_file)) continue;
+    replaced.push_back(output.db_file);
+  }
+  return replaced;
+}
+
 }  // namespace travesa::app

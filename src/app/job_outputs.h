@@ -26,4 +26,8 @@ std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::stri
 // the file it reads: that is updating it in place.
 std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs);
 
+// The existing files the outputs would replace, in the order they are
+// written; an update in place replaces nothing the user did not name.
+std::vector<std::string> ReplacedFiles(JobKind kind, const std::vector<JobOutput>& outputs);
+
 }  // namespace travesa::app

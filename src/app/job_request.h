@@ -25,6 +25,9 @@ struct JobRequest {
   // ".QRW" or ".QRV" for the files the job names; none keeps the previous
   // job's (".QRW" at first).
   std::optional<std::string> output_extension;
+  // Whether replacing an existing database file asks first: the window
+  // sets it when the output name is not one the user gave for this job.
+  bool ask_before_replacing = false;
 };
 
 }  // namespace travesa::app

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/messages.h"
 #include "app/ui.h"
 #include "targetdb/import_report.h"
 
@@ -23,6 +25,11 @@ class JobUi : public app::Ui {
   // The database file an update wrote, once it is in place (an import's
   // comes with its report).
   virtual void ShowDatabaseWritten(const std::filesystem::path& /*db_file*/) {}
+  // A job wrote its database files (db_files, in the order written):
+  // "Archivo importado correctamente.", and a window names the files.
+  virtual void ShowImported(const std::vector<std::string>& /*db_files*/) {
+    ShowMessage(MessageKind::Information, kInformationCaption, kImported, MessageButtons::Ok);
+  }
 };
 
 }  // namespace travesa::app

@@ -37,6 +37,9 @@ inline constexpr char kOutputIsSource[] =
 inline constexpr char kOutputIsNoDatabase[] =
     "No se puede escribir la base de datos en %s: el archivo existe y no es un archivo de base de datos.";
 
+// Asked before a job replaces a database file the user did not name for it.
+inline constexpr char kAskReplace[] = "El archivo %s ya existe. ¿Desea reemplazarlo?";
+
 inline constexpr char kImported[] = "Archivo importado correctamente.";
 inline constexpr char kAlreadyUpToDate[] = "El archivo ya esta actualizado.";
 

@@ -1,10 +1,14 @@
 #include "targetdb/import_report.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "base/cp1252.h"
+#include "base/grouped_number.h"
 #include "base/message_text.h"
 #include "targetdb/messages.h"
+#include "targetdb/schema.h"
 
 namespace travesa::targetdb {
 namespace {
@@ -38,6 +42,28 @@ std::string DescribeItem(const ImportReportItem& item) {
          base::WithNames(messages::kItemCode, {std::to_string(item.source_code), Describe(item.issue)});
 }
 
+// The lines of `items` that `wanted` picks, each distinct line once, in the
+// order first met, with its count when the source repeats it.
+template <typename Wanted>
+std::vector<std::string> GroupedItemLines(const std::vector<ImportReportItem>& items, Wanted wanted) {
+  std::vector<std::pair<std::string, std::size_t>> lines;
+  std::map<std::string, std::size_t> index;
+  for (const ImportReportItem& item : items) {
+    if (!wanted(item)) continue;
+    const std::string line = DescribeItem(item);
+    const auto [found, added] = index.try_emplace(line, lines.size());
+    if (added)
+      lines.emplace_back(line, 1);
+    else
+      ++lines[found->second].second;
+  }
+  std::vector<std::string> text;
+  for (const auto& [line, count] : lines)
+    text.push_back(count == 1 ? line
+                              : base::WithNames(messages::kRepeatedLine, {line, base::GroupedNumber(count)}));
+  return text;
+}
+
 // True for the issues whose item is not in the new database at all.
 bool IsLeftOut(ImportIssue issue) {
   return issue != ImportIssue::IngredientRestrictionUnknown && issue != ImportIssue::ValueNutrientUnknown;
@@ -57,25 +83,35 @@ std::size_t ImportReport::LeftOutCount() const {
       items.begin(), items.end(), [](const ImportReportItem& item) { return IsLeftOut(item.issue); }));
 }
 
+std::string TableWithContents(const std::string& table) {
+  static const std::map<std::string, const char*> kHolds = {
+      {kNutFile, messages::kNutHolds}, {kInsFile, messages::kInsHolds}, {kValFile, messages::kValHolds},
+      {kCatFile, messages::kCatHolds}, {kLrFile, messages::kLrHolds},   {kRinFile, messages::kRinHolds},
+      {kRnuFile, messages::kRnuHolds}, {kMmFile, messages::kMmHolds},   {kMmiFile, messages::kMmiHolds},
+      {kEiFile, messages::kEiHolds},   {kEnFile, messages::kEnHolds}};
+  const auto found = kHolds.find(table);
+  return found == kHolds.end() ? table : base::WithNames(messages::kTableHolding, {table, found->second});
+}
+
 std::vector<std::string> DescribeImportReport(const ImportReport& report) {
   std::vector<std::string> lines{messages::kRowsWrittenHeading};
   for (const TableRowCount& count : report.rows_written) {
-    lines.push_back(base::WithNames(messages::kRowsWrittenLine, {count.table, std::to_string(count.rows)}));
+    lines.push_back(base::WithNames(messages::kRowsWrittenLine,
+                                    {TableWithContents(count.table), base::GroupedNumber(count.rows)}));
   }
   if (report.no_nutrients) lines.push_back(messages::kNoNutrients);
   const std::size_t left_out = report.LeftOutCount();
   const std::size_t unmatched = report.items.size() - left_out;
+  const auto add = [&lines](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
   if (left_out > 0) {
-    lines.push_back(base::WithName(messages::kLeftOutHeading, std::to_string(left_out)));
-    for (const ImportReportItem& item : report.items) {
-      if (IsLeftOut(item.issue)) lines.push_back(DescribeItem(item));
-    }
+    lines.push_back(base::WithName(messages::kLeftOutHeading, base::GroupedNumber(left_out)));
+    add(GroupedItemLines(report.items, [](const ImportReportItem& item) { return IsLeftOut(item.issue); }));
   }
   if (unmatched > 0) {
-    lines.push_back(base::WithName(messages::kUnmatchedHeading, std::to_string(unmatched)));
-    for (const ImportReportItem& item : report.items) {
-      if (!IsLeftOut(item.issue)) lines.push_back(DescribeItem(item));
-    }
+    lines.push_back(base::WithName(messages::kUnmatchedHeading, base::GroupedNumber(unmatched)));
+    add(GroupedItemLines(report.items, [](const ImportReportItem& item) { return !IsLeftOut(item.issue); }));
   }
   return lines;
 }

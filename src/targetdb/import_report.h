@@ -47,7 +47,13 @@ struct ImportReport {
   bool HasFindings() const { return no_nutrients || !items.empty(); }
 };
 
-// The report as Spanish lines in UTF-8, for the command line and the window.
+// The report as Spanish lines in UTF-8, for the command line and the window:
+// counts grouped ("460.804"), each table named with what it holds, and a
+// line the source repeats given once with its count.
 std::vector<std::string> DescribeImportReport(const ImportReport& report);
+
+// "Val.DB (valores de nutrientes)"; a table the import does not write keeps
+// its bare name.
+std::string TableWithContents(const std::string& table);
 
 }  // namespace travesa::targetdb

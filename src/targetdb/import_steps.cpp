@@ -156,13 +156,14 @@ void ImportSteps::ImportIngredientLists(CategoryTables& tables, const legacy::Ca
     for (const legacy::RestriccionItem& restriction : list.Restricciones) {
       // Kept with code 0 when the ingredient is missing, as the product always did.
       const std::int64_t ingredient = IngredientCode(restriction.Codigo);
-      if (ingredient == 0) {
+      const bool written = AppendUnlessDuplicate(
+          tables.rin, {Int(list_code), Int(ingredient), Value{restriction.Min}, Value{restriction.Max}},
+          category, list.Nombre, restriction.Codigo);
+      // A second unknown code meets the first one's row of code 0: reported
+      // once, as not imported.
+      if (ingredient == 0 && written)
         Note(ImportIssue::IngredientRestrictionUnknown, tables.rin.TableName(), category.Nombre, list.Nombre,
              restriction.Codigo);
-      }
-      AppendUnlessDuplicate(tables.rin,
-                            {Int(list_code), Int(ingredient), Value{restriction.Min}, Value{restriction.Max}},
-                            category, list.Nombre, restriction.Codigo);
     }
   }
 }
@@ -208,13 +209,15 @@ void ImportSteps::ImportReferences(CategoryTables& tables, const legacy::Categor
   }
 }
 
-void ImportSteps::AppendUnlessDuplicate(TableWriter& writer, const Row& values,
+bool ImportSteps::AppendUnlessDuplicate(TableWriter& writer, const Row& values,
                                         const legacy::CategoriaItem& category, const std::string& owner,
                                         std::uint16_t source_code) {
   try {
     writer.Append(values);
+    return true;
   } catch (const paradox::KeyViolation&) {
     Note(ImportIssue::DuplicateKey, writer.TableName(), category.Nombre, owner, source_code);
+    return false;
   }
 }
 

@@ -63,8 +63,9 @@ class ImportSteps {
                         std::int64_t category_code);
 
   // Posts a row to "MMI.db", "RIn.DB" or "RNu.DB"; a row whose key is already
-  // there is left out and reported instead of ending the import.
-  void AppendUnlessDuplicate(TableWriter& writer, const paradox::Row& values,
+  // there is left out and reported instead of ending the import. True when
+  // the row was written.
+  bool AppendUnlessDuplicate(TableWriter& writer, const paradox::Row& values,
                              const legacy::CategoriaItem& category, const std::string& owner,
                              std::uint16_t source_code);
   void AfterItem() const {

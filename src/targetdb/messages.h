@@ -20,9 +20,24 @@ inline constexpr char kDamagedTable[] = "La tabla %s está dañada: %s";
 // The import summary: the rows written per table, then the items left out
 // and those imported without what they refer to, each with its count.
 inline constexpr char kRowsWrittenHeading[] = "Filas escritas:";
-inline constexpr char kRowsWrittenLine[] = "  %s: %s";  // the table, its rows
+inline constexpr char kRowsWrittenLine[] = "  %s: %s";  // the table (and what it holds), its rows
 inline constexpr char kNoNutrients[] =
     "No se encontró ningún nutriente: los insumos se importaron sin valores.";
+inline constexpr char kTableHolding[] = "%s (%s)";      // the table file, what it holds
+// An item line that the source repeats, once with its count.
+inline constexpr char kRepeatedLine[] = "%s (%s veces)";
+// What each table an import writes holds, as the report names it.
+inline constexpr char kNutHolds[] = "nutrientes";
+inline constexpr char kInsHolds[] = "insumos";
+inline constexpr char kValHolds[] = "valores de nutrientes";
+inline constexpr char kCatHolds[] = "categorías";
+inline constexpr char kLrHolds[] = "listas de restricciones";
+inline constexpr char kRinHolds[] = "restricciones de insumos";
+inline constexpr char kRnuHolds[] = "restricciones de nutrientes";
+inline constexpr char kMmHolds[] = "mezclas";
+inline constexpr char kMmiHolds[] = "insumos de mezclas";
+inline constexpr char kEiHolds[] = "insumos de categorías";
+inline constexpr char kEnHolds[] = "nutrientes de categorías";
 inline constexpr char kLeftOutHeading[] = "No importados (%s):";
 inline constexpr char kUnmatchedHeading[] = "Importados sin correspondencia (%s):";
 // An item's line: the table, the category and the owner when there are

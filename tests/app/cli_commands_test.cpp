@@ -117,7 +117,7 @@ TEST_F(CliCommandsTest, SeveralLegacyFilesGoToTheNamedFolder) {
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(fs::exists(data_ / "out" / "A.QRW"));
   EXPECT_TRUE(fs::exists(data_ / "out" / "B.QRW"));
-  EXPECT_NE(run.out.find("Nut.DB: 3"), std::string::npos) << run.out;  // the import report
+  EXPECT_NE(run.out.find("Nut.DB (nutrientes): 3"), std::string::npos) << run.out;  // the import report
 }
 
 TEST_F(CliCommandsTest, SeveralLegacyFilesMakeTheNamedFolderOrAreRefusedWhenItIsAFile) {

@@ -279,8 +279,8 @@ TEST_F(JobDriverTest, InputTestsRefuseWithoutStartingAWorkspace) {
     std::string message;
   };
   const Case cases[] = {{JobKind::ImportLegacy, kNeedYaqFile + (": " + Data("nada.yaq"))},
-                        {JobKind::ImportMixit, kNeedMixitFolder},
-                        {JobKind::UpdateDatabase, "Se necesita un archivo .QRW"}};
+                        {JobKind::ImportMixit, "Se necesita un directorio Mixit: " + Data("nada")},
+                        {JobKind::UpdateDatabase, "Se necesita un archivo .QRW: " + Data("nada.yaq")}};
   for (const auto& c : cases) {
     ui_.messages.clear();
     JobRequest request;

@@ -144,6 +144,24 @@ TEST(ImportModel, DuplicateKeysInGuardedTablesAreDroppedAndReported) {
   EXPECT_EQ(report.RowsWritten("MMI.db"), 1u);
 }
 
+// Two unknown ingredient codes in one list make the same row of code 0: the
+// first is written, the second is left out, and each is reported once.
+TEST(ImportModel, TwoUnknownIngredientRestrictionsAreEachReportedOnce) {
+  SourceModel model;
+  model.Nutrientes = {{"A", "%", 1}};
+  model.Insumos = {{"I", 0, 10, {}}};
+  model.Categorias = {
+      {.Nombre = "C", .ListasInsumos = {{.Nombre = "IL", .Restricciones = {{7, 0, 1}, {8, 0, 2}}}}}};
+  FreshDatabase db;
+  const ImportReport report = db.Import(model);
+
+  EXPECT_EQ(Column(db, "RIn.DB", "CNI"), (std::vector<PxValue>{0L}));
+  std::vector<std::pair<ImportIssue, std::uint16_t>> actual;
+  for (const auto& item : report.items) actual.emplace_back(item.issue, item.source_code);
+  EXPECT_EQ(actual, (std::vector<std::pair<ImportIssue, std::uint16_t>>{
+                        {ImportIssue::IngredientRestrictionUnknown, 7}, {ImportIssue::DuplicateKey, 8}}));
+}
+
 TEST(ImportModel, DuplicateNutrientValueEndsTheImport) {
   SourceModel model;
   model.Nutrientes = {{"A", "%", 1}};
@@ -363,12 +381,31 @@ TEST(ImportReport, DescribesRowsAndItemsInSpanish) {
   EXPECT_EQ(
       targetdb::DescribeImportReport(report),
       (std::vector<std::string>{
-          "Filas escritas:", "  Nut.DB: 3", "  MMI.db: 1", "No importados (1):",
+          "Filas escritas:", "  Nut.DB (nutrientes): 3", "  MMI.db (insumos de mezclas): 1",
+          "No importados (1):",
           "  MMI.db: categoría \"Vacas\", \"Mezcla ñ\", código 77: valor de mezcla de un insumo inexistente",
           "Importados sin correspondencia (1):",
           "  RIn.DB: categoría \"Vacas\", \"IBase\", código 66: restricción de un insumo inexistente, "
           "escrita "
           "con código 0"}));
+}
+
+// A big import repeats the same line: it comes once, with its count, and
+// the counts are grouped as Spanish writes them.
+TEST(ImportReport, GroupsRepeatedLinesAndBigCounts) {
+  targetdb::ImportReport report;
+  report.rows_written = {{"Val.DB", 460804}};
+  for (int i = 0; i < 1200; ++i)
+    report.items.push_back(
+        {ImportIssue::ValueNutrientUnknown, "Val.DB", "", i < 2 ? "Trigo" : "Ma\xEDz", 99});
+  EXPECT_EQ(
+      targetdb::DescribeImportReport(report),
+      (std::vector<std::string>{
+          "Filas escritas:", "  Val.DB (valores de nutrientes): 460.804",
+          "Importados sin correspondencia (1.200):",
+          "  Val.DB: \"Trigo\", código 99: valor de un nutriente inexistente, escrito con código 0 (2 veces)",
+          "  Val.DB: \"Maíz\", código 99: valor de un nutriente inexistente, escrito con código 0 (1.198 "
+          "veces)"}));
 }
 
 }  // namespace

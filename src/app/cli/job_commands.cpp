@@ -91,7 +91,7 @@ int RunJob(JobKind kind, const JobOptions& options) {
                                  travesa::platform::SystemUserLocale(), travesa::platform::MoveToRecycleBin);
   JobRequest request = RequestFor(kind, options);
   const JobEnd end = driver.Run(request);
-  return end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;
+  return ExitCodeOf(end);
 }
 
 void AddJobCommand(CLI::App& app, travesa::cli::CommandResult& result, const char* name,

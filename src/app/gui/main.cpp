@@ -2,12 +2,14 @@
 // running copy forward and ends.
 
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "app/gui/main_window.h"
 #include "app/gui/message_notifier.h"
 #include "app/gui/spanish_texts.h"
+#include "app/program_version.h"
 #include "app/window/unattended.h"
 #include "app/window/window_texts.h"
 #include "base/interrupt_cleanup.h"
@@ -16,6 +18,19 @@
 #include "platform/single_instance.h"
 #include "platform/window_messages.h"
 
+namespace {
+
+// Qt gives up on a session without a display with its own English advice
+// and an abort; the user reads why in Spanish instead, and the run ends as
+// a failed one. Only while the application starts: later messages are Qt's.
+void NoDisplayMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& /*message*/) {
+  if (type != QtFatalMsg) return;
+  std::cerr << travesa::app::kNeedsDesktop << '\n';
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace travesa;
   platform::KeepFreedMemoryForReuse();
@@ -23,6 +38,15 @@ int main(int argc, char** argv) {
     std::cout << app::kWindowUsage;
     return 0;
   }
+  if (argc > 1 && app::AsksForVersion(argv[1])) {
+    std::cout << app::VersionText() << '\n';
+    return 0;
+  }
+  // A kill or the end of the session takes a job's unfinished files with it.
+  base::InstallInterruptCleanup();
+  const QtMessageHandler qt_messages = qInstallMessageHandler(NoDisplayMessage);
+  QApplication application(argc, argv);
+  qInstallMessageHandler(qt_messages);
   std::unique_ptr<platform::MessageListener> listener;
   try {
     listener = platform::ClaimSingleInstance();
@@ -31,10 +55,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!listener) return 0;
-
-  // A kill or the end of the session takes a job's unfinished files with it.
-  base::InstallInterruptCleanup();
-  QApplication application(argc, argv);
   QApplication::setApplicationName(platform::kMainWindowClassName);
   gui::InstallQtSpanishTexts(application);
   targetdb::Importer importer;

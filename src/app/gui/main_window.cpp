@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/gui/message_boxes.h"
@@ -144,28 +145,51 @@ void MainWindow::BuildControls() {
   layout->addWidget(progress_bar_);
 
   setWindowIcon(ThemeIcon("x-office-database", QStyle::SP_DriveHDIcon));
-  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_Y), legacy_tab_, legacy_file_);
-  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_M), mixit_tab_, mixit_folder_);
-  // Top to bottom: the tabs, the shown tab's editor and its button, the
-  // output editor and its button, then the two buttons.
-  QWidget* order[] = {tabs_,
-                      legacy_file_->line(),
-                      legacy_file_->button(),
-                      mixit_folder_->line(),
-                      mixit_folder_->button(),
-                      update_file_->line(),
-                      update_file_->button(),
-                      output_file_->line(),
-                      output_file_->button(),
-                      import_button_,
-                      close_button_};
+  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_Y), legacy_tab_, legacy_file_, true);
+  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key_M), mixit_tab_, mixit_folder_, true);
+  AddTabAccelerator(QKeySequence(Qt::ALT | Qt::Key(kUpdateTabAccelerator)), update_tab_, update_file_, false);
+  AddTabSwitching();
+  // Alt+U reaches the output editor also while its label, naming a batch's
+  // files, has no accelerator of its own.
+  output_shortcut_ = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
+  output_shortcut_->setEnabled(false);
+  connect(output_shortcut_, &QShortcut::activated, this,
+          [this] { output_file_->line()->setFocus(Qt::ShortcutFocusReason); });
+  // Top to bottom: the tab bar, the shown tab's editor and its button, the
+  // output editor and its button, the two buttons, and round again.
+  QWidget* order[] = {tabs_->tabBar(),        legacy_file_->line(),    legacy_file_->button(),
+                      mixit_folder_->line(),  mixit_folder_->button(), update_file_->line(),
+                      update_file_->button(), output_file_->line(),    output_file_->button(),
+                      import_button_,         close_button_,           tabs_->tabBar()};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(import_button_, &QPushButton::clicked, this, [this] { form_.RunJob(); });
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
   connect(legacy_file_, &ListEdit::chosenInDialog, this, [this] { form_.SourceChosen(); });
   connect(update_file_, &ListEdit::chosenInDialog, this, [this] { form_.SourceChosen(); });
+  connect(mixit_folder_, &ListEdit::chosenInDialog, this, [this] { form_.SourceChosen(); });
   connect(output_file_, &ListEdit::chosenInDialog, this, [this] { form_.OutputChosen(); });
+  for (ListEdit* source : {static_cast<ListEdit*>(legacy_file_), static_cast<ListEdit*>(mixit_folder_),
+                           static_cast<ListEdit*>(update_file_)})
+    connect(source, &ListEdit::textEdited, this, [this] { form_.SourceEdited(); });
+  connect(output_file_, &ListEdit::textEdited, this, [this] { form_.OutputEdited(); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { form_.TabChanged(); });
+}
+
+// Ctrl+Tab and Ctrl+PageDown show the next tab, Ctrl+Shift+Tab and
+// Ctrl+PageUp the one before, wherever the focus is, as in any tabbed window.
+void MainWindow::AddTabSwitching() {
+  const auto step = [this](int by) {
+    const int count = tabs_->count();
+    tabs_->setCurrentIndex((tabs_->currentIndex() + by + count) % count);
+  };
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [step] { step(1); });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [step] { step(-1); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -179,13 +203,16 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 // The label of a tab's editor gives its accelerator while the tab shows;
 // this one, enabled only while the tab is hidden, switches to it first.
-// Only one of the two is ever live, so Qt never finds them ambiguous.
-void MainWindow::AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor) {
+// Only one of the two is ever live, so Qt never finds them ambiguous. A tab
+// whose label has no accelerator keeps this one always.
+void MainWindow::AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor,
+                                   bool label_has_it) {
   auto* shortcut = new QShortcut(keys, this);
   connect(shortcut, &QShortcut::activated, this, [this, tab, editor] {
     tabs_->setCurrentWidget(tab);
     editor->line()->setFocus(Qt::ShortcutFocusReason);
   });
+  if (!label_has_it) return;
   auto follow = [this, shortcut, tab] { shortcut->setEnabled(tabs_->currentWidget() != tab); };
   connect(tabs_, &QTabWidget::currentChanged, this, follow);
   follow();
@@ -259,12 +286,19 @@ void MainWindow::SetFilterIndex(app::Editor editor, int index) {
   FileEditorOf(editor)->setFilterIndex(index);
 }
 
-void MainWindow::SetOutputLabel(const std::string& text) { output_label_->setText(ToQString(text)); }
+void MainWindow::SetOutputLabel(const std::string& text) {
+  output_label_->setText(ToQString(text));
+  output_shortcut_->setEnabled(!output_label_->text().contains('&'));
+}
 
 void MainWindow::SetControlsEnabled(bool enabled) {
+  // The focus goes back where it was; disabling the controls moved it.
+  if (!enabled) focus_before_job_ = QApplication::focusWidget();
   for (QWidget* control : {static_cast<QWidget*>(tabs_), static_cast<QWidget*>(output_file_),
                            static_cast<QWidget*>(import_button_), static_cast<QWidget*>(close_button_)})
     control->setEnabled(enabled);
+  if (enabled && focus_before_job_ != nullptr && focus_before_job_->isEnabled())
+    focus_before_job_->setFocus();
 }
 
 void MainWindow::RunJobSoon() {
@@ -273,6 +307,11 @@ void MainWindow::RunJobSoon() {
 }
 
 void MainWindow::CloseWindow() { close(); }
+
+void MainWindow::EndRun(int exit_code) {
+  close();
+  QCoreApplication::exit(exit_code);
+}
 
 bool MainWindow::IsMinimized() const { return isMinimized(); }
 

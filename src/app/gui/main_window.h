@@ -5,8 +5,10 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
@@ -84,6 +86,7 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
   void ProcessMessages() override;
   void RunJobSoon() override;
   void CloseWindow() override;
+  void EndRun(int exit_code) override;
   bool IsMinimized() const override;
   void Restore() override;
   void BringToFront() override;
@@ -109,7 +112,8 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
 
  private:
   void BuildControls();
-  void AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor);
+  void AddTabAccelerator(const QKeySequence& keys, QWidget* tab, ListEdit* editor, bool label_has_it);
+  void AddTabSwitching();
   ListEdit* EditorOf(app::Editor editor) const;
   FileNameEdit* FileEditorOf(app::Editor editor) const;
   void PresentReport(const std::vector<ImportedDatabase>& imported);
@@ -132,6 +136,8 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
   QPushButton* import_button_ = nullptr;
   QPushButton* close_button_ = nullptr;
   QProgressBar* progress_bar_ = nullptr;
+  QShortcut* output_shortcut_ = nullptr;
+  QPointer<QWidget> focus_before_job_;
 };
 
 }  // namespace travesa::gui

@@ -35,4 +35,8 @@ class Answerer {
 std::string FailedFileText(const Ui::ErrorDialogTexts& texts, const std::string& message,
                            const FailedFile& file);
 
+// The box after a job that wrote its files: "Archivo importado
+// correctamente." and each file written, on a line of its own.
+std::string ImportedText(const std::vector<std::string>& db_files);
+
 }  // namespace travesa::app

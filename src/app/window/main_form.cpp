@@ -28,40 +28,85 @@ void MainForm::FirstShow(const std::string& command_line_file) {
     view_.FocusEditor(Editor::UpdateFile);
     return;
   }
+  view_.ShowTab(SourceTab::Legacy);
   view_.SetLegacySelection({command_line_file});
   view_.SetEditorText(Editor::LegacyFile, command_line_file);
-  view_.SetEditorText(Editor::OutputFile, WithExtension(command_line_file, driver_.OutputExtension()));
-  view_.ShowTab(SourceTab::Legacy);
+  SetDerivedOutput(WithExtension(command_line_file, driver_.OutputExtension()));
   view_.FocusEditor(Editor::LegacyFile);
-  if (answerer_.ImportsNamedFileAtOnce()) view_.RunJobSoon();
+  if (answerer_.ImportsNamedFileAtOnce()) {
+    run_at_once_ = true;
+    view_.RunJobSoon();
+  }
+}
+
+void MainForm::SetDerivedOutput(const std::string& name) {
+  view_.SetOutputLabel(kOutputLabel);
+  view_.SetEditorText(Editor::OutputFile, name);
+  output_derived_ = true;
+  output_confirmed_ = false;
+}
+
+void MainForm::DeriveOutputAgain() {
+  const std::string& ext = driver_.OutputExtension();
+  if (view_.CurrentTab() == SourceTab::Legacy && view_.LegacySelection().size() >= 2) {
+    SetDerivedOutput(BatchPattern(view_.EditorText(Editor::LegacyFile), ext));
+    view_.SetOutputLabel(kOutputLabelBatch + ext + kOutputLabelBatchEnd);
+    return;
+  }
+  // Empty, the job derives the name from the source it reads.
+  SetDerivedOutput("");
 }
 
 void MainForm::SourceChosen() {
   const std::string& ext = driver_.OutputExtension();
   switch (view_.CurrentTab()) {
-    case SourceTab::Legacy: {
-      const std::size_t chosen = view_.LegacySelection().size();
-      const std::string legacy_file = view_.EditorText(Editor::LegacyFile);
-      if (chosen >= 2) {
-        view_.SetOutputLabel(kOutputLabelBatch + ext + kOutputLabelBatchEnd);
-        view_.SetEditorText(Editor::OutputFile, BatchPattern(legacy_file, ext));
-      } else if (chosen == 1) {
-        view_.SetEditorText(Editor::OutputFile, WithExtension(legacy_file, ext));
-      }
+    case SourceTab::Legacy:
+      if (view_.LegacySelection().size() == 1)
+        SetDerivedOutput(WithExtension(view_.EditorText(Editor::LegacyFile), ext));
+      else
+        DeriveOutputAgain();
       break;
-    }
     case SourceTab::Update:
-      view_.SetEditorText(Editor::OutputFile, WithExtension(view_.EditorText(Editor::UpdateFile), ext));
+      SetDerivedOutput(WithExtension(view_.EditorText(Editor::UpdateFile), ext));
       break;
     case SourceTab::Mixit:
+      if (output_derived_) DeriveOutputAgain();
       break;
   }
+}
+
+// A name the window derived for one source never carries over to another:
+// the next job would write into that database.
+void MainForm::SourceEdited() {
+  if (output_derived_) DeriveOutputAgain();
+}
+
+void MainForm::TabChanged() {
+  if (output_derived_) DeriveOutputAgain();
 }
 
 void MainForm::OutputChosen() {
   const std::string ext =
       ExtensionForFilter(view_.FilterIndex(Editor::OutputFile)).value_or(driver_.OutputExtension());
   view_.SetEditorText(Editor::OutputFile, WithExtension(view_.EditorText(Editor::OutputFile), ext));
+  OutputEdited();
+}
+
+void MainForm::OutputEdited() {
+  output_derived_ = false;
+  output_confirmed_ = true;
+}
+
+Editor MainForm::SourceEditor() const {
+  switch (view_.CurrentTab()) {
+    case SourceTab::Legacy:
+      return Editor::LegacyFile;
+    case SourceTab::Mixit:
+      return Editor::MixitFolder;
+    case SourceTab::Update:
+      return Editor::UpdateFile;
+  }
+  return Editor::UpdateFile;
 }
 
 JobRequest MainForm::RequestFromEditors() const {
@@ -91,12 +136,28 @@ void MainForm::RunJob() {
   job_running_ = true;
   view_.SetControlsEnabled(false);
   JobRequest request = RequestFromEditors();
+  // A host names its own files and expects them written, as it always has.
+  request.ask_before_replacing = !output_confirmed_ && !host_.StartedByHost();
+  const std::string named_output = request.output_file;
   const JobEnd end = driver_.Run(request);
   ShowJobReport();
+  // A failed job's last step is no longer running.
+  view_.SetCaption(kVersionCaption);
   view_.SetEditorText(Editor::OutputFile, request.output_file);
+  // The name the job filled in is the window's, and is dropped with its source.
+  if (named_output.empty() || IsBatchPattern(named_output)) output_derived_ = true;
+  // A confirmed name holds for one job only.
+  if (end != JobEnd::InputRefused) output_confirmed_ = false;
   view_.SetControlsEnabled(true);
+  if (end == JobEnd::InputRefused)
+    view_.FocusEditor(driver_.Refused() == RefusedInput::Output ? Editor::OutputFile : SourceEditor());
   job_running_ = false;
   view_.JobFinished(end);
+  if (run_at_once_) {
+    run_at_once_ = false;
+    view_.EndRun(ExitCodeOf(end));
+    return;
+  }
   const bool job_completed = end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate;
   if (host_.StartedByHost() && job_completed) view_.CloseWindow();
 }
@@ -139,6 +200,8 @@ void MainForm::SetBusyCursor(bool busy) { view_.SetBusyCursor(busy); }
 void MainForm::SetCaption(const std::string& caption) {
   view_.SetProgress(0);  // each step's progress starts afresh
   view_.SetCaption(caption);
+  // Shown before the step runs: a long step may not let the window repaint.
+  view_.ProcessMessages();
 }
 
 void MainForm::ShowProgressBar(bool visible) { view_.ShowProgressBar(visible); }
@@ -148,6 +211,11 @@ void MainForm::SetProgress(int percent) { view_.SetProgress(percent); }
 void MainForm::ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) {
   // Kept until the job ends: a batch gets one report.
   imported_.push_back({db_file, report});
+}
+
+void MainForm::ShowImported(const std::vector<std::string>& db_files) {
+  answerer_.ShowMessage(MessageKind::Information, kInformationCaption, ImportedText(db_files),
+                        MessageButtons::Ok);
 }
 
 void MainForm::ShowJobReport() {

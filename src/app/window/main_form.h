@@ -1,8 +1,10 @@
 #pragma once
 // The main window's rules, whatever toolkit draws it: the first show, the
-// output names derived after a list dialog, the job started by "&Importar"
-// (one at a time, the controls disabled, the report at its end), the close
-// refused during a job and the hand-off to a host, and WM_IMPORTER. The
+// output names the window derives (and drops again when the source or the
+// tab changes), the job started by "&Importar" (one at a time, the controls
+// disabled, a question before replacing a file the user did not name, the
+// report at its end, the focus back on the control an error is about), the
+// close refused during a job and the hand-off to a host, and WM_IMPORTER. The
 // window (app::MainFormView) only shows; the jobs' steps live in
 // app::JobDriver.
 
@@ -33,8 +35,14 @@ class MainForm : public JobUi {
   void FirstShow(const std::string& command_line_file);
   // A list dialog of the legacy or update editor closed with a choice.
   void SourceChosen();
+  // The user typed in the legacy, Mixit or update editor.
+  void SourceEdited();
+  // Another tab shows.
+  void TabChanged();
   // The output editor's dialog closed with a choice.
   void OutputChosen();
+  // The user typed in the output editor.
+  void OutputEdited();
   // "&Importar".
   void RunJob();
   // The window is asked to close: false during a job; otherwise a
@@ -60,9 +68,18 @@ class MainForm : public JobUi {
   void ShowProgressBar(bool visible) override;
   void SetProgress(int percent) override;
   void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override;
+  void ShowImported(const std::vector<std::string>& db_files) override;
 
  private:
   JobRequest RequestFromEditors() const;
+  // Puts a name of the window's own in the output editor ("" clears it),
+  // with the label that goes with it.
+  void SetDerivedOutput(const std::string& name);
+  // The output a derived name becomes for the shown tab's source: the
+  // batch pattern of a multiple choice, else none (the job derives it).
+  void DeriveOutputAgain();
+  // The editor of the shown tab's source.
+  Editor SourceEditor() const;
   // Shows what the job's imports left out, if anything, once.
   void ShowJobReport();
 
@@ -72,6 +89,12 @@ class MainForm : public JobUi {
   HostLink host_;
   std::vector<ImportedDatabase> imported_;  // the current job's
   bool job_running_ = false;
+  // The output editor holds a name the window made, not the user.
+  bool output_derived_ = true;
+  // The user named or chose the output since the last job.
+  bool output_confirmed_ = false;
+  // An unattended run imports the named file at once, then ends.
+  bool run_at_once_ = false;
 };
 
 }  // namespace travesa::app

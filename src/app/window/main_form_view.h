@@ -48,6 +48,9 @@ class MainFormView : public Answerer {
   // Runs the job once the window is up (as if "&Importar" were pressed).
   virtual void RunJobSoon() = 0;
   virtual void CloseWindow() = 0;
+  // Closes the window and ends the program with exit_code (an unattended
+  // run, once its job is done).
+  virtual void EndRun(int /*exit_code*/) { CloseWindow(); }
   virtual bool IsMinimized() const = 0;
   virtual void Restore() = 0;
   virtual void BringToFront() = 0;

@@ -45,7 +45,7 @@ std::optional<std::string> UnattendedAnswerer::ShowInputDialog(const std::string
 }
 
 void UnattendedAnswerer::ShowReport(const std::vector<ImportedDatabase>& imported) {
-  std::cerr << ReportSummary(imported) << '\n' << ReportDetails(imported) << '\n';
+  std::cerr << ReportText(imported);
 }
 
 std::unique_ptr<Answerer> UnattendedAnswererIfAsked() {

@@ -11,7 +11,12 @@ inline constexpr char kWindowUsage[] =
     "Uso: travesa [ARCHIVO.yaq]\n"
     "  Abre la ventana de Travesa. Un archivo .YAQ nombrado llena la ficha\n"
     "  \"Importar de Quorel v2.0\".\n"
-    "  --help  muestra esta ayuda\n";
+    "  --help     muestra esta ayuda\n"
+    "  --version  muestra la versión\n";
+// Said instead of opening the window where there is no desktop to show it.
+inline constexpr char kNeedsDesktop[] =
+    "Travesa necesita una sesión gráfica (un escritorio) para abrir su ventana. "
+    "Para convertir archivos sin ventana use travesa-cli.";
 // The window's first argument asks for the usage instead of naming a file.
 inline bool AsksForHelp(std::string_view first_argument) {
   return first_argument == "--help" || first_argument == "-h";
@@ -31,6 +36,8 @@ inline constexpr char kMixitFolderPrompt[] =
     "presione la tecla F2 para ver una lista";
 inline constexpr char kMixitDialogText[] = "Señale la ubicación del directorio MIXIT";
 inline constexpr char kUpdateTabTitle[] = "Actualizar ";  // the first show appends ".QRW"
+// Alt+A shows the update tab, as Alt+Y and Alt+M show theirs.
+inline constexpr char kUpdateTabAccelerator = 'A';
 inline constexpr char kUpdateFilePrompt[] =
     "Introduzca el nombre del archivo que desea actualizar o presione la tecla F2 para ver una lista";
 inline constexpr char kStepTwo[] = "2.-";
@@ -57,5 +64,12 @@ inline constexpr char kOutputDialogTitle[] = "Indicar ubicación del archivo";
 // The report after an import that left items out.
 inline constexpr char kReportCaption[] = "Resumen de la importación";
 inline constexpr char kReportDetailsLabel[] = "&Detalles:";
+inline constexpr char kReportSaveButton[] = "&Guardar...";
+inline constexpr char kReportCopyButton[] = "C&opiar";
+inline constexpr char kReportSaveTitle[] = "Guardar el resumen de la importación";
+inline constexpr char kReportSaveFilter[] = "Archivos de texto (*.txt)|*.txt|Todos los Archivos (*.*)|*.*";
+inline constexpr char kReportFileName[] = "Resumen de la importación.txt";
+// "%s": the file the report could not be written to.
+inline constexpr char kReportNotSaved[] = "No se puede escribir el resumen en %s.";
 
 }  // namespace travesa::app

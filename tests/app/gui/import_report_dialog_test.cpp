@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QMimeDatabase>
 #include <QScreen>
+#include <QTest>
 
 #include "app/gui/spanish_texts.h"
 #include "gui_fixture.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::gui {
 namespace {
@@ -30,8 +35,9 @@ TEST(ImportReportDialog, OneLinePerDatabaseAndTheFullListInTheDetails) {
   const auto imported = LongReport();
   const QStringList summary = QString::fromStdString(app::ReportSummary(imported)).split('\n');
   ASSERT_EQ(summary.size(), 3);
-  EXPECT_EQ(summary[0],
-            QString::fromUtf8("Granja0.QRW: Nut.DB 200, Ins.DB 400, Val.DB 80000 — 300 no importados"));
+  EXPECT_EQ(summary[0], QString::fromUtf8(
+                            "Granja0.QRW: Nut.DB (nutrientes) 200, Ins.DB (insumos) 400, Val.DB (valores de "
+                            "nutrientes) 80.000 — 300 no importados"));
   const QString details = QString::fromStdString(app::ReportDetails(imported));
   EXPECT_EQ(details.count("Mezcla 299"), 3);
   EXPECT_TRUE(details.contains("Granja2.QRW"));
@@ -52,6 +58,47 @@ TEST(ImportReportDialog, StaysOnASmallScreenWithItsButtonInReach) {
             dialog.details()->height() / dialog.fontMetrics().lineSpacing());
 }
 
+// The details wrap each line in sight and take the room a bigger dialog
+// gives; they name where each database was written.
+TEST(ImportReportDialog, TheDetailsWrapAndGrowWithTheDialog) {
+  test::Application();
+  ImportReportDialog dialog(LongReport());
+  dialog.resize(500, 400);
+  dialog.show();
+  QCoreApplication::processEvents();
+  const int before = dialog.details()->height();
+  dialog.resize(500, 600);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(dialog.details()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_GE(dialog.details()->height() - before, 150);
+  EXPECT_TRUE(dialog.details()->toPlainText().startsWith("/datos/Granja0.QRW\n"));
+}
+
+TEST(ImportReportDialog, TheReportIsSavedAndCopiedWhole) {
+  test::Application();
+  test::ScratchDir folder;
+  const auto imported = LongReport();
+  const QString expected = QString::fromStdString(app::ReportText(imported));
+  const QString file = QString::fromStdString((folder.path() / "resumen.txt").string());
+  ImportReportDialog dialog(imported);
+  QString suggested;
+  dialog.setSaveNameChooser([&](const QString& name) {
+    suggested = name;
+    return file;
+  });
+
+  dialog.saveButton()->click();
+  dialog.copyButton()->click();
+
+  EXPECT_EQ(suggested, QString::fromUtf8("/datos/Resumen de la importación.txt"));
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(saved.readAll()), expected);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+  EXPECT_TRUE(expected.contains("Mezcla 299"));
+}
+
 TEST(QtSpanishTexts, QtsOwnDialogsSpeakSpanish) {
   QApplication& application = test::Application();
   ASSERT_TRUE(InstallQtSpanishTexts(application));
@@ -59,7 +106,23 @@ TEST(QtSpanishTexts, QtsOwnDialogsSpeakSpanish) {
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancelar");
   QFileDialog files;
   files.setOption(QFileDialog::DontUseNativeDialog);
-  EXPECT_EQ(files.labelText(QFileDialog::FileType), "Ficheros de tipo:");
+  EXPECT_EQ(files.labelText(QFileDialog::FileType), "Archivos de tipo:");
+}
+
+// Whatever LANG says, Qt's dialogs say "archivo" as the window does, and
+// write numbers, dates and file types in Spanish.
+TEST(QtSpanishTexts, QtsDialogsUseTheWindowsWordsAndSpanishFormats) {
+  QApplication& application = test::Application();
+  ASSERT_TRUE(InstallQtSpanishTexts(application));
+  const char* const sources[] = {
+      "File", "Files of type:", "&Save", "Directory:", "New Folder", "Size", "Type"};
+  for (const char* source : sources) {
+    const QString text = QCoreApplication::translate("QFileDialog", source);
+    EXPECT_FALSE(text.contains("fichero", Qt::CaseInsensitive)) << text.toStdString();
+  }
+  EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+  EXPECT_EQ(QLocale().toString(460804), "460.804");
+  EXPECT_EQ(QMimeDatabase().mimeTypeForName("inode/directory").comment(), "carpeta");
 }
 
 }  // namespace

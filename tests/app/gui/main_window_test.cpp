@@ -127,6 +127,83 @@ TEST_F(MainWindowTest, TabWalksTheWindowTopToBottom) {
                                    window->closeButton()}));
 }
 
+// Tab goes round the whole window: from "&Cerrar" back to the tab bar.
+TEST_F(MainWindowTest, TabGoesRoundTheWholeWindow) {
+  auto window = Show();
+  const std::vector<QWidget*> walk = TabWalk(window->closeButton());
+  EXPECT_EQ(walk, (std::vector<QWidget*>{window->closeButton(), window->tabs()->tabBar(),
+                                         window->updateFileEdit()->line(), window->updateFileEdit()->button(),
+                                         window->outputFileEdit()->line(), window->outputFileEdit()->button(),
+                                         window->importButton()}));
+}
+
+TEST_F(MainWindowTest, CtrlTabAndCtrlPageKeysSwitchTabsFromAnyControl) {
+  struct Case {
+    QKeyCombination keys;
+    int from, to;
+  };
+  const Case cases[] = {{Qt::CTRL | Qt::Key_Tab, 0, 1},
+                        {Qt::CTRL | Qt::Key_Tab, 2, 0},
+                        {Qt::CTRL | Qt::Key_PageDown, 1, 2},
+                        {Qt::CTRL | Qt::Key_PageUp, 0, 2},
+                        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 1, 0}};
+  auto window = Show();
+  for (const Case& c : cases) {
+    window->tabs()->setCurrentIndex(c.from);
+    window->outputFileEdit()->line()->setFocus();
+    QTest::keyClick(window->outputFileEdit()->line(), c.keys.key(), c.keys.keyboardModifiers());
+    EXPECT_EQ(window->tabs()->currentIndex(), c.to)
+        << c.from << " " << QKeySequence(c.keys).toString().toStdString();
+  }
+}
+
+// Alt+U reaches the output editor also after a multiple choice took the
+// accelerator off its label, and types nothing.
+TEST_F(MainWindowTest, AltUReachesTheOutputEditorAfterABatchChoice) {
+  auto window = Show();
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  window->legacyFileEdit()->setDialogRunner(Choose({"/y/A.yaq", "/y/B.yaq"}));
+  window->legacyFileEdit()->openDialog();
+  window->legacyFileEdit()->line()->setFocus();
+
+  QTest::keyClick(window->legacyFileEdit()->line(), Qt::Key_U, Qt::AltModifier);
+
+  EXPECT_EQ(QApplication::focusWidget(), window->outputFileEdit()->line());
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/y/*.QRW");
+  EXPECT_EQ(window->legacyFileEdit()->fileName(), "/y/A.yaq");
+}
+
+TEST_F(MainWindowTest, AltAShowsTheUpdateTabAndFocusesItsEditor) {
+  auto window = Show();
+  for (int from : {0, 1, 2}) {
+    window->tabs()->setCurrentIndex(from);
+    window->outputFileEdit()->line()->setFocus();
+    QTest::keyClick(window->outputFileEdit()->line(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(window->tabs()->currentWidget(), window->updateTab()) << from;
+    EXPECT_EQ(QApplication::focusWidget(), window->updateFileEdit()->line()) << from;
+    EXPECT_TRUE(window->outputFileEdit()->fileName().isEmpty()) << from;
+  }
+}
+
+// A name the window derived goes when the user types another source or
+// shows another tab; the user's own name stays.
+TEST_F(MainWindowTest, TypingAnotherSourceOrShowingAnotherTabDropsTheDerivedName) {
+  auto window = Show("/datos/Grande.yaq");
+  ASSERT_EQ(window->outputFileEdit()->fileName(), "/datos/Grande.QRW");
+  QTest::keyClicks(window->legacyFileEdit()->line(), "x");
+  EXPECT_TRUE(window->outputFileEdit()->fileName().isEmpty());
+
+  window->legacyFileEdit()->setDialogRunner(Choose({"/datos/Tambo.yaq"}));
+  window->legacyFileEdit()->openDialog();
+  ASSERT_EQ(window->outputFileEdit()->fileName(), "/datos/Tambo.QRW");
+  window->tabs()->setCurrentWidget(window->updateTab());
+  EXPECT_TRUE(window->outputFileEdit()->fileName().isEmpty());
+
+  QTest::keyClicks(window->outputFileEdit()->line(), "/datos/Mia.QRW");
+  window->tabs()->setCurrentWidget(window->legacyTab());
+  EXPECT_EQ(window->outputFileEdit()->fileName(), "/datos/Mia.QRW");
+}
+
 // Alt+Y and Alt+M reach their editors from anywhere, switching to their tab
 // first and typing nothing into the field that had the focus.
 TEST_F(MainWindowTest, TabAcceleratorsSwitchToTheirTabAndFocusTheEditor) {
@@ -192,7 +269,9 @@ TEST_F(MainWindowTest, ABatchShowsOneReportAtItsEnd) {
   ASSERT_EQ(reports_[0].size(), 3u);
   EXPECT_EQ(reports_[0][0].db_file, data_ / "C.QRW");
   EXPECT_EQ(std::ranges::count(app::ReportSummary(reports_[0]), '\n'), 2);
-  EXPECT_THAT(messages_, ElementsAre(app::kImported));
+  EXPECT_THAT(messages_,
+              ElementsAre(app::ImportedText(
+                  {Data("C.QRW").toStdString(), Data("B.QRW").toStdString(), Data("A.QRW").toStdString()})));
 }
 
 TEST_F(MainWindowTest, F2AndTheButtonOpenTheListDialog) {
@@ -281,7 +360,7 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   EXPECT_EQ(during[0].percent, 0);  // the step starts from 0
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished[0][0].value<app::JobEnd>(), app::JobEnd::Imported);
-  EXPECT_THAT(messages_, ElementsAre(app::kImported));
+  EXPECT_THAT(messages_, ElementsAre(app::ImportedText({Data("Granja.QRW").toStdString()})));
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->importButton()->isEnabled());
   EXPECT_FALSE(window->progressBar()->isVisible());
@@ -289,11 +368,13 @@ TEST_F(MainWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRuns)
   EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
 }
 
-TEST_F(MainWindowTest, AnInputErrorShowsItsMessage) {
+TEST_F(MainWindowTest, AnInputErrorShowsItsMessageAndReturnsToItsEditor) {
   auto window = Show();
   window->updateFileEdit()->setFileName(Data("nada.qrw"));
-  window->importButton()->click();
-  EXPECT_THAT(messages_, ElementsAre("Se necesita un archivo .QRW"));
+  window->importButton()->setFocus();
+  QTest::keyClick(window->importButton(), Qt::Key_Space);
+  EXPECT_THAT(messages_, ElementsAre("Se necesita un archivo .QRW: " + Data("nada.qrw").toStdString()));
+  EXPECT_EQ(QApplication::focusWidget(), window->updateFileEdit()->line());
 }
 
 TEST_F(MainWindowTest, OnlyCodeFiveChangesTheWindow) {

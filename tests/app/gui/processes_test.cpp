@@ -10,6 +10,8 @@
 
 #include "app/database_view.h"
 #include "app/gui/message_notifier.h"
+#include "app/program_version.h"
+#include "app/window/window_texts.h"
 #include "gui_fixture.h"
 #include "platform/single_instance.h"
 #include "sample_sources.h"
@@ -47,6 +49,48 @@ TEST_F(ProcessesTest, HelpPrintsTheUsageInsteadOfTakingItForAFile) {
   EXPECT_EQ(help.exitCode(), 0);
   EXPECT_TRUE(help.readAllStandardOutput().startsWith("Uso: travesa [ARCHIVO.yaq]"));
   EXPECT_FALSE(fs::exists(home_.path() / "Plode"));
+}
+
+TEST_F(ProcessesTest, VersionPrintsBothVersionsInsteadOfTakingItForAFile) {
+  QProcess version;
+  Start(version, "travesa", {"--version"});
+  ASSERT_TRUE(version.waitForFinished(kProgramMs));
+
+  EXPECT_EQ(version.exitCode(), 0);
+  EXPECT_EQ(version.readAllStandardOutput().toStdString(), app::VersionText() + "\n");
+  EXPECT_EQ(app::VersionText(), "Travesa 1.2 (para Quorel v1.02F9)");
+  EXPECT_FALSE(fs::exists(home_.path() / "Plode"));
+}
+
+// An unattended run ends once the job it was given is done, with its exit
+// code, the named file there or not.
+TEST_F(ProcessesTest, AnUnattendedRunEndsWithTheJobsExitCode) {
+  struct Case {
+    const char* file;
+    int exit_code;
+  };
+  test::WriteYaqFile(data_ / "Granja.yaq", "G");
+  for (const Case& c : {Case{"Granja.yaq", 0}, Case{"NoExiste.yaq", 1}}) {
+    QProcess window;
+    Start(window, "travesa", {QString::fromStdString((data_ / c.file).string())});
+    ASSERT_TRUE(window.waitForFinished(kProgramMs)) << c.file;
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << c.file;
+    EXPECT_EQ(window.exitCode(), c.exit_code) << c.file;
+  }
+  EXPECT_TRUE(fs::exists(data_ / "Granja.QRW"));
+}
+
+TEST_F(ProcessesTest, WithoutADisplayTheWindowSaysWhyAndFails) {
+  QProcess window;
+  QProcessEnvironment env = test::ProgramEnvironment(home_.path(), runtime_.path());
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  window.setProcessEnvironment(env);
+  window.start(test::Program("travesa"), {});
+  ASSERT_TRUE(window.waitForFinished(kProgramMs));
+
+  EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(window.exitCode(), 1);
+  EXPECT_EQ(QString::fromUtf8(window.readAllStandardError()).trimmed().toStdString(), app::kNeedsDesktop);
 }
 
 TEST_F(ProcessesTest, ASecondCopyAsksTheFirstToComeForwardAndEnds) {
