@@ -53,7 +53,8 @@ std::unique_ptr<FileStream> OpenOrThrow(const std::string& path, FileStream::Mod
   std::error_code error;
   auto stream = FileStream::Open(path, mode, error);
   if (stream) return stream;
-  if (error == std::errc::device_or_resource_busy) message = messages::kFileInUse;
+  if (error == std::errc::device_or_resource_busy)
+    throw FileInUse(base::WithName(messages::kFileInUse, path));
   throw Error(base::WithName(message, path));
 }
 

@@ -13,6 +13,7 @@
 #include <cwctype>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ using ::testing::ElementsAre;
 constexpr char kTestClassName[] = "Travesa para Quorel (ventana de prueba)";
 
 HWND Hwnd(std::uintptr_t handle) { return reinterpret_cast<HWND>(handle); }
+
+std::string Utf8(const wchar_t* text) {
+  char utf8[256] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return utf8;
+}
 
 // Counts each time the system menu's keyboard mode starts on this thread,
 // and ends it at once as Esc would, so that a test sees it and goes on.
@@ -399,6 +406,52 @@ TEST_F(NativeWindowTest, TheFocusComesBackToTheEditorItLeft) {
     c.take_focus_away(*window);
     ui::ProcessMessages();
     EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->HasFocus()) << c.what;
+  }
+}
+
+// What the buttons of the next box say as it comes up; it is then
+// answered with `answer`.
+class BoxButtonReader {
+ public:
+  explicit BoxButtonReader(int answer)
+      : hook_(SetWindowsHookExW(WH_CBT, Read, nullptr, GetCurrentThreadId())) {
+    answer_ = answer;
+    texts_.clear();
+  }
+  ~BoxButtonReader() { UnhookWindowsHookEx(hook_); }
+  static inline std::map<int, std::string> texts_;
+
+ private:
+  static LRESULT CALLBACK Read(int code, WPARAM wparam, LPARAM lparam) {
+    const auto box = reinterpret_cast<HWND>(wparam);
+    if (code == HCBT_ACTIVATE && box != BoxCloser::main_window) {
+      for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+        wchar_t text[64] = {};
+        if (GetDlgItemTextW(box, id, text, 64) > 0) texts_[id] = Utf8(text);
+      }
+      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer_), 0);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  static inline int answer_ = 0;
+  HHOOK hook_;
+};
+
+TEST_F(NativeWindowTest, TheMessageBoxesButtonsAreInSpanish) {
+  struct Case {
+    ui::BoxButtons buttons;
+    std::map<int, std::string> texts;
+    int answer;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{ui::BoxButtons::Ok, {{IDOK, "Aceptar"}}, IDOK},
+                        Case{ui::BoxButtons::OkCancel, {{IDOK, "Aceptar"}, {IDCANCEL, "Cancelar"}}, IDCANCEL},
+                        Case{ui::BoxButtons::YesNo, {{IDYES, "Sí"}, {IDNO, "No"}}, IDNO}}) {
+    const BoxButtonReader reader(c.answer);
+    EXPECT_EQ(ui::ShowMessageBox(window->window().Handle(), ui::BoxIcon::Question, "Confirmación", "¿Seguir?",
+                                 c.buttons),
+              c.answer);
+    EXPECT_EQ(BoxButtonReader::texts_, c.texts) << c.answer;
   }
 }
 
