@@ -63,13 +63,24 @@ windows: bootstrap
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake --build $(WIN_BUILD) --target windows-zip windows-setup
 
+# Wine run by root opens every file whatever its access list says, so as
+# root the Windows tests run as the ordinary user scripts/bootstrap makes,
+# who is given the build folder (the tests write beside the programs, in
+# the prefix and in their scratch folders).
+WIN_TEST_USER ?= travesa-tests
+ifeq ($(shell id -u),0)
+AS_TEST_USER = setpriv --reuid=$(WIN_TEST_USER) --regid=$(WIN_TEST_USER) --clear-groups \
+               env HOME=$(WIN_ABS)/wine-home
+endif
+
 # The prefix is made (or brought up to date) before the tests, which start
 # in parallel and would otherwise race to make it.
 test-windows: windows
 	mkdir -p $(WIN_BUILD)/wine-home/share
-	$(WINE_ENV) $(WINE) wineboot --init
-	$(WINE_ENV) $(dir $(WINE))wineserver --wait
-	$(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+	$(if $(AS_TEST_USER),chown -R $(WIN_TEST_USER): $(WIN_BUILD))
+	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
+	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --wait
+	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) dist

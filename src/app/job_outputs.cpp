@@ -8,6 +8,7 @@
 #include "archive/archive.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "platform/file_names.h"
 
 namespace travesa::app {
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // to, so letter case, ".." and links do not hide it.
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return fs::equivalent(a, b, error) && !error;
+  return fs::equivalent(base::Utf8Path(a), base::Utf8Path(b), error) && !error;
 }
 
 }  // namespace
@@ -56,10 +57,16 @@ std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::stri
 std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs) {
   using base::WithName;
   for (const auto& output : outputs) {
+    // The names are UTF-8, which a narrow path on Windows would read in
+    // the ANSI code page.
+    const fs::path db_file = base::Utf8Path(output.db_file);
     std::error_code error;
-    const fs::file_status status = fs::status(output.db_file, error);
-    if (!fs::exists(status)) continue;
+    const fs::file_status status = fs::status(db_file, error);
     if (fs::is_directory(status)) return WithName(kOutputIsFolder, output.db_file);
+    // A name the system refuses ("*", "con" on Windows) would fail only at
+    // its working folder, named after it.
+    if (!platform::IsValidFileName(db_file.filename())) return WithName(kOutputNameNotValid, output.db_file);
+    if (!fs::exists(status)) continue;
     // Updating a file in place: the update's open says what is wrong with it.
     if (kind == JobKind::UpdateDatabase && SameFile(output.source, output.db_file)) continue;
     // Every source of the job counts: a batch must not write over a file it
@@ -67,8 +74,11 @@ std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutp
     for (const auto& other : outputs)
       if (SameFile(other.source, output.db_file)) return WithName(kOutputIsSource, output.db_file);
     // A database file is one the archive opens, whatever its name.
-    if (!archive::IsDatabaseFile(base::Utf8Path(output.db_file)))
-      return WithName(kOutputIsNoDatabase, output.db_file);
+    try {
+      if (!archive::IsDatabaseFile(db_file)) return WithName(kOutputIsNoDatabase, output.db_file);
+    } catch (const archive::FileInUse&) {
+      return WithName(kOutputInUse, output.db_file);
+    }
   }
   return std::nullopt;
 }

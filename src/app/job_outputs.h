@@ -21,7 +21,7 @@ struct JobOutput {
 // output name has been filled in.
 std::vector<JobOutput> PlannedOutputs(const JobRequest& request, const std::string& extension);
 
-// Why the outputs must not be written (one of the kOutputIs... texts of
+// Why the outputs must not be written (one of the kOutput... refusals of
 // messages.h), or nullopt. An update may write over
 // the file it reads: that is updating it in place.
 std::optional<std::string> OutputRefusal(JobKind kind, const std::vector<JobOutput>& outputs);

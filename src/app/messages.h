@@ -36,6 +36,10 @@ inline constexpr char kOutputIsSource[] =
     "No se puede escribir la base de datos en %s: es el mismo archivo que se lee.";
 inline constexpr char kOutputIsNoDatabase[] =
     "No se puede escribir la base de datos en %s: el archivo existe y no es un archivo de base de datos.";
+inline constexpr char kOutputInUse[] =
+    "No se puede escribir la base de datos en %s: el archivo está siendo usado por otro programa.";
+inline constexpr char kOutputNameNotValid[] =
+    "No se puede escribir la base de datos en %s: el nombre no es válido para un archivo.";
 
 // Asked before a job replaces a database file the user did not name for it.
 inline constexpr char kAskReplace[] = "El archivo %s ya existe. ¿Desea reemplazarlo?";

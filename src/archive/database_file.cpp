@@ -206,6 +206,8 @@ bool IsDatabaseFile(const fs::path& file) {
   try {
     ArchiveReader reader(file, {});
     return true;
+  } catch (const FileInUse&) {
+    throw;
   } catch (const Error&) {
     return false;
   }

@@ -92,6 +92,8 @@ bool HeaderCounts(const ArchiveHeader& header, const std::vector<FileEntry>& ent
 
 // True when `file` opens as an archive: only its header is read, whatever
 // its name; false for anything else, a folder or a missing name included.
+// Throws FileInUse when another program holds it, since then nothing is
+// known of what it holds.
 bool IsDatabaseFile(const std::filesystem::path& file);
 
 }  // namespace travesa::archive

@@ -46,6 +46,12 @@ class NoSuchFile : public Error {
   bool folder_;
 };
 
+// Another program holds the file open and lets nobody else read or write it.
+class FileInUse : public Error {
+ public:
+  using Error::Error;
+};
+
 // A database file opened for its files holds none.
 class HoldsNoFile : public Error {
  public:

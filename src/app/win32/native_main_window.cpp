@@ -132,6 +132,10 @@ void NativeMainWindow::BuildControls() {
     ShowTab(SourceTab::Mixit);
     FocusEditor(Editor::MixitFolder);
   });
+  AddAccelerator('A', *tabs_, [this] {
+    ShowTab(SourceTab::Update);
+    FocusEditor(Editor::UpdateFile);
+  });
   AddAccelerator('U', *editor(Editor::OutputFile).edit, [this] { FocusEditor(Editor::OutputFile); });
   AddAccelerator('I', *import_button_, [this] { form_.RunJob(); });
   AddAccelerator('C', *close_button_, [this] { window_.Close(); });
@@ -164,12 +168,18 @@ void NativeMainWindow::AddAccelerator(char letter, ui::Control& control, std::fu
 
 void NativeMainWindow::ShowPage(SourceTab tab) {
   const Editor page_editors[] = {Editor::LegacyFile, Editor::MixitFolder, Editor::UpdateFile};
+  // The focus in the page that goes (Ctrl+Tab from its editor) moves to the
+  // editor of the page that comes.
+  bool focus_leaves = false;
   for (int page = 0; page < 3; ++page) {
     const bool shown = page == static_cast<int>(tab);
+    const ListEditor& page_editor = editor(page_editors[page]);
+    focus_leaves |= !shown && (page_editor.edit->HasFocus() || page_editor.button->HasFocus());
     page_prompts_[page]->SetVisible(shown);
-    editor(page_editors[page]).edit->SetVisible(shown);
-    editor(page_editors[page]).button->SetVisible(shown);
+    page_editor.edit->SetVisible(shown);
+    page_editor.button->SetVisible(shown);
   }
+  if (focus_leaves) FocusEditor(page_editors[static_cast<int>(tab)]);
 }
 
 ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {

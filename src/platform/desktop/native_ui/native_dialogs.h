@@ -13,8 +13,9 @@ namespace travesa::platform::native_ui {
 enum class BoxIcon { Warning, Error, Information, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 
-// MessageBoxW; the answer is the system's result code (IDOK = 1 ... IDNO =
-// 7), 0 when the box was closed without one.
+// MessageBoxW, its buttons named in Spanish ("Aceptar", "Cancelar", "Sí",
+// "No", ...) whatever the system's language; the answer is the system's
+// result code (IDOK = 1 ... IDNO = 7), 0 when the box was closed without one.
 int ShowMessageBox(std::uintptr_t owner, BoxIcon icon, const std::string& caption, const std::string& text,
                    BoxButtons buttons);
 

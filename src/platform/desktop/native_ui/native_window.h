@@ -4,7 +4,12 @@
 // 96 dots per inch; the window scales them, and its font, to the screen's
 // setting, again when it moves to a screen with another one. Tab walks the
 // controls in the order they were added, and Alt with a letter runs what
-// was registered for it.
+// was registered for it (and nothing else: it never starts the system
+// menu's keyboard mode). Ctrl+Tab and Ctrl+PageDown select the tab bar's
+// next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one before. The keyboard
+// focus goes back to the control that last had it whenever the window is
+// activated again (after a box or a dialog, after a restore), and when
+// that control is enabled again while the window is active.
 
 #include <cstdint>
 #include <functional>
@@ -68,10 +73,13 @@ class Button : public Control {
   Action on_click_;
 };
 
-// Tabs drawn as flat buttons; the pages are the caller's controls.
+// Tabs drawn as flat buttons; the pages are the caller's controls. With
+// the focus on it, Left and Right select the tab beside, Space and Enter
+// the one with the focus frame.
 class TabBar : public Control {
  public:
   int Current() const;
+  int Count() const;
   // Selects a tab as a click would, running the change action.
   void Select(int index);
   void SetTitle(int index, const std::string& title);
@@ -150,12 +158,15 @@ class Window {
   struct Internals;
   bool HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::intptr_t& result);
   bool RunAccelerator(char letter);
+  // Selects the tab `step` places on, going round; false without a tab bar.
+  bool StepTab(int step);
 
  private:
   template <typename T>
   T& Add(std::unique_ptr<T> control, const wchar_t* window_class, unsigned long style, Box box,
          const std::string& text);
   void LayOut();
+  void ReturnFocus();
 
   Settings settings_;
   std::uintptr_t handle_ = 0;

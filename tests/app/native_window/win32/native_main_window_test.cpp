@@ -5,9 +5,15 @@
 #include "app/win32/native_main_window.h"
 
 #include <windows.h>
+// (after windows.h)
+#include <commctrl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +37,76 @@ constexpr char kTestClassName[] = "Travesa para Quorel (ventana de prueba)";
 
 HWND Hwnd(std::uintptr_t handle) { return reinterpret_cast<HWND>(handle); }
 
+std::string Utf8(const wchar_t* text) {
+  char utf8[256] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return utf8;
+}
+
+// Counts each time the system menu's keyboard mode starts on this thread,
+// and ends it at once as Esc would, so that a test sees it and goes on.
+class MenuModeWatch {
+ public:
+  MenuModeWatch() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Watch, nullptr, GetCurrentThreadId())) {}
+  ~MenuModeWatch() { UnhookWindowsHookEx(hook_); }
+  static int entered;
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
+      ++entered;
+      for (int escape = 0; escape < 2; ++escape) PostMessageW(call->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook_;
+};
+int MenuModeWatch::entered = 0;
+
+// Answers the first box or dialog that comes up (Cancel, the box's Esc).
+class BoxCloser {
+ public:
+  BoxCloser() : hook_(SetWindowsHookExW(WH_CBT, Close, nullptr, GetCurrentThreadId())) {}
+  ~BoxCloser() { UnhookWindowsHookEx(hook_); }
+  static HWND main_window;
+
+ private:
+  static LRESULT CALLBACK Close(int code, WPARAM wparam, LPARAM lparam) {
+    const auto activated = reinterpret_cast<HWND>(wparam);
+    if (code == HCBT_ACTIVATE && activated != main_window) PostMessageW(activated, WM_COMMAND, IDCANCEL, 0);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook_;
+};
+HWND BoxCloser::main_window = nullptr;
+
+// Ctrl (and Shift) held while a test posts its keys.
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(before_);
+    BYTE held[256];
+    GetKeyboardState(held);
+    for (int key : keys) held[key] = 0x80;
+    SetKeyboardState(held);
+  }
+  ~HeldKeys() { SetKeyboardState(before_); }
+
+ private:
+  BYTE before_[256];
+};
+
+// Alt+letter as typed: Alt down, the letter down, Alt let go first.
+void PostAltKey(char letter) {
+  constexpr LPARAM kAltDown = 1 << 29, kKeyUp = static_cast<LPARAM>(0xC0000000u);
+  const HWND focus = GetFocus() != nullptr ? GetFocus() : BoxCloser::main_window;
+  PostMessageW(focus, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+  PostMessageW(focus, WM_SYSKEYDOWN, static_cast<WPARAM>(letter), kAltDown);
+  PostMessageW(focus, WM_KEYUP, VK_MENU, kKeyUp);
+  PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(letter), kKeyUp);
+}
+
 class NativeWindowTest : public ::testing::Test {
  protected:
   ~NativeWindowTest() override { platform::RemoveShareBlock(block_name_); }
@@ -50,6 +126,7 @@ class NativeWindowTest : public ::testing::Test {
     window->OnJobFinished([this](JobEnd end) { ends_.push_back(end); });
     window->Show();
     ui::ProcessMessages();
+    BoxCloser::main_window = Hwnd(window->window().Handle());
     return window;
   }
 
@@ -64,7 +141,18 @@ class NativeWindowTest : public ::testing::Test {
     PostMessageW(GetFocus(), message, key, flags);
     ui::ProcessMessages();
   }
-  static void AltKey(char letter) { Key(WM_SYSKEYDOWN, static_cast<WPARAM>(letter), 1 << 29); }
+  static void AltKey(char letter) {
+    PostAltKey(letter);
+    ui::ProcessMessages();
+  }
+  // A letter typed into the control with the focus.
+  static void Type(wchar_t letter) {
+    const HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(std::towupper(letter)), 1);
+    PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(std::towupper(letter)),
+                 static_cast<LPARAM>(0xC0000001u));
+    ui::ProcessMessages();
+  }
 
   std::string Data(const std::string& name) const { return base::PathUtf8(data_.path() / name); }
 
@@ -79,6 +167,7 @@ class NativeWindowTest : public ::testing::Test {
   std::vector<std::string> messages_;
   std::vector<std::vector<ImportedDatabase>> reports_;
   std::vector<JobEnd> ends_;
+  MenuModeWatch menu_mode_;
 };
 
 TEST_F(NativeWindowTest, FirstShowSetsTheCaptionsAndStartsOnTheUpdateTab) {
@@ -254,6 +343,8 @@ TEST_F(NativeWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRun
 
 TEST_F(NativeWindowTest, AltKeysReachTheirTabAndEditor) {
   auto window = Show();
+  AltKey('A');
+  EXPECT_EQ(window->tabs().Current(), 2);
   AltKey('Y');
   EXPECT_EQ(window->tabs().Current(), 0);
   EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->HasFocus());
@@ -263,6 +354,145 @@ TEST_F(NativeWindowTest, AltKeysReachTheirTabAndEditor) {
   AltKey('U');
   EXPECT_TRUE(window->editor(Editor::OutputFile).edit->HasFocus());
   EXPECT_EQ(window->EditorText(Editor::OutputFile), "");
+}
+
+// Each Alt+letter, an accelerator or none, leaves the keyboard as it was
+// (a job running meanwhile included): the next letter typed lands in the
+// editor.
+TEST_F(NativeWindowTest, AltLettersNeverStartTheMenuModeSoTheNextLetterIsTyped) {
+  auto window = Show();
+  MenuModeWatch::entered = 0;
+  for (char letter : {'Y', 'M', 'A', 'U', 'Q'}) {
+    AltKey(letter);
+    EXPECT_EQ(MenuModeWatch::entered, 0) << letter;
+  }
+  AltKey('U');
+  Type(L'x');
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "x");
+  EXPECT_EQ(MenuModeWatch::entered, 0);
+  EXPECT_TRUE(window->window().IsOpen());
+}
+
+// Whatever took the focus away, the control that had it gets it back.
+TEST_F(NativeWindowTest, TheFocusComesBackToTheEditorItLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(NativeMainWindow&)> take_focus_away;
+  };
+  const std::vector<Case> cases{
+      {"a message box",
+       [](NativeMainWindow& window) {
+         BoxCloser closer;
+         ui::ShowMessageBox(window.window().Handle(), ui::BoxIcon::Error, "Error", "No", ui::BoxButtons::Ok);
+       }},
+      {"the input dialog",
+       [](NativeMainWindow& window) {
+         BoxCloser closer;
+         window.ShowInputDialog("Travesa", "Nombre:", "");
+       }},
+      {"minimise and restore",
+       [](NativeMainWindow& window) {
+         window.window().Minimize();
+         ui::ProcessMessages();
+         window.window().Restore();
+       }},
+      {"a job (Alt+I) and its box", [](NativeMainWindow&) { AltKey('I'); }},
+  };
+  auto window = Show();
+  window->ShowTab(SourceTab::Legacy);
+  window->SetEditorText(Editor::LegacyFile, Data("nada"));
+  for (const Case& c : cases) {
+    window->FocusEditor(Editor::LegacyFile);
+    c.take_focus_away(*window);
+    ui::ProcessMessages();
+    EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->HasFocus()) << c.what;
+  }
+}
+
+// What the buttons of the next box say as it comes up; it is then
+// answered with `answer`.
+class BoxButtonReader {
+ public:
+  explicit BoxButtonReader(int answer)
+      : hook_(SetWindowsHookExW(WH_CBT, Read, nullptr, GetCurrentThreadId())) {
+    answer_ = answer;
+    texts_.clear();
+  }
+  ~BoxButtonReader() { UnhookWindowsHookEx(hook_); }
+  static inline std::map<int, std::string> texts_;
+
+ private:
+  static LRESULT CALLBACK Read(int code, WPARAM wparam, LPARAM lparam) {
+    const auto box = reinterpret_cast<HWND>(wparam);
+    if (code == HCBT_ACTIVATE && box != BoxCloser::main_window) {
+      for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+        wchar_t text[64] = {};
+        if (GetDlgItemTextW(box, id, text, 64) > 0) texts_[id] = Utf8(text);
+      }
+      PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer_), 0);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  static inline int answer_ = 0;
+  HHOOK hook_;
+};
+
+TEST_F(NativeWindowTest, TheMessageBoxesButtonsAreInSpanish) {
+  struct Case {
+    ui::BoxButtons buttons;
+    std::map<int, std::string> texts;
+    int answer;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{ui::BoxButtons::Ok, {{IDOK, "Aceptar"}}, IDOK},
+                        Case{ui::BoxButtons::OkCancel, {{IDOK, "Aceptar"}, {IDCANCEL, "Cancelar"}}, IDCANCEL},
+                        Case{ui::BoxButtons::YesNo, {{IDYES, "Sí"}, {IDNO, "No"}}, IDNO}}) {
+    const BoxButtonReader reader(c.answer);
+    EXPECT_EQ(ui::ShowMessageBox(window->window().Handle(), ui::BoxIcon::Question, "Confirmación", "¿Seguir?",
+                                 c.buttons),
+              c.answer);
+    EXPECT_EQ(BoxButtonReader::texts_, c.texts) << c.answer;
+  }
+}
+
+TEST_F(NativeWindowTest, TheTabBarsKeysSelectATab) {
+  struct Case {
+    int from;
+    UINT key;
+    std::initializer_list<int> held;
+    int selected;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{2, VK_LEFT, {}, 1}, Case{0, VK_LEFT, {}, 0}, Case{0, VK_RIGHT, {}, 1},
+                        Case{1, VK_TAB, {VK_CONTROL}, 2}, Case{2, VK_TAB, {VK_CONTROL}, 0},
+                        Case{0, VK_TAB, {VK_CONTROL, VK_SHIFT}, 2}, Case{0, VK_NEXT, {VK_CONTROL}, 1},
+                        Case{1, VK_PRIOR, {VK_CONTROL}, 0}}) {
+    window->tabs().Select(c.from);
+    window->tabs().Focus();
+    {
+      HeldKeys held(c.held);
+      Key(WM_KEYDOWN, c.key);
+    }
+    EXPECT_EQ(window->tabs().Current(), c.selected) << c.from << " key " << c.key;
+    EXPECT_EQ(window->CurrentTab(), static_cast<SourceTab>(c.selected));
+  }
+  // Space and Enter select the tab with the focus frame.
+  for (UINT key : {VK_SPACE, VK_RETURN}) {
+    window->tabs().Select(2);
+    window->tabs().Focus();
+    SendMessageW(Hwnd(window->tabs().Handle()), TCM_SETCURFOCUS, 0, 0);
+    Key(WM_KEYDOWN, key);
+    EXPECT_EQ(window->tabs().Current(), 0) << key;
+    EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->IsVisible()) << key;
+  }
+  // From a page's editor, Ctrl+Tab takes the focus to the next page's.
+  window->ShowTab(SourceTab::Legacy);
+  window->FocusEditor(Editor::LegacyFile);
+  {
+    HeldKeys held({VK_CONTROL});
+    Key(WM_KEYDOWN, VK_TAB);
+  }
+  EXPECT_TRUE(window->editor(Editor::MixitFolder).edit->HasFocus());
 }
 
 TEST_F(NativeWindowTest, TabWalksTheWindowTopToBottom) {

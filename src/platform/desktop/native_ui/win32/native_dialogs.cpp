@@ -118,12 +118,38 @@ INT_PTR CALLBACK ReportProcedure(HWND dialog, UINT message, WPARAM wparam, LPARA
   return FALSE;
 }
 
+// The message box's buttons in the window's Spanish, whatever the
+// system's language: renamed as the box comes up, the first window this
+// thread activates while the box is being shown.
+struct SpanishButton {
+  int id;
+  const wchar_t* text;
+};
+constexpr SpanishButton kSpanishButtons[] = {
+    {IDOK, L"Aceptar"},       {IDCANCEL, L"Cancelar"}, {IDYES, L"Sí"},       {IDNO, L"No"},
+    {IDRETRY, L"Reintentar"}, {IDABORT, L"Anular"},    {IDIGNORE, L"Omitir"}};
+thread_local bool box_named = false;
+
+LRESULT CALLBACK NameButtonsInSpanish(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE && !box_named) {
+    box_named = true;
+    const auto box = reinterpret_cast<HWND>(wparam);
+    for (const SpanishButton& button : kSpanishButtons)
+      if (const HWND control = GetDlgItem(box, button.id)) SetWindowTextW(control, button.text);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 int ShowMessageBox(std::uintptr_t owner, BoxIcon icon, const std::string& caption, const std::string& text,
                    BoxButtons buttons) {
-  return MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(),
-                     IconStyle(icon) | ButtonStyle(buttons) | MB_SETFOREGROUND);
+  box_named = false;
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, NameButtonsInSpanish, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(),
+                                 IconStyle(icon) | ButtonStyle(buttons) | MB_SETFOREGROUND);
+  UnhookWindowsHookEx(hook);
+  return answer;
 }
 
 std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::string& caption,

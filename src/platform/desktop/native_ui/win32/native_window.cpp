@@ -4,6 +4,8 @@
 // (after windows.h)
 #include <commctrl.h>
 
+#include <cctype>
+
 #include "wide_text.h"
 
 namespace travesa::platform::native_ui {
@@ -17,6 +19,8 @@ constexpr const wchar_t* kCloseGlyph = L"GLYPH_CLOSE";
 
 // Text set by the program, not typed: an editor's change then is no edit.
 thread_local bool setting_text = false;
+// On a window of ours: the control that last had the keyboard focus.
+constexpr const wchar_t* kFocusProperty = L"TravesaFocus";
 
 int Scaled(int value, int dpi) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); }
 
@@ -39,7 +43,17 @@ std::string Control::Text() const {
   return Narrow(text);
 }
 
-void Control::SetEnabled(bool enabled) { EnableWindow(Hwnd(handle_), enabled); }
+void Control::SetEnabled(bool enabled) {
+  const HWND control = Hwnd(handle_);
+  EnableWindow(control, enabled);
+  // Disabled, it lost the focus to nothing (while a job ran, say); it takes
+  // the focus back unless another control has it by now.
+  const HWND window = GetParent(control);
+  const HWND focus = GetFocus();
+  if (enabled && GetPropW(window, kFocusProperty) == control && GetActiveWindow() == window &&
+      (focus == nullptr || focus == window))
+    SetFocus(control);
+}
 bool Control::IsEnabled() const { return IsWindowEnabled(Hwnd(handle_)) != 0; }
 void Control::SetVisible(bool visible) { ShowWindow(Hwnd(handle_), visible ? SW_SHOWNA : SW_HIDE); }
 bool Control::IsVisible() const { return IsWindowVisible(Hwnd(handle_)) != 0; }
@@ -47,6 +61,7 @@ void Control::Focus() { SetFocus(Hwnd(handle_)); }
 bool Control::HasFocus() const { return GetFocus() == Hwnd(handle_); }
 
 int TabBar::Current() const { return TabCtrl_GetCurSel(Hwnd(handle_)); }
+int TabBar::Count() const { return TabCtrl_GetItemCount(Hwnd(handle_)); }
 
 void TabBar::Select(int index) {
   TabCtrl_SetCurSel(Hwnd(handle_), index);
@@ -96,6 +111,47 @@ struct Window::Internals {
       auto* edit = reinterpret_cast<Edit*>(data);
       if (edit->on_f2_) edit->on_f2_();
       return 0;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+  }
+
+  // Every control: where the focus is, for the window to give it back.
+  static LRESULT CALLBACK FocusProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                         DWORD_PTR) {
+    if (message == WM_SETFOCUS) SetPropW(GetParent(hwnd), kFocusProperty, hwnd);
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+  }
+
+  // The tab bar's keys: a tab drawn as a button would otherwise only move
+  // its focus frame.
+  static LRESULT CALLBACK TabProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* tabs = reinterpret_cast<TabBar*>(data);
+    if (message == WM_GETDLGCODE) {
+      // Enter too, which the window's key handling would take first.
+      const auto* asked = reinterpret_cast<const MSG*>(lparam);
+      LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam) | DLGC_WANTARROWS;
+      if (asked != nullptr && asked->message == WM_KEYDOWN && asked->wParam == VK_RETURN)
+        code |= DLGC_WANTMESSAGE;
+      return code;
+    }
+    if (message == WM_KEYDOWN) {
+      switch (wparam) {
+        case VK_LEFT:
+        case VK_RIGHT: {
+          const int beside = tabs->Current() + (wparam == VK_LEFT ? -1 : 1);
+          if (beside >= 0 && beside < tabs->Count()) tabs->Select(beside);
+          return 0;
+        }
+        case VK_SPACE:
+        case VK_RETURN: {
+          const int framed = TabCtrl_GetCurFocus(hwnd);
+          if (framed >= 0 && framed != tabs->Current()) tabs->Select(framed);
+          return 0;
+        }
+        default:
+          break;
+      }
     }
     return DefSubclassProc(hwnd, message, wparam, lparam);
   }
@@ -153,6 +209,7 @@ T& Window::Add(std::unique_ptr<T> control, const wchar_t* window_class, unsigned
                                      GetModuleHandleW(nullptr), nullptr);
   control->handle_ = Number(child);
   control->box_ = box;
+  SetWindowSubclass(child, Internals::FocusProcedure, 0, 0);
   T& added = *control;
   controls_.push_back(std::move(control));
   LayOut();
@@ -206,6 +263,7 @@ TabBar& Window::AddTabBar(Box box, const std::vector<std::string>& titles) {
     item.pszText = text.data();
     SendMessageW(Hwnd(tabs.handle_), TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
+  SetWindowSubclass(Hwnd(tabs.handle_), Internals::TabProcedure, 1, reinterpret_cast<DWORD_PTR>(&tabs));
   return tabs;
 }
 
@@ -246,6 +304,17 @@ void Window::LayOut() {
     SendMessageW(Hwnd(control->handle_), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   if (old_font != nullptr) DeleteObject(old_font);
+}
+
+// To the control that had the focus last, or else the first one Tab
+// reaches; none while every control is disabled.
+void Window::ReturnFocus() {
+  const HWND window = Hwnd(handle_);
+  if (IsIconic(window)) return;
+  HWND control = static_cast<HWND>(GetPropW(window, kFocusProperty));
+  if (control == nullptr || !IsWindowEnabled(control) || !IsWindowVisible(control))
+    control = GetNextDlgTabItem(window, nullptr, FALSE);
+  if (control != nullptr && IsWindowEnabled(control)) SetFocus(control);
 }
 
 void Window::Show() {
@@ -349,6 +418,14 @@ bool Window::HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_
       LayOut();
       return true;
     }
+    case WM_ACTIVATE:
+      // The window's own handling would give the focus to the window
+      // itself, where no control sees the keys.
+      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) ReturnFocus();
+      return true;
+    case WM_SETFOCUS:
+      ReturnFocus();
+      return true;
     case WM_CLOSE:
       if (!on_close_request_ || on_close_request_()) DestroyWindow(window);
       return true;
@@ -379,10 +456,21 @@ bool HandleWindowKeys(MSG& message) {
     return false;
   Window* window = WindowOf(root);
   if (window == nullptr) return false;
-  // Used up before it is translated, so no menu beep follows.
-  if (message.message == WM_SYSKEYDOWN && message.wParam >= 'A' && message.wParam <= 'Z' &&
-      window->RunAccelerator(static_cast<char>(message.wParam)))
+  // Alt+letter, as the key translates: handed on, it would start the
+  // system menu's keyboard mode, which takes the next key (and holds a job
+  // running meanwhile until Esc). Alt+Space still opens that menu.
+  if (message.message == WM_SYSCHAR && message.wParam > L' ') {
+    const auto typed = static_cast<wchar_t>(message.wParam);
+    if (typed < 0x80 && std::isalpha(typed)) window->RunAccelerator(static_cast<char>(std::toupper(typed)));
     return true;
+  }
+  if (message.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0) {
+    int step = 0;
+    if (message.wParam == VK_TAB) step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    if (message.wParam == VK_NEXT) step = 1;
+    if (message.wParam == VK_PRIOR) step = -1;
+    if (step != 0 && window->StepTab(step)) return true;
+  }
   return IsDialogMessageW(root, &message) != 0;
 }
 
@@ -399,6 +487,17 @@ bool Window::RunAccelerator(char letter) {
   if (found == accelerators_.end()) return false;
   found->second();
   return true;
+}
+
+bool Window::StepTab(int step) {
+  for (const auto& control : controls_) {
+    auto* tabs = dynamic_cast<TabBar*>(control.get());
+    if (tabs == nullptr) continue;
+    if (tabs->IsEnabled() && tabs->Count() > 0)
+      tabs->Select(((tabs->Current() + step) % tabs->Count() + tabs->Count()) % tabs->Count());
+    return true;
+  }
+  return false;
 }
 
 void ProcessMessages() {
