@@ -1,7 +1,19 @@
 # What the Windows build takes from the Debian build machine besides the
 # MinGW compiler and its zlib: the header-only libraries, through a folder
 # of their own (the build machine's /usr/include as a whole would hand the
-# cross compiler Linux headers), and GoogleTest built from its sources.
+# cross compiler Linux headers), libdeflate and GoogleTest built from their
+# sources.
+
+# libdeflate from Debian's source package of the version the Linux build
+# links, so that both write the same blocks.
+set(TRAVESA_MINGW_LIBDEFLATE ${CMAKE_BINARY_DIR}/libdeflate)
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/mingw-libdeflate ${TRAVESA_MINGW_LIBDEFLATE}
+                RESULT_VARIABLE libdeflate_result)
+if(NOT libdeflate_result EQUAL 0)
+  message(FATAL_ERROR "libdeflate for MinGW could not be built (scripts/mingw-libdeflate)")
+endif()
+set(LIBDEFLATE_INCLUDE_DIR ${TRAVESA_MINGW_LIBDEFLATE}/include)
+set(LIBDEFLATE_LIBRARY ${TRAVESA_MINGW_LIBDEFLATE}/lib/libdeflate.a)
 
 set(TRAVESA_HEADER_ONLY_INCLUDE ${CMAKE_BINARY_DIR}/header-only/include)
 file(MAKE_DIRECTORY ${TRAVESA_HEADER_ONLY_INCLUDE})

@@ -1,6 +1,6 @@
 #include "archive/block_codec.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "archive/crc32.h"
 
@@ -8,8 +8,9 @@ namespace travesa::archive {
 
 namespace {
 
-constexpr int kWindowBits = 15;
-constexpr int kMemoryLevel = 8;
+// libdeflate's level 7 is its fastest whose files are no larger than zlib's
+// level 6 on database tables (README, "Compression").
+constexpr int kCompressionLevel = 7;
 
 }  // namespace
 
@@ -18,56 +19,23 @@ std::uint32_t BlockChecksum(const std::uint8_t* data, std::size_t size) { return
 class BlockCodec::Streams {
  public:
   ~Streams() {
-    if (deflate_ready_) deflateEnd(&deflate_);
-    if (inflate_ready_) inflateEnd(&inflate_);
+    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+    if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
   }
 
-  // Z_OK, Z_BUF_ERROR when the stream does not fit in dest, or another zlib error.
-  int Compress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
-               std::size_t& dest_size) {
-    if (!deflate_ready_) {
-      deflate_ = z_stream{};
-      if (deflateInit2(&deflate_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                       Z_DEFAULT_STRATEGY) != Z_OK) {
-        return Z_STREAM_ERROR;
-      }
-      deflate_ready_ = true;
-    } else if (deflateReset(&deflate_) != Z_OK) {
-      return Z_STREAM_ERROR;
-    }
-    deflate_.next_in = const_cast<Bytef*>(source);
-    deflate_.avail_in = static_cast<uInt>(source_size);
-    deflate_.next_out = dest;
-    deflate_.avail_out = static_cast<uInt>(dest_size);
-    const int result = deflate(&deflate_, Z_FINISH);
-    dest_size = deflate_.total_out;
-    if (result == Z_STREAM_END) return Z_OK;
-    return result == Z_OK || result == Z_BUF_ERROR ? Z_BUF_ERROR : result;
+  libdeflate_compressor* Compressor() {
+    if (compressor_ == nullptr) compressor_ = libdeflate_alloc_compressor(kCompressionLevel);
+    return compressor_;
   }
 
-  bool Uncompress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
-                  std::size_t& dest_size) {
-    if (!inflate_ready_) {
-      inflate_ = z_stream{};
-      if (inflateInit2(&inflate_, kWindowBits) != Z_OK) return false;
-      inflate_ready_ = true;
-    } else if (inflateReset(&inflate_) != Z_OK) {
-      return false;
-    }
-    inflate_.next_in = const_cast<Bytef*>(source);
-    inflate_.avail_in = static_cast<uInt>(source_size);
-    inflate_.next_out = dest;
-    inflate_.avail_out = static_cast<uInt>(dest_size);
-    const int result = inflate(&inflate_, Z_FINISH);
-    dest_size = inflate_.total_out;
-    return result == Z_STREAM_END;
+  libdeflate_decompressor* Decompressor() {
+    if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
+    return decompressor_;
   }
 
  private:
-  z_stream deflate_{};
-  z_stream inflate_{};
-  bool deflate_ready_ = false;
-  bool inflate_ready_ = false;
+  libdeflate_compressor* compressor_ = nullptr;
+  libdeflate_decompressor* decompressor_ = nullptr;
 };
 
 BlockCodec::BlockCodec() : streams_(std::make_unique<Streams>()) {}
@@ -76,17 +44,22 @@ BlockCodec::~BlockCodec() = default;
 
 std::optional<std::size_t> BlockCodec::Compress(const std::uint8_t* source, std::size_t source_size,
                                                 std::uint8_t* dest, std::size_t capacity) {
-  std::size_t size = capacity;
-  const int result = streams_->Compress(source, source_size, dest, size);
-  if (result == Z_BUF_ERROR) return source_size;
-  if (result != Z_OK) return std::nullopt;
-  return size;
+  libdeflate_compressor* compressor = streams_->Compressor();
+  if (compressor == nullptr) return std::nullopt;
+  const std::size_t size = libdeflate_zlib_compress(compressor, source, source_size, dest, capacity);
+  // Zero: the stream does not fit, so the block is stored.
+  return size == 0 ? source_size : size;
 }
 
 std::optional<std::size_t> BlockCodec::Uncompress(const std::uint8_t* source, std::size_t source_size,
                                                   std::uint8_t* dest, std::size_t capacity) {
-  std::size_t size = capacity;
-  if (!streams_->Uncompress(source, source_size, dest, size)) return std::nullopt;
+  libdeflate_decompressor* decompressor = streams_->Decompressor();
+  if (decompressor == nullptr) return std::nullopt;
+  std::size_t size = 0;
+  if (libdeflate_zlib_decompress(decompressor, source, source_size, dest, capacity, &size) !=
+      LIBDEFLATE_SUCCESS) {
+    return std::nullopt;
+  }
   return size;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The zlib side of the format: every block payload is one complete zlib
+// The deflate side of the format: every block payload is one complete zlib
 // stream (or the bytes unchanged) and carries the CRC-32 of its payload.
+// libdeflate writes and reads the streams: any conforming zlib stream will
+// do, and zlib's own uncompress reads its streams back.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,8 @@ inline std::size_t BlockBufferCapacity(std::int32_t block_size) {
   return size + size / 100;
 }
 
-// One deflate and one inflate state, reset for every block: the same streams
-// compress2 and uncompress make, without their allocation per block.
+// One compressor and one decompressor, kept for every block of a thread,
+// without an allocation per block.
 class BlockCodec {
  public:
   BlockCodec();
@@ -28,9 +30,9 @@ class BlockCodec {
   BlockCodec(const BlockCodec&) = delete;
   BlockCodec& operator=(const BlockCodec&) = delete;
 
-  // Deflates `source` at zlib's default level into at most `capacity` bytes
-  // of dest and returns the length; `source_size` itself when the stream
-  // does not fit (the block is then stored), nullopt when zlib fails.
+  // Deflates `source` into at most `capacity` bytes of dest and returns the
+  // length; `source_size` itself when the stream does not fit (the block is
+  // then stored), nullopt when the compressor cannot be had.
   std::optional<std::size_t> Compress(const std::uint8_t* source, std::size_t source_size, std::uint8_t* dest,
                                       std::size_t capacity);
   // Inflates one whole stream into at most `capacity` bytes of dest and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/interrupt_cleanup.h"
+#include "platform/usable_cores.h"
 
 namespace travesa::archive {
 
@@ -197,7 +198,7 @@ void BlockPipeline::WorkerLoop(BlockCodec& codec) {
 
 unsigned ArchiveThreads(unsigned wanted) {
   if (wanted > 0) return std::min(wanted, kMaxArchiveThreads);
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
+  return std::clamp(platform::UsableCores(), 1u, kMaxArchiveThreads);
 }
 
 unsigned BlockThreads(bool compressed, unsigned wanted) { return compressed ? ArchiveThreads(wanted) : 1; }

@@ -136,7 +136,7 @@ class BlockPipeline {
 };
 
 // Threads for packing and unpacking: `wanted` when it is positive, else one
-// per core; never more than kMaxArchiveThreads. 1 runs every block on the
+// per core the process may run on; never more than kMaxArchiveThreads. 1 runs every block on the
 // calling thread.
 unsigned ArchiveThreads(unsigned wanted);
 // Threads for the blocks of one archive: ArchiveThreads(wanted) when they
