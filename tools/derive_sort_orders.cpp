@@ -24,7 +24,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,14 +110,19 @@ std::optional<fs::path> TableOf(const fs::path& index) {
 void ReadPairs(const format::ParsedFile& file, const std::vector<bool>& descending, IndexEvidence& evidence) {
   const auto offsets = Offsets(file.fields);
   const std::string_view records = file.records;
+  for (std::size_t r = 0; r < file.record_count; ++r) {
+    for (std::size_t f = 0; f < file.key_field_count; ++f) {
+      if (file.fields[f].type != format::StoredType::kAlpha) continue;
+      for (char c : Text(records.substr(r * file.record_size + offsets[f], offsets[f + 1] - offsets[f])))
+        evidence.seen[static_cast<Byte>(c)] = true;
+    }
+  }
   for (std::size_t r = 1; r < file.record_count; ++r) {
     const auto before = records.substr((r - 1) * file.record_size, file.record_size);
     const auto after = records.substr(r * file.record_size, file.record_size);
     for (std::size_t f = 0; f < file.key_field_count; ++f) {
       const auto a = before.substr(offsets[f], offsets[f + 1] - offsets[f]);
       const auto b = after.substr(offsets[f], offsets[f + 1] - offsets[f]);
-      if (file.fields[f].type == format::StoredType::kAlpha)
-        for (char c : Text(b)) evidence.seen[static_cast<Byte>(c)] = true;
       if (a == b) continue;
       if (file.fields[f].type != format::StoredType::kAlpha) break;
       std::string_view low = Text(a), high = Text(b);
@@ -171,8 +175,10 @@ bool HasAlphaKey(const format::ParsedFile& file) {
   return false;
 }
 
-// Every keyed table and every maintained secondary index with a text key.
-std::vector<IndexEvidence> ReadEvidence(const std::vector<fs::path>& folders, std::ostream& notes) {
+// Every keyed table and every maintained secondary index with a text key;
+// `tables` counts the tables (.DB) of each sort order, with a text key or not.
+std::vector<IndexEvidence> ReadEvidence(const std::vector<fs::path>& folders,
+                                        std::map<std::string, std::size_t>& tables, std::ostream& notes) {
   std::vector<fs::path> files;
   for (const auto& folder : folders) {
     for (const auto& f : fs::recursive_directory_iterator(folder)) {
@@ -185,6 +191,9 @@ std::vector<IndexEvidence> ReadEvidence(const std::vector<fs::path>& folders, st
   std::vector<IndexEvidence> found;
   for (const auto& path : files) {
     const auto file = Read(path, notes);
+    if (file &&
+        (file->type == format::FileType::kKeyedTable || file->type == format::FileType::kUnkeyedTable))
+      ++tables[SortOrderOf(*file)];
     if (!file || !HasAlphaKey(*file)) continue;
     const bool table = file->type == format::FileType::kKeyedTable;
     const bool index =
@@ -266,9 +275,7 @@ std::string Shown(Byte b) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", b);
   if (b == ' ') return std::string(hex) + " (space)";
-  if (b >= 0x21 && b < 0x7F)
-    return std::string(hex) + " `" + (b == '`' ? std::string("'") : std::string(1, static_cast<char>(b))) +
-           "`";
+  if (b >= 0x21 && b < 0x7F && b != '`') return std::string(hex) + " `" + static_cast<char>(b) + "`";
   return hex;
 }
 
@@ -397,7 +404,7 @@ std::string FolderName(const std::string& folder) {
 }
 
 void WriteDoc(std::ostream& out, const std::vector<SortOrderReport>& reports,
-              const std::vector<std::string>& folders) {
+              const std::map<std::string, std::size_t>& tables, const std::vector<std::string>& folders) {
   out << "# Sort orders derived from engine-made indexes\n\n"
          "Written by `tools/derive_sort_orders`; do not edit. Made from the sample folders beside the\n"
          "project (";
@@ -419,7 +426,15 @@ void WriteDoc(std::ostream& out, const std::vector<SortOrderReport>& reports,
          "*Held out*: each index checked against the order derived from all the other indexes of its sort "
          "order\n"
          "(agreeing, contradicting, and undecided pairs, where the others do not order the two bytes). A\n"
-         "byte in no key of a sort order is not in its table.\n";
+         "byte in no key of a sort order is not in its table, and a sort order without text indexes has no\n"
+         "evidence at all.\n\n"
+         "| Sort order | Tables | Text indexes |\n|---|---|---|\n";
+  for (const auto& [name, count] : tables) {
+    const auto report =
+        std::find_if(reports.begin(), reports.end(), [&](const auto& r) { return r.name == name; });
+    out << "| " << name << " | " << count << " | " << (report == reports.end() ? 0 : report->indexes.size())
+        << " |\n";
+  }
   for (const auto& r : reports) {
     const Derivation& d = r.derived;
     std::size_t keys = 0, pairs = 0, prefixes = 0, inverted = 0;
@@ -523,7 +538,8 @@ int main(int argc, char** argv) {
   }
   if (folders.empty()) return Usage();
   std::vector<fs::path> paths(folders.begin(), folders.end());
-  const auto evidence = ReadEvidence(paths, std::cout);
+  std::map<std::string, std::size_t> tables_per_order;
+  const auto evidence = ReadEvidence(paths, tables_per_order, std::cout);
   const auto reports = Report(evidence);
   for (const auto& r : reports) {
     std::cout << r.name << ": " << r.indexes.size() << " indexes, " << r.derived.placed.size()
@@ -546,7 +562,7 @@ int main(int argc, char** argv) {
   }
   if (doc) {
     std::ofstream out(*doc, std::ios::binary);
-    WriteDoc(out, reports, folders);
+    WriteDoc(out, reports, tables_per_order, folders);
     if (!out) return 1;
   }
   return 0;
