@@ -263,7 +263,7 @@ TEST_F(JobDriverTest, AMixitFolderWithoutNutrientsImportsItsFeedsWithoutValuesAn
   EXPECT_EQ(Run(request), JobEnd::Imported);
 
   EXPECT_THAT(ui_.MessageTexts(), ElementsAre(kImported));
-  DatabaseView view(Data("MIXIT.QRW"), ui_, locale_);
+  DatabaseView view(Data("MIXIT.QRW"), home_.path(), ui_, locale_);
   EXPECT_EQ(view.Table("Nut.DB").RecordCount(), 0u);
   EXPECT_EQ(view.Table("Ins.DB").RecordCount(), 2u);
   EXPECT_EQ(view.Table("Val.DB").RecordCount(), 0u);

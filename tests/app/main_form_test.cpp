@@ -122,7 +122,7 @@ class MainFormTest : public ::testing::Test {
   // The first nutrient's name tells which source a database came from.
   std::string FirstNutrient(const std::string& db_file) {
     test::ScriptedJobUi quiet;
-    DatabaseView database(db_file, quiet, locale_);
+    DatabaseView database(db_file, home_.path(), quiet, locale_);
     const auto& nut = database.Table("Nut.DB");
     return std::get<std::string>(nut.Record(0)[nut.FieldIndex("Nombre")]);
   }

@@ -91,7 +91,7 @@ int Pack(const ArchiveCommandOptions& options) {
     if (!DatabaseFile::Pack(folder, pending.Path(), session.Callbacks(progress.Handler())))
       throw std::runtime_error(
           travesa::base::WithName(travesa::cli::messages::kNotAllFilesAdded, Text(folder)));
-    if (session.FailedFiles() == 0) pending.PutInPlace([] {});
+    if (session.FailedFiles() == 0) pending.PutInPlace({}, [] {});
   });
 }
 
