@@ -19,6 +19,7 @@
 #include "archive/stored_date.h"
 #include "archive/temp_file.h"
 #include "archive/tick_count.h"
+#include "base/error_cause.h"
 #include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
@@ -114,7 +115,10 @@ bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunC
       throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(file)));
     outer.reset();
     // The file is on the disk before anyone is told it was written.
-    if (base::SyncToDisk(file)) throw Error(base::WithName(messages::kFileWriteError, base::PathUtf8(file)));
+    if (const std::error_code error = base::SyncToDisk(file))
+      throw FileRefused(
+          base::WithCause(base::WithName(messages::kFileWriteError, base::PathUtf8(file)), error),
+          base::PathUtf8(file), error);
     return complete;
   } catch (...) {
     // A file that could not be completed must not pass for a database file.

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/win32_calls.h"
 #include "platform/file_lock.h"
 
 namespace travesa::platform {
@@ -31,7 +32,7 @@ std::error_code LastError() {
 // refused, never followed. Read access is enough for the lock, and leaves
 // the file's bytes free for others to write (a temporary file is locked so).
 HANDLE OpenLockFile(const std::filesystem::path& path, DWORD disposition) {
-  return ::CreateFileW(path.c_str(), GENERIC_READ | DELETE,
+  return ::CreateFileW(base::Win32Name(path).c_str(), GENERIC_READ | DELETE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
@@ -46,8 +47,9 @@ bool IsReparsePoint(HANDLE file) {
 // lock file before letting go, so a lock taken after that is on a file no
 // one else will look at.
 bool StillNamed(HANDLE file, const std::filesystem::path& path) {
-  const HANDLE named = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE named =
+      ::CreateFileW(base::Win32Name(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION open_info{};
   BY_HANDLE_FILE_INFORMATION named_info{};
