@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "archive/messages.h"
 #include "archive_fixture.h"
 #include "base/cp1252.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "testing/same_bytes.h"
@@ -69,22 +71,28 @@ void WriteDatabaseFile(const ScratchDir& dir, const std::vector<std::string>& na
 struct LongNameCase {
   const char* name;
   std::string stored;  // Windows-1252
-  bool held_here;      // this system takes the name
 };
 
 void PrintTo(const LongNameCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<LongNameCase> LongNameCases() {
   // 139 "ñ" are 139 characters on Windows, 278 bytes in UTF-8.
-  const std::string enye = *base::Utf8ToCp1252("ñ");
-#ifdef _WIN32
-  constexpr bool kUtf8Names = false;
-#else
-  constexpr bool kUtf8Names = true;
-#endif
-  return {{"LongerInUtf8", Repeated(enye, 139), !kUtf8Names},
-          {"LongerThanAnySystemTakes", Repeated("a", 300) + ".db", false},
-          {"InAFolderOfALongName", Repeated("b", 300) + "\\c.db", false}};
+  return {{"LongerInUtf8", Repeated(*base::Utf8ToCp1252("ñ"), 139)},
+          {"LongerThanAnySystemTakes", Repeated("a", 300) + ".db"},
+          {"InAFolderOfALongName", Repeated("b", 300) + "\\c.db"}};
+}
+
+// Whether the file system under `folder` takes the stored name: Windows
+// takes 139 "ñ", a file system of UTF-8 names (Wine's too) does not.
+bool FileSystemTakes(const fs::path& folder, const std::string& stored) {
+  std::string name = base::Cp1252ToUtf8(stored);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const fs::path path = folder / "probe" / base::Utf8Path(name);
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  const bool taken = !error && base::File::Open(path, base::File::Mode::kCreateNew, error) != nullptr;
+  fs::remove_all(folder / "probe", error);
+  return taken;
 }
 
 class NamesTheFileSystemCannotTake : public testing::TestWithParam<LongNameCase> {};
@@ -101,7 +109,7 @@ TEST_P(NamesTheFileSystemCannotTake, FailAsAFileAndTheAnswerDecides) {
     } catch (const Aborted&) {
       aborted = true;
     }
-    if (c.held_here) {
+    if (FileSystemTakes(dir.path(), c.stored)) {
       EXPECT_TRUE(question.asked().empty());
       EXPECT_TRUE(SameBytes(ReadFile(dir / "out" / base::Utf8Path(base::Cp1252ToUtf8(c.stored))), "0"));
       continue;
