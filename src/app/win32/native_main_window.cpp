@@ -198,9 +198,10 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
       dialog.multiple = true;
       break;
     default:
+      // No extension of the dialog's: it would add the filter's, in its
+      // letter case, where the window's rule gives ".QRW" or ".QRV".
       dialog.title = kOutputDialogTitle;
       dialog.filter = kDatabaseFileFilter;
-      dialog.default_extension = ".qrw";
       dialog.save = true;
       break;
   }
@@ -211,7 +212,7 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
 
 void NativeMainWindow::OpenListDialog(Editor editor) {
   if (editor == Editor::MixitFolder) {
-    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText))
+    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText, EditorText(editor)))
       SetEditorText(editor, *folder);
     return;
   }
