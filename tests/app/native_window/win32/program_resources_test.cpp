@@ -22,17 +22,19 @@ fs::path ProgramsFolder() {
 fs::path Beside(const wchar_t* name) { return ProgramsFolder() / name; }
 
 BOOL CALLBACK TakeFirst(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR first) {
-  *reinterpret_cast<std::uintptr_t*>(first) = IS_INTRESOURCE(name) ? reinterpret_cast<std::uintptr_t>(name) : 0;
+  *reinterpret_cast<std::uintptr_t*>(first) =
+      IS_INTRESOURCE(name) ? reinterpret_cast<std::uintptr_t>(name) : 0;
   return FALSE;
 }
 
 // The first icon group is the one the shell shows as the program's.
 TEST(ProgramResources, TheWindowsFirstIconIsTheProgramsOwn) {
-  const HMODULE program =
-      LoadLibraryExW(Beside(L"travesa.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HMODULE program = LoadLibraryExW(Beside(L"travesa.exe").c_str(), nullptr,
+                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(program, nullptr);
   std::uintptr_t first = 0;
-  EnumResourceNamesW(program, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirst, reinterpret_cast<LONG_PTR>(&first));
+  EnumResourceNamesW(program, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirst,
+                     reinterpret_cast<LONG_PTR>(&first));
   FreeLibrary(program);
   EXPECT_EQ(first, 1u) << "a named icon group comes before the program's icon (1)";
 }
@@ -40,8 +42,8 @@ TEST(ProgramResources, TheWindowsFirstIconIsTheProgramsOwn) {
 // A disabled button draws its glyph grey through the icon's mask: a mask
 // of zeros makes it a grey square.
 TEST(ProgramResources, TheGlyphsMasksLeaveTheirCornersOut) {
-  const HMODULE program =
-      LoadLibraryExW(Beside(L"travesa.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HMODULE program = LoadLibraryExW(Beside(L"travesa.exe").c_str(), nullptr,
+                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(program, nullptr);
   for (int glyph : {2, 3}) {
     const auto icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(glyph), IMAGE_ICON, 16, 16, 0));
@@ -86,7 +88,7 @@ TEST(ProgramResources, EveryProgramAndTheInstallerCarryTheVersion) {
   const fs::path setup = ProgramsFolder().parent_path() / L"dist" / TRAVESA_SETUP_NAME;
   for (const fs::path& file : {Beside(L"travesa.exe"), Beside(L"travesa-cli.exe"), setup}) {
     EXPECT_EQ(VersionValue(file, L"ProductName"), L"Travesa") << file;
-    EXPECT_EQ(VersionValue(file, L"ProductVersion"), TRAVESA_VERSION) << file;
+    EXPECT_EQ(VersionValue(file, L"ProductVersion"), TRAVESA_WIDE_VERSION) << file;
     EXPECT_EQ(VersionValue(file, L"CompanyName"), L"Halvane") << file;
   }
 }
