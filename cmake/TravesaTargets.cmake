@@ -208,6 +208,8 @@ endfunction()
 if(WIN32)
   enable_language(RC)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-program.rc.in ${CMAKE_BINARY_DIR}/windows-program.rc @ONLY)
+  # Included by the resources of the programs handed out.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/program-version.rc.in ${CMAKE_BINARY_DIR}/program-version.rc @ONLY)
 endif()
 function(travesa_add_manifest target)
   cmake_parse_arguments(ARG "" "RESOURCES" "" ${ARGN})
@@ -222,9 +224,10 @@ function(travesa_add_manifest target)
 endfunction()
 
 # A program from every .cpp in its folder; its own headers are included as
-# "<PREFIX>/file.h" and only by itself.
+# "<PREFIX>/file.h" and only by itself. RESOURCES replaces a Windows
+# program's resources.
 function(travesa_program name)
-  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;RESOURCES" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT ARG_PREFIX)
@@ -232,7 +235,7 @@ function(travesa_program name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TRAVESA_WARNINGS})
-  travesa_add_manifest(${name})
+  travesa_add_manifest(${name} RESOURCES ${ARG_RESOURCES})
   travesa_expose_headers(${name} PRIVATE ${ARG_PREFIX} ${headers})
   travesa_link(${name} PRIVATE ${ARG_DEPS})
 endfunction()

@@ -56,7 +56,8 @@ add_dependencies(windows-zip windows-stage)
 set(installer_script ${CMAKE_CURRENT_LIST_DIR}/windows-installer.nsi)
 add_custom_command(OUTPUT ${TRAVESA_SETUP}
   COMMAND ${TRAVESA_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${TRAVESA_DIST_STAGE}
-          -DPROGRAMS=${installer_programs} -DOUTFILE=${TRAVESA_SETUP} ${installer_script}
+          -DPROGRAMS=${installer_programs} -DOUTFILE=${TRAVESA_SETUP}
+          -DICON=${PROJECT_SOURCE_DIR}/src/app/win32/icons/travesa.ico ${installer_script}
   DEPENDS ${installer_script} ${installer_programs} ${staged_programs} ${TRAVESA_DIST_STAGE}/README.txt
   COMMENT "Writing ${TRAVESA_SETUP_NAME}"
   VERBATIM)

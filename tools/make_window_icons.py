@@ -6,7 +6,8 @@ glyphs of "&Importar" (a green tick) and "&Cerrar" (a red cross).
     tools/make_window_icons.py [FOLDER]   (default src/app/win32/icons)
 
 Each shape is a set of filled figures, sampled 4 x 4 times per pixel for
-smooth edges; every icon holds 16, 24, 32 and 48 pixel images (32-bit)."""
+smooth edges; every icon holds 16, 24, 32 and 48 pixel images (32-bit,
+with the mask of their transparent pixels)."""
 import os
 import struct
 import sys
@@ -88,13 +89,28 @@ def image(figure, size):
     return b"".join(reversed(rows))
 
 
+def mask(pixels, size):
+    """The AND mask of a BGRA image (rows from the bottom up): a set bit
+    where the pixel is fully transparent. A drawing that ignores the alpha
+    (a disabled button's grey glyph) takes the shape from it."""
+    row_bytes = ((size + 31) // 32) * 4
+    rows = []
+    for row in range(size):
+        bits = bytearray(row_bytes)
+        for column in range(size):
+            if pixels[(row * size + column) * 4 + 3] == 0:
+                bits[column // 8] |= 0x80 >> (column % 8)
+        rows.append(bytes(bits))
+    return b"".join(rows)
+
+
 def icon_file(figure):
     entries, images = [], []
     offset = 6 + 16 * len(SIZES)
     for size in SIZES:
-        mask_row = ((size + 31) // 32) * 4
         header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-        data = header + image(figure, size) + bytes(mask_row * size)
+        pixels = image(figure, size)
+        data = header + pixels + mask(pixels, size)
         entries.append(struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset))
         images.append(data)
         offset += len(data)

@@ -1,8 +1,9 @@
 # The installer under Wine, in the tests' prefix: a silent install puts the
 # programs under Program Files with a Start-menu entry for the window and an
-# entry among the installed programs; the installed command line imports the
-# demo's legacy file into a database that verifies; the silent uninstaller
-# takes all of it away again, leaving the prefix as it was.
+# entry among the installed programs (with its publisher); the installed
+# command line imports the demo's legacy file into a database that
+# verifies; the silent uninstaller takes all of it away again, the
+# programs' working folders included, leaving the prefix as it was.
 #
 #   cmake -DWINE=... -DSETUP=...setup.exe -DMAKE_SAMPLES=...make_samples.exe
 #         -DPROGRAMS=travesa-cli,travesa -DWORK=<scratch folder> -P installer_test.cmake
@@ -39,6 +40,8 @@ else()
 endif()
 wine_run_ok(reg query ${uninstall_key} /v UninstallString)
 expect(run_output MATCHES "Program Files.Travesa.uninstall.exe")
+wine_run_ok(reg query ${uninstall_key} /v Publisher)
+expect(run_output MATCHES "Halvane")
 
 wine_run_ok(${MAKE_SAMPLES} ${WORK})
 windows_path(yaq ${WORK}/Tambo.yaq)
@@ -46,6 +49,11 @@ windows_path(database ${WORK}/Tambo.QRW)
 wine_run_ok("${installed}/travesa-cli.exe" import-yaq ${yaq})
 expect(run_output MATCHES "Archivo importado correctamente")
 wine_run_ok("${installed}/travesa-cli.exe" verify ${database})
+
+# What the programs leave beside themselves when they may write there: the
+# uninstaller takes it away too.
+file(WRITE "${installed}/Plode/Tambo.000/Ing.DB" "")
+file(WRITE "${installed}/Temp/abcdef/DB.def" "")
 
 # The uninstaller runs in place (_?=) so that this waits for it; it then
 # cannot remove itself, and this does. _?= takes the rest of the command

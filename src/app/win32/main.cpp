@@ -1,6 +1,6 @@
 // Travesa's window on Windows. One copy per desktop: a second start finds
 // the first by its class name, asks it to come forward and ends at once,
-// its own argument unused.
+// its own argument unused. An unattended run ends with its job's exit code.
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_version.h"
 #include "app/win32/native_main_window.h"
 #include "app/window/unattended.h"
 #include "app/window/window_texts.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     std::cout << app::kWindowUsage;
     return 0;
   }
+  if (arguments.size() > 1 && arguments[1] == "--version") {
+    std::cout << app::VersionText() << '\n';
+    return 0;
+  }
   if (const std::uint32_t running = platform::FindMainWindow(); running != 0) {
     platform::PostWindowMessage(running, {platform::WM_IMPORTER, platform::kImporterBringToFront, 0});
     return 0;
@@ -42,7 +47,8 @@ int main(int argc, char** argv) {
                                         arguments.size() > 1 ? arguments[1] : std::string(),
                                         {.answerer = unattended.get()});
     window.Show();
-    return platform::native_ui::RunMessageLoop();
+    const int loop_end = platform::native_ui::RunMessageLoop();
+    return window.ExitCode().value_or(loop_end);
   } catch (const std::exception& e) {
     // Nothing of the window is left to show it in.
     std::cerr << e.what() << '\n';

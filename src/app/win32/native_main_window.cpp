@@ -75,7 +75,8 @@ NativeMainWindow::NativeMainWindow(targetdb::Importer& importer, std::filesystem
       form_(*this, options.answerer != nullptr ? *options.answerer : *this, importer,
             std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin, this,
             options.share_block),
-      command_line_file_(std::move(command_line_file)) {
+      command_line_file_(std::move(command_line_file)),
+      unattended_(options.answerer != nullptr && options.answerer->ImportsNamedFileAtOnce()) {
   presenter_ = [this](MessageKind kind, const std::string& caption, const std::string& text,
                       MessageButtons buttons) {
     return static_cast<DialogResult>(
@@ -198,9 +199,10 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
       dialog.multiple = true;
       break;
     default:
+      // No extension of the dialog's: it would add the filter's, in its
+      // letter case, where the window's rule gives ".QRW" or ".QRV".
       dialog.title = kOutputDialogTitle;
       dialog.filter = kDatabaseFileFilter;
-      dialog.default_extension = ".qrw";
       dialog.save = true;
       break;
   }
@@ -211,7 +213,7 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
 
 void NativeMainWindow::OpenListDialog(Editor editor) {
   if (editor == Editor::MixitFolder) {
-    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText))
+    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText, EditorText(editor)))
       SetEditorText(editor, *folder);
     return;
   }
@@ -285,6 +287,9 @@ void NativeMainWindow::BringToFront() { window_.BringToFront(); }
 
 void NativeMainWindow::JobFinished(JobEnd end) {
   if (on_job_finished_) on_job_finished_(end);
+  if (!unattended_) return;
+  exit_code_ = end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;
+  window_.Close();
 }
 
 DialogResult NativeMainWindow::ShowMessage(MessageKind kind, const std::string& caption,

@@ -27,8 +27,9 @@ TEST(OutputRefusalOnWindows, ANameWindowsDoesNotTakeIsNamedAsSuch) {
         << name;
   }
   for (const char* name : {"Granja.QRW", "console.QRW", "COM10.QRW", "Año 2.QRW"}) {
-    EXPECT_EQ(OutputRefusal(JobKind::ImportMixit, {{source, base::PathUtf8(dir.path() / base::Utf8Path(name))}}),
-              std::nullopt)
+    EXPECT_EQ(
+        OutputRefusal(JobKind::ImportMixit, {{source, base::PathUtf8(dir.path() / base::Utf8Path(name))}}),
+        std::nullopt)
         << name;
   }
 }

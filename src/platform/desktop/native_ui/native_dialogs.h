@@ -37,9 +37,11 @@ void ShowReport(std::uintptr_t owner, const std::string& caption, const std::str
 struct FileDialog {
   std::string title;
   std::string filter;
-  std::string default_extension;  // ".yaq", without the dot in the dialog
-  std::string file_name;          // shown at the start
-  int filter_index = 1;           // from 1
+  // Added by the dialog to a name typed without one (".yaq"); none leaves
+  // the name as typed.
+  std::string default_extension;
+  std::string file_name;  // shown at the start
+  int filter_index = 1;   // from 1
   bool save = false;
   bool multiple = false;  // an open dialog choosing several files
 };
@@ -49,7 +51,9 @@ struct FileChoice {
 };
 std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& dialog);
 
-// The system's folder dialog with a guiding text.
-std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text);
+// The system's folder dialog with a guiding text, opened on `start` (when
+// it names a folder).
+std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text,
+                                        const std::string& start = {});
 
 }  // namespace travesa::platform::native_ui

@@ -244,6 +244,18 @@ TEST_F(NativeWindowTest, TheOutputFilterChoosesTheExtension) {
     Press(*window->editor(Editor::OutputFile).button);
     EXPECT_EQ(window->EditorText(Editor::OutputFile), c.expected) << c.filter;
   }
+  // A name typed in the dialog without an extension comes back as typed
+  // (the system's dialog would add the filter's ".qrv"), and gets the
+  // window's ".QRV".
+  std::vector<ui::FileDialog> asked;
+  window->SetFileDialogRunner([&](const ui::FileDialog& dialog) {
+    asked.push_back(dialog);
+    return std::optional<ui::FileChoice>({{"C:\\q\\Nueva"}, 2});
+  });
+  Press(*window->editor(Editor::OutputFile).button);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].default_extension, "");
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "C:\\q\\Nueva.QRV");
 }
 
 TEST_F(NativeWindowTest, InputIsRefusedWithTheSystemsMessages) {
@@ -453,6 +465,47 @@ TEST_F(NativeWindowTest, TheMessageBoxesButtonsAreInSpanish) {
               c.answer);
     EXPECT_EQ(BoxButtonReader::texts_, c.texts) << c.answer;
   }
+}
+
+// What the report dialog looks like as it comes up; it is then closed.
+struct ReportLook {
+  bool seen = false;
+  DWORD selection_start = 1, selection_end = 1;
+  LRESULT first_character = -1;  // where the details' first character is drawn
+  bool summary_scroll_bar = true;
+};
+ReportLook report_look;
+
+LRESULT CALLBACK LookAtReport(int code, WPARAM wparam, LPARAM lparam) {
+  const auto dialog = reinterpret_cast<HWND>(wparam);
+  if (code == HCBT_ACTIVATE && dialog != BoxCloser::main_window) {
+    const HWND summary = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    const HWND details = FindWindowExW(dialog, summary, L"Edit", nullptr);
+    report_look.seen = true;
+    SendMessageW(details, EM_GETSEL, reinterpret_cast<WPARAM>(&report_look.selection_start),
+                 reinterpret_cast<LPARAM>(&report_look.selection_end));
+    report_look.first_character = SendMessageW(details, EM_POSFROMCHAR, 0, 0);
+    report_look.summary_scroll_bar = (GetWindowLongW(summary, GWL_STYLE) & WS_VSCROLL) != 0;
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsDetailsWithNothingSelected) {
+  auto window = Show();
+  report_look = {};
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, LookAtReport, nullptr, GetCurrentThreadId());
+  ui::ShowReport(
+      window->window().Handle(), "Resumen de la importación", "Granja.QRW: 3 filas en Ing.DB",
+      "&Detalles:", "Granja.yaq, código 7: " + std::string(300, 'x') + "\nGranja.yaq, código 8: y");
+  UnhookWindowsHookEx(hook);
+
+  ASSERT_TRUE(report_look.seen);
+  EXPECT_EQ(report_look.selection_start, 0u);
+  EXPECT_EQ(report_look.selection_end, 0u);
+  EXPECT_GE(LOWORD(report_look.first_character), 0);
+  EXPECT_LT(static_cast<short>(LOWORD(report_look.first_character)), 10) << "scrolled to the right";
+  EXPECT_FALSE(report_look.summary_scroll_bar);
 }
 
 TEST_F(NativeWindowTest, TheTabBarsKeysSelectATab) {

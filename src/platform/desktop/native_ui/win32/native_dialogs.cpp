@@ -104,11 +104,34 @@ struct ReportTexts {
 };
 constexpr int kSummaryId = 101, kDetailsId = 102;
 
+// The details take the focus without the dialog's select-all, which would
+// also scroll them to the end of their longest line.
+LRESULT CALLBACK KeepSelection(HWND edit, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(edit, message, wparam, lparam);
+  return message == WM_GETDLGCODE ? result & ~static_cast<LRESULT>(DLGC_HASSETSEL) : result;
+}
+
+// The summary's scroll bar only when its lines do not fit.
+void ScrollBarIfNeeded(HWND edit) {
+  RECT area{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const HDC dc = GetDC(edit);
+  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old_font);
+  ReleaseDC(edit, dc);
+  const auto lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+  ShowScrollBar(edit, SB_VERT, metrics.tmHeight > 0 && lines * metrics.tmHeight > area.bottom - area.top);
+}
+
 INT_PTR CALLBACK ReportProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     const auto* texts = reinterpret_cast<const ReportTexts*>(lparam);
     SetDlgItemTextW(dialog, kSummaryId, texts->summary.c_str());
     SetDlgItemTextW(dialog, kDetailsId, texts->details.c_str());
+    SetWindowSubclass(GetDlgItem(dialog, kDetailsId), KeepSelection, 0, 0);
+    ScrollBarIfNeeded(GetDlgItem(dialog, kSummaryId));
     return TRUE;
   }
   if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
@@ -138,6 +161,12 @@ LRESULT CALLBACK NameButtonsInSpanish(int code, WPARAM wparam, LPARAM lparam) {
       if (const HWND control = GetDlgItem(box, button.id)) SetWindowTextW(control, button.text);
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The folder dialog opens on the folder its editor already names.
+int CALLBACK StartIn(HWND dialog, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, folder);
+  return 0;
 }
 
 }  // namespace
@@ -222,7 +251,7 @@ std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& di
   request.lpstrFile = buffer.data();
   request.nMaxFile = static_cast<DWORD>(buffer.size());
   request.lpstrTitle = title.c_str();
-  request.lpstrDefExt = extension.c_str();
+  request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   if (!dialog.save) {
     request.Flags |= OFN_NOVALIDATE | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOTESTFILECREATE;
@@ -248,13 +277,19 @@ std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& di
   return choice;
 }
 
-std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text) {
+std::optional<std::string> ChooseFolder(std::uintptr_t owner, const std::string& text,
+                                        const std::string& start) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring title = Wide(text);
+  const std::wstring start_folder = Wide(start);
   BROWSEINFOW request{};
   request.hwndOwner = Hwnd(owner);
   request.lpszTitle = title.c_str();
   request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  if (!start_folder.empty()) {
+    request.lpfn = StartIn;
+    request.lParam = reinterpret_cast<LPARAM>(start_folder.c_str());
+  }
   std::optional<std::string> folder;
   if (PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request)) {
     wchar_t path[MAX_PATH] = {};

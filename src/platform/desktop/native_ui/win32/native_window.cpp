@@ -13,9 +13,10 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 constexpr COLORREF kRed = RGB(255, 0, 0);
-// The glyphs the program carries as icon resources, by name.
-constexpr const wchar_t* kAcceptGlyph = L"GLYPH_ACCEPT";
-constexpr const wchar_t* kCloseGlyph = L"GLYPH_CLOSE";
+// The glyphs the program carries as icon resources, numbered after the
+// program's own icon (1).
+constexpr int kAcceptGlyph = 2;
+constexpr int kCloseGlyph = 3;
 
 // Text set by the program, not typed: an editor's change then is no edit.
 thread_local bool setting_text = false;
@@ -232,9 +233,9 @@ Button& Window::AddButton(Box box, const std::string& text, Glyph glyph, const s
   Button& button = Add(std::make_unique<Button>(), WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, box, text);
   if (glyph != Glyph::None) {
     const int size = Scaled(16, Dpi());
-    const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                                    glyph == Glyph::Accept ? kAcceptGlyph : kCloseGlyph,
-                                                    IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    const auto icon = static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(glyph == Glyph::Accept ? kAcceptGlyph : kCloseGlyph),
+        IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (icon != nullptr) {
       icons_.push_back(reinterpret_cast<std::uintptr_t>(icon));
       SendMessageW(Hwnd(button.handle_), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
