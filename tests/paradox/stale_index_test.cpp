@@ -91,9 +91,10 @@ TEST_P(StaleIndex, IsSetAsideWithANoteAndMendedOnRewrite) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StaleIndex,
     ::testing::Values(
-        StaleCase{"FieldFoundByName", "ItId", true,
-                  "El índice \"ItId\" (Ins.X03) de la tabla \"Ins.DB\" no corresponde a la tabla: no se usa al "
-                  "leerla y se reconstruye a partir de los datos al escribirla."},
+        StaleCase{
+            "FieldFoundByName", "ItId", true,
+            "El índice \"ItId\" (Ins.X03) de la tabla \"Ins.DB\" no corresponde a la tabla: no se usa al "
+            "leerla y se reconstruye a partir de los datos al escribirla."},
         StaleCase{"FieldLost", "Nada", false,
                   "El índice Ins.X03 de la tabla \"Ins.DB\" no corresponde a la tabla y no se puede "
                   "reconstruir: no se usa al leerla y se borra al escribirla."}),
