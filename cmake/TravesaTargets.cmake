@@ -295,6 +295,7 @@ function(travesa_tests name)
   target_compile_definitions(${name} PRIVATE
     TRAVESA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TRAVESA_SAMPLES_DIR="${TRAVESA_PARADOX_SAMPLES}"
+    TRAVESA_MORE_SAMPLES_DIR="${TRAVESA_MORE_PARADOX_SAMPLES}"
     TRAVESA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   travesa_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   if(WIN32)

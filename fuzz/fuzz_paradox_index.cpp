@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto file = format::ReadParadoxFile(bytes, "fuzz");
     if (file.type == format::FileType::kSecondary || file.type == format::FileType::kSecondaryG) {
-      IndexDefFromFile(file, file.type == format::FileType::kSecondaryG, ValTable());
+      const bool composite = file.type == format::FileType::kSecondaryG;
+      if (!IndexDefFromFile(file, composite, ValTable())) RecoveredIndexDef(file, composite, ValTable());
     } else if (file.type == format::FileType::kSecondaryTree ||
                file.type == format::FileType::kSecondaryTreeG) {
       format::ReadIndexEntries(file, "fuzz");

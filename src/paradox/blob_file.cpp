@@ -33,7 +33,19 @@ const std::uint8_t* Bytes(std::string_view view) {
   return reinterpret_cast<const std::uint8_t*>(view.data());
 }
 
+// The value's length as its pointer gives it, without a graphic's header.
+std::size_t ValueLength(const StoredField& stored, const std::uint8_t* pointer) {
+  const std::uint32_t stored_length = GetU32LE(pointer + 4);
+  const std::size_t extra = stored.type == StoredType::kGraphic ? kGraphicExtraSize : 0;
+  return stored_length <= extra ? 0 : stored_length - extra;
+}
+
 }  // namespace
+
+bool StoredInBlobFile(const StoredField& stored, const std::uint8_t* field) {
+  const std::size_t leader = StoredWidth(stored) - kPointerSize;
+  return ValueLength(stored, field + leader) > leader;
+}
 
 std::string ReadBlob(std::string_view blob_file, const StoredField& stored, const std::uint8_t* field,
                      const std::string& table) {
@@ -42,8 +54,8 @@ std::string ReadBlob(std::string_view blob_file, const StoredField& stored, cons
   const bool graphic = stored.type == StoredType::kGraphic;
   const std::uint32_t stored_length = GetU32LE(pointer + 4);
   const std::size_t extra = graphic ? kGraphicExtraSize : 0;
-  if (stored_length <= extra) return {};
-  const std::size_t length = stored_length - extra;
+  const std::size_t length = ValueLength(stored, pointer);
+  if (length == 0) return {};
   if (length <= leader) return std::string(reinterpret_cast<const char*>(field), length);
 
   const std::uint32_t address = GetU32LE(pointer);

@@ -21,6 +21,10 @@
 
 namespace travesa::paradox::format {
 
+// Whether the value of a blob field whose record bytes are `field` lives in
+// the .MB rather than in the record alone.
+bool StoredInBlobFile(const StoredField& stored, const std::uint8_t* field);
+
 // The value of a blob field whose record bytes are `field` (StoredWidth
 // bytes), from `blob_file` (the whole .MB; empty when there is none).
 // Throws DamagedFile naming `table` for a pointer the file cannot satisfy.

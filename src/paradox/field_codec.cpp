@@ -320,4 +320,8 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std:
   return {};
 }
 
+bool IsBlobField(const format::StoredField& field) {
+  return IsKeptAsStored(field.type) && field.type != StoredType::kBcd;
+}
+
 }  // namespace travesa::paradox

@@ -35,4 +35,8 @@ Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std:
 // writes (BCD, memo and the other blobs).
 bool IsKeptAsStored(format::StoredType type);
 
+// Memo, formatted memo, binary, OLE and graphic fields: their values may
+// live in the .MB.
+bool IsBlobField(const format::StoredField& field);
+
 }  // namespace travesa::paradox

@@ -174,8 +174,10 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
   const std::size_t n = image.record_count;
   const RecordFieldBytes field_bytes(image);
   const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
+  // Fewer than two records are in order in any sort order.
   for (std::size_t f : fields) {
-    if (collation == Collation::kUnsupported && image.stored_fields[f].type == format::StoredType::kAlpha)
+    if (n > 1 && collation == Collation::kUnsupported &&
+        image.stored_fields[f].type == format::StoredType::kAlpha)
       throw Error(
           base::WithNames(messages::kSortOrderCannotOrderIndex,
                           {image.file_name, image.layout.sort_order_name, image.stored_fields[f].name}));

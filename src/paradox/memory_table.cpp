@@ -6,9 +6,11 @@
 #include <limits>
 
 #include "base/message_text.h"
+#include "paradox/blob_file.h"
 #include "paradox/field_codec.h"
 #include "paradox/messages.h"
 #include "paradox/table_family.h"
+#include "paradox/table_name.h"
 #include "paradox/table_schema.h"
 
 namespace travesa::paradox {
@@ -20,7 +22,10 @@ constexpr std::uint32_t kLargestAutoInc = std::numeric_limits<std::int32_t>::max
 
 MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool read_only,
                          std::function<void(MemoryTable*)> on_close)
-    : folder_(std::move(folder)), read_only_(read_only), on_close_(std::move(on_close)) {
+    : folder_(std::move(folder)),
+      read_only_(read_only),
+      listed_records_(image.record_count),
+      on_close_(std::move(on_close)) {
   // The definition comes over whole; only the records are laid out anew.
   static_cast<TableDefinition&>(state_) = std::move(static_cast<TableDefinition&>(image));
   SetLayout(state_);
@@ -50,16 +55,20 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
       }
     }
   }
-  // The counter must stay above every value handed out, whatever the header says.
+  // The counter must stay above every value handed out, whatever the header
+  // says, those of the records it does not count included.
   if (const int a = AutoIncField(); a >= 0) {
-    for (std::size_t s = 0; s < count; ++s) {
-      const Value v =
-          DecodeValue(state_.stored_fields[a], &state_.records[s * state_.record_size + state_.offsets[a]]);
+    const auto raise_to = [&](const std::uint8_t* record) {
+      const Value v = DecodeValue(state_.stored_fields[a], record + state_.offsets[a]);
       if (const auto* n = std::get_if<std::int64_t>(&v); n && *n > 0) {
         state_.auto_increment =
             std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
       }
-    }
+    };
+    for (std::size_t s = 0; s < count; ++s) raise_to(&state_.records[s * state_.record_size]);
+    const auto* unlisted = reinterpret_cast<const std::uint8_t*>(state_.kept.unlisted_records.data());
+    for (std::size_t at = 0; at < state_.kept.unlisted_records.size(); at += state_.record_size)
+      raise_to(unlisted + at);
   }
 }
 
@@ -103,9 +112,13 @@ Row MemoryTable::DecodeRecord(const std::uint8_t* record) const {
       state_.kept.blob_file ? std::string_view(*state_.kept.blob_file) : std::string_view();
   Row row;
   row.reserve(state_.stored_fields.size());
-  for (std::size_t i = 0; i < state_.stored_fields.size(); ++i)
-    row.push_back(
-        DecodeValue(state_.stored_fields[i], record + state_.offsets[i], blob_file, state_.file_name));
+  for (std::size_t i = 0; i < state_.stored_fields.size(); ++i) {
+    const format::StoredField& field = state_.stored_fields[i];
+    const std::uint8_t* bytes = record + state_.offsets[i];
+    const bool missing =
+        state_.kept.blob_file_missing && IsBlobField(field) && format::StoredInBlobFile(field, bytes);
+    row.push_back(missing ? Value{} : DecodeValue(field, bytes, blob_file, state_.file_name));
+  }
   return row;
 }
 
@@ -119,6 +132,9 @@ Row MemoryTable::Record(std::size_t i) const {
 
 void MemoryTable::CheckWritable() const {
   if (read_only_) throw Error(base::WithName(messages::kTableReadOnly, state_.file_name));
+  if (state_.kept.blob_file_missing)
+    throw Error(base::WithNames(messages::kBlobFileMissingCannotWrite,
+                                {state_.file_name, TableStem(state_.file_name) + ".MB"}));
 }
 
 void MemoryTable::CheckKeyOrderable() const {
@@ -295,6 +311,12 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
     std::memcpy(&next.records[s * next.record_size], &state_.records[s * state_.record_size],
                 state_.record_size);
   }
+  std::string& unlisted = next.kept.unlisted_records;
+  const std::size_t unlisted_count = unlisted.size() / state_.record_size;
+  std::string widened(unlisted_count * next.record_size, '\0');
+  for (std::size_t s = 0; s < unlisted_count; ++s)
+    unlisted.copy(&widened[s * next.record_size], state_.record_size, s * state_.record_size);
+  unlisted = std::move(widened);
   next.dirty = true;
   state_ = std::move(next);
 }
@@ -302,6 +324,9 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
 void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
   if (index.primary) throw Error(base::WithName(messages::kCannotAddPrimaryKey, state_.file_name));
+  // The engine maintains no index of a table without a key; we write none.
+  if (state_.key_field_count == 0)
+    throw Error(base::WithNames(messages::kIndexNeedsPrimaryKey, {state_.file_name, index.name}));
   CheckIndex(state_.fields, state_.indexes, index, state_.file_name);
   state_.indexes.push_back(index);
   state_.dirty = true;
@@ -327,8 +352,39 @@ TableImage MemoryTable::Image() const {
   return image;
 }
 
+void MemoryTable::AdoptUnlistedRecords() {
+  if (state_.kept.unlisted_records.empty()) return;
+  State before = state_;  // a repeated key leaves the table as it was
+  try {
+    std::string& unlisted = state_.kept.unlisted_records;
+    std::vector<std::uint32_t> adopted;
+    for (std::size_t at = 0; at < unlisted.size(); at += state_.record_size) {
+      const auto slot = static_cast<std::uint32_t>(state_.records.size() / state_.record_size);
+      const auto* record = reinterpret_cast<const std::uint8_t*>(unlisted.data()) + at;
+      state_.records.insert(state_.records.end(), record, record + state_.record_size);
+      if (state_.key_field_count > 0 &&
+          !state_.keys.Insert(slot, [this](std::uint32_t x) { return KeyOf(x); }))
+        throw DamagedFile(base::WithName(messages::kRepeatedPrimaryKey, state_.file_name));
+      adopted.push_back(slot);
+    }
+    // A table without a key keeps its rows in the order posted: these came
+    // before the rows added since it was opened.
+    const auto at = state_.key_field_count > 0 ? state_.order.end()
+                                               : state_.order.begin() + static_cast<long>(listed_records_);
+    state_.order.insert(at, adopted.begin(), adopted.end());
+    unlisted.clear();
+  } catch (...) {
+    state_ = std::move(before);
+    throw;
+  }
+  // The engine's blocks hold them in key order after the others: a table
+  // in a sort order we cannot compute keeps that order.
+  if (!key_order_.CanOrder()) state_.sorted = state_.order.size();
+}
+
 void MemoryTable::Flush() {
   if (read_only_ || !state_.dirty) return;
+  AdoptUnlistedRecords();
   WriteFamily(folder_, state_.file_name, BuildFamilyFiles(Image()));
   state_.dirty = false;
   if (!snapshot_.empty()) written_since_snapshot_ = true;

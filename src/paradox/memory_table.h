@@ -27,6 +27,7 @@ class MemoryTable : public Table {
   const std::vector<IndexDef>& Indexes() const override { return state_.indexes; }
   int FieldIndex(const std::string& name) const override;
   int CodePage() const override { return state_.layout.code_page; }
+  const std::vector<std::string>& Notes() const override { return state_.notes; }
 
   std::size_t RecordCount() const override { return state_.order.size(); }
   Row Record(std::size_t i) const override;
@@ -71,6 +72,9 @@ class MemoryTable : public Table {
   void EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* out) const;
   Row DecodeRecord(const std::uint8_t* record) const;
   void CheckWritable() const;
+  // Makes the records the .DB held past its header's count rows, before
+  // the table is written.
+  void AdoptUnlistedRecords();
   // Throws Error when the key must be placed in an order we cannot compute.
   void CheckKeyOrderable() const;
   void CheckKeyDecided(const std::uint8_t* record, std::uint32_t slot) const;
@@ -78,6 +82,7 @@ class MemoryTable : public Table {
 
   std::filesystem::path folder_;
   bool read_only_;
+  std::size_t listed_records_;  // the rows the .DB's header counted when opened
   std::function<void(MemoryTable*)> on_close_;
   KeyOrder key_order_;
   State state_;

@@ -9,6 +9,8 @@ namespace travesa::paradox::messages {
 // The database: its folder, its tables and its transactions.
 inline constexpr char kNotConnected[] = "La base de datos no está abierta.";
 inline constexpr char kTableReadOnly[] = "La tabla \"%s\" está abierta solo para lectura.";
+inline constexpr char kBlobFileMissingCannotWrite[] =
+    "La tabla \"%s\" no se puede modificar: falta su archivo de blobs \"%s\" y se perderían sus valores.";
 inline constexpr char kNoDatabaseFolder[] = "No existe la carpeta de la base de datos: %s";
 inline constexpr char kTableWithoutColumns[] = "La tabla \"%s\" no tiene columnas.";
 inline constexpr char kTableNotFound[] = "No se encuentra la tabla \"%s\" en la carpeta %s.";
@@ -35,7 +37,7 @@ inline constexpr char kUnsupportedColumnType[] =
 inline constexpr char kNoSuchColumn[] = "La tabla \"%s\" no tiene la columna \"%s\".";
 inline constexpr char kUnsupportedStatement[] = "Sentencia SQL no admitida (unsupported statement): %s";
 inline constexpr char kIndexNeedsPrimaryKey[] =
-    "La tabla \"%s\" no tiene clave primaria y no admite el índice \"%s\".";
+    "La tabla \"%s\" no tiene clave primaria, y el índice \"%s\" la necesita.";
 inline constexpr char kSecondaryIndexWithoutColumns[] =
     "El índice \"%s\" de la tabla \"%s\" no tiene columnas.";
 inline constexpr char kSecondaryIndexNamesNoColumn[] =
@@ -130,8 +132,19 @@ inline constexpr char kRepeatedPrimaryKey[] = "La tabla \"%s\" tiene dos filas c
 inline constexpr char kPrimaryIndexMismatch[] = "El índice primario \"%s\" no corresponde a su tabla.";
 inline constexpr char kPrimaryIndexCountMismatch[] =
     "El índice primario \"%s\" cuenta %s registros y la tabla tiene %s.";
-inline constexpr char kSecondaryIndexMismatch[] =
-    "El índice \"%s\" de la tabla \"%s\" no corresponde a la tabla.";
+// Notes on what a table's files hold that reading sets aside.
+inline constexpr char kBlobFileMissing[] =
+    "Falta el archivo de blobs \"%s\" de la tabla \"%s\": los valores que guardaba se muestran como "
+    "ausentes.";
+inline constexpr char kUnlistedRecords[] =
+    "La tabla \"%s\" declara %s registros y sus bloques guardan %s: se leen los declarados, y al escribirla "
+    "se conservan todos.";
+inline constexpr char kStaleIndexRebuilt[] =
+    "El índice \"%s\" (%s) de la tabla \"%s\" no corresponde a la tabla: no se usa al leerla y se "
+    "reconstruye a partir de los datos al escribirla.";
+inline constexpr char kStaleIndexDropped[] =
+    "El índice %s de la tabla \"%s\" no corresponde a la tabla y no se puede reconstruir: no se usa al "
+    "leerla y se borra al escribirla.";
 // The table, then what is wrong: one of the texts below.
 inline constexpr char kDamagedBlobFile[] = "El archivo de blobs de la tabla \"%s\" está dañado: %s.";
 inline constexpr char kBlobOutsideFile[] = "un valor apunta fuera del archivo";

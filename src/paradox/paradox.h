@@ -201,6 +201,9 @@ class Table {
   virtual int FieldIndex(const std::string& name) const = 0;
   // The code page its text is stored in (1252 for the tables we create).
   virtual int CodePage() const = 0;
+  // What opening it found amiss in its files and set aside (a stale index,
+  // records the header does not count, ...), one sentence each, in Spanish.
+  virtual const std::vector<std::string>& Notes() const = 0;
 
   virtual std::size_t RecordCount() const = 0;
   // Row i in primary-key order (posting order for a table without a key).

@@ -96,7 +96,7 @@ struct ParsedFile {
   std::size_t header_size = 0;
   std::size_t block_size = 0;
   std::size_t record_size = 0;
-  std::uint32_t record_count = 0;  // as the header says; equals the records found
+  std::uint32_t record_count = 0;  // as the header says; the records found in an index file
   std::uint16_t file_blocks = 0;
   std::uint16_t first_block = 0;
   std::uint16_t last_block = 0;
@@ -117,7 +117,10 @@ struct ParsedFile {
   std::vector<std::uint16_t> field_numbers;  // .DB layout at level 4 and up
   std::string sort_order_name;
   std::string index_name;
-  std::string records;
+  std::string records;  // the first record_count records, in block chain order
+  // A table's records its blocks hold past the header's count (the engine
+  // did not update the header before a crash), in chain order.
+  std::string unlisted_records;
   std::vector<BlockInfo> blocks;
 };
 

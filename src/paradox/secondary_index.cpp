@@ -9,6 +9,7 @@
 
 #include "base/ascii.h"
 #include "base/message_text.h"
+#include "base/utf8_path.h"
 #include "paradox/byte_order.h"
 #include "paradox/collation.h"
 #include "paradox/family_files.h"
@@ -30,10 +31,6 @@ std::uint8_t OptionBits(const IndexDef& index) {
   return static_cast<std::uint8_t>((index.case_insensitive ? kIndexCaseInsensitive : 0) |
                                    (index.descending ? kIndexDescending : 0) |
                                    (index.unique ? kIndexUnique : 0));
-}
-
-[[noreturn]] void IndexFileDamaged(const TableImage& image, const format::ParsedFile& file) {
-  throw DamagedFile(base::WithNames(messages::kSecondaryIndexMismatch, {file.table_name, image.file_name}));
 }
 
 // The rows in the index's order: the engine's own while the table is in a
@@ -155,15 +152,15 @@ std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
   return files;
 }
 
-IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, const TableImage& image) {
+std::optional<IndexDef> IndexDefFromFile(const format::ParsedFile& file, bool composite_file,
+                                         const TableImage& image) {
   const bool keyed_index =
       file.type == (composite_file ? format::FileType::kSecondaryG : format::FileType::kSecondary);
-  if (!keyed_index || !image.Keyed() || file.key_field_count <= image.key_field_count)
-    IndexFileDamaged(image, file);
+  if (!keyed_index || !image.Keyed() || file.key_field_count <= image.key_field_count) return std::nullopt;
   const std::size_t m = file.key_field_count - image.key_field_count;
   if ((!composite_file && m != 1) || file.field_numbers.size() < m ||
       file.fields.size() != file.key_field_count + 1u)
-    IndexFileDamaged(image, file);
+    return std::nullopt;
 
   IndexDef index;
   index.case_insensitive = (file.index_flags & kIndexCaseInsensitive) != 0;
@@ -173,12 +170,69 @@ IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, c
     const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
     if (number == 0 || number > image.fields.size() ||
         file.fields[i].type != image.stored_fields[number - 1].type)
-      IndexFileDamaged(image, file);
+      return std::nullopt;
     if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
     index.fields.push_back(image.fields[number - 1].name);
   }
   index.name = composite_file ? file.index_name : index.fields.front();
-  if (index.name.empty()) IndexFileDamaged(image, file);
+  if (index.name.empty()) return std::nullopt;
+  return index;
+}
+
+namespace {
+
+// The fields an index of a table without a key ends with: "Tup No", "Blk
+// Num", "Tup Offset".
+constexpr std::size_t kUnkeyedIndexTrailer = 3;
+
+bool IsUnkeyedIndex(format::FileType type) {
+  return type == format::FileType::kUnkeyedSecondary || type == format::FileType::kUnkeyedSecondaryG;
+}
+
+// How many index fields lead the records of a stale .X file; 0 if unknown.
+std::size_t StaleIndexFieldCount(const format::ParsedFile& file, const TableImage& image) {
+  if (IsUnkeyedIndex(file.type))
+    return file.fields.size() > kUnkeyedIndexTrailer ? file.fields.size() - kUnkeyedIndexTrailer : 0;
+  const bool keyed_index =
+      file.type == format::FileType::kSecondary || file.type == format::FileType::kSecondaryG;
+  if (!keyed_index || file.key_field_count <= image.key_field_count) return 0;
+  return std::min<std::size_t>(file.key_field_count - image.key_field_count, file.fields.size() - 1);
+}
+
+// The table's field a stale index's field i stands for: the one its number
+// names, if of the same type, else one of its name and type.
+std::optional<std::size_t> TableFieldOf(const format::ParsedFile& file, std::size_t i,
+                                        const TableImage& image) {
+  const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
+  if (number >= 1 && number <= image.fields.size() &&
+      image.stored_fields[number - 1].type == file.fields[i].type)
+    return number - 1;
+  for (std::size_t f = 0; f < image.fields.size(); ++f) {
+    if (base::EqualsIgnoringAsciiCase(image.fields[f].name, file.fields[i].name) &&
+        image.stored_fields[f].type == file.fields[i].type)
+      return f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IndexDef> RecoveredIndexDef(const format::ParsedFile& file, bool composite_file,
+                                          const TableImage& image) {
+  const std::size_t m = StaleIndexFieldCount(file, image);
+  if (m == 0 || (!composite_file && m != 1) || file.field_numbers.size() < m) return std::nullopt;
+  IndexDef index;
+  index.case_insensitive = (file.index_flags & kIndexCaseInsensitive) != 0;
+  index.descending = (file.index_flags & kIndexDescending) != 0;
+  index.unique = (file.index_flags & kIndexUnique) != 0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const auto field = TableFieldOf(file, i, image);
+    if (!field) return std::nullopt;
+    if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
+    index.fields.push_back(image.fields[*field].name);
+  }
+  index.name = composite_file ? file.index_name : index.fields.front();
+  if (index.name.empty()) return std::nullopt;
   return index;
 }
 
@@ -200,14 +254,28 @@ bool IsIndexData(const std::string& extension) {
 
 }  // namespace
 
-std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image) {
-  std::vector<IndexDef> indexes;
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image) {
+  SecondaryIndexReading reading;
+  const auto named = [&reading](const std::string& name) {
+    return std::any_of(reading.indexes.begin(), reading.indexes.end(),
+                       [&](const IndexDef& i) { return base::EqualsIgnoringAsciiCase(i.name, name); });
+  };
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
-    const format::ParsedFile file =
-        format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), image.file_name);
-    indexes.push_back(IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image));
+    const std::string file_name = base::PathUtf8(path.filename());
+    const format::ParsedFile file = format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), file_name);
+    const bool composite_file = UpperExtension(path).compare(0, 2, "XG") == 0;
+    if (auto index = IndexDefFromFile(file, composite_file, image); index && !named(index->name)) {
+      reading.indexes.push_back(std::move(*index));
+    } else if (auto recovered = RecoveredIndexDef(file, composite_file, image);
+               recovered && !named(recovered->name)) {
+      reading.notes.push_back(
+          base::WithNames(messages::kStaleIndexRebuilt, {recovered->name, file_name, image.file_name}));
+      reading.indexes.push_back(std::move(*recovered));
+    } else {
+      reading.notes.push_back(base::WithNames(messages::kStaleIndexDropped, {file_name, image.file_name}));
+    }
   }
-  return indexes;
+  return reading;
 }
 
 std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
@@ -221,9 +289,10 @@ std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& f
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
     const format::ParsedFile file =
         format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), image.file_name);
-    const IndexDef index = IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image);
+    const auto index = IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image);
+    if (!index) continue;
     const std::size_t key_at = format::RecordSize(file.fields) - key_size - 2;  // before "Blk Num"
-    KeptIndexOrder kept{index.name, {}};
+    KeptIndexOrder kept{index->name, {}};
     std::vector<bool> seen(image.record_count, false);
     for (std::size_t i = 0; i < file.record_count; ++i) {
       const auto found = position_of_key.find(

@@ -31,6 +31,7 @@
 //   0x20 unique.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,28 @@ inline constexpr std::uint8_t kIndexUnique = 0x20;
 // flush writes them.
 std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image);
 
+// The secondary indexes of a keyed table as its index files describe them.
+// An index file that does not fit the table (one the engine left from
+// before a restructure: an index of the table when it had no key, or over a
+// field since changed) is stale: its definition is recovered from its
+// header where it can be, to be rebuilt from the data on the next write,
+// and a note says so; one whose definition cannot be recovered is left out,
+// so the next write removes it, and a note says that too.
+struct SecondaryIndexReading {
+  std::vector<IndexDef> indexes;   // in the order of their files
+  std::vector<std::string> notes;  // one per stale index, for the user
+};
+
 // The secondary indexes the .Xnn/.XGn files of the keyed table in `folder`
 // describe, for opening the table; the name an index file carries inside
 // (after a restructure, often the engine's temporary table) is not
-// checked, the file's own name says whose it is. Throws DamagedFile naming
-// the table for one that does not fit it.
-std::vector<IndexDef> ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
+// checked, the file's own name says whose it is.
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
 
 // The row order of each index the .Xnn/.XGn files of the keyed table in
-// `folder` hold, as the engine stored it (see KeptIndexOrder); an index
-// whose records do not match the table's rows one to one is left out.
+// `folder` hold, as the engine stored it (see KeptIndexOrder); a stale
+// index, or one whose records do not match the table's rows one to one, is
+// left out.
 std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
                                                   const TableImage& image);
 
@@ -75,8 +88,15 @@ struct SecondaryIndexLayout {
 // primary key (whose index files we do not write).
 std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image);
 
-// The definition an .X file describes, checked against the table's fields.
-// Throws DamagedFile naming the table when they disagree.
-IndexDef IndexDefFromFile(const format::ParsedFile& file, bool composite_file, const TableImage& image);
+// The definition an .X file describes, checked against the table's fields;
+// none when they disagree (the index is stale).
+std::optional<IndexDef> IndexDefFromFile(const format::ParsedFile& file, bool composite_file,
+                                         const TableImage& image);
+
+// The definition a stale .X file still names: its index fields found in the
+// table by number, or else by name, with the same type; its name and
+// options. None when a field cannot be found.
+std::optional<IndexDef> RecoveredIndexDef(const format::ParsedFile& file, bool composite_file,
+                                          const TableImage& image);
 
 }  // namespace travesa::paradox

@@ -42,7 +42,9 @@ TableImage LoadTableFamily(const std::filesystem::path& db_path) {
   const std::filesystem::path folder = db_path.parent_path();
   TableImage image = LoadTableImage(db_path);
   if (image.Keyed()) {
-    for (auto& index : ReadSecondaryIndexDefs(folder, image)) image.indexes.push_back(std::move(index));
+    SecondaryIndexReading reading = ReadSecondaryIndexDefs(folder, image);
+    for (auto& index : reading.indexes) image.indexes.push_back(std::move(index));
+    for (auto& note : reading.notes) image.notes.push_back(std::move(note));
     if (!OrdersEveryText(CollationOf(image.layout.sort_order_name, image.layout.sort_order)))
       image.kept.index_orders = ReadEngineIndexOrders(folder, image);
   } else {

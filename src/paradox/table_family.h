@@ -20,8 +20,9 @@ std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
 
 // LoadTableImage, then the secondary indexes the table's .Xnn/.XGn files
 // describe (a table without a primary key keeps its index files as they
-// are) and the checks of its .VAL. Throws DamagedFile naming the table for
-// a family file that does not fit it.
+// are; a stale index is noted, see ReadSecondaryIndexDefs) and the checks
+// of its .VAL. Throws DamagedFile naming the table for a family file that
+// does not fit it.
 TableImage LoadTableFamily(const std::filesystem::path& db_path);
 
 }  // namespace travesa::paradox

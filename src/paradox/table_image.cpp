@@ -4,6 +4,7 @@
 
 #include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "paradox/blob_file.h"
 #include "paradox/field_codec.h"
 #include "paradox/messages.h"
 #include "paradox/table_name.h"
@@ -34,7 +35,10 @@ std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) 
   for (const auto& e : format::ReadIndexEntries(tree, px_name)) {
     if (e.level == 1) covered += e.count;
   }
-  if (covered != image.record_count) {
+  // An index the engine updated before it crashed may count the records
+  // the header does not.
+  const std::size_t unlisted = image.kept.unlisted_records.size() / image.record_size;
+  if (covered != image.record_count && covered != image.record_count + unlisted) {
     throw DamagedFile(
         base::WithNames(messages::kPrimaryIndexCountMismatch,
                         {px_name, std::to_string(covered), std::to_string(image.record_count)}));
@@ -42,16 +46,34 @@ std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) 
   return tree.block_size;
 }
 
+// Whether a record of the image has a blob in the .MB.
+bool HasValuesInBlobFile(const TableImage& image) {
+  const auto in_blob_file = [&image](std::string_view records) {
+    for (std::size_t at = 0; at < records.size(); at += image.record_size) {
+      const auto* record = reinterpret_cast<const std::uint8_t*>(records.data()) + at;
+      for (std::size_t f = 0; f < image.stored_fields.size(); ++f) {
+        if (IsBlobField(image.stored_fields[f]) &&
+            format::StoredInBlobFile(image.stored_fields[f], record + image.FieldOffset(f)))
+          return true;
+      }
+    }
+    return false;
+  };
+  return in_blob_file(image.records) || in_blob_file(image.kept.unlisted_records);
+}
+
 // The .MB beside the table, if it has blob columns.
 void LoadBlobFile(const fs::path& db_path, TableImage& image) {
-  const bool has_blobs =
-      std::any_of(image.stored_fields.begin(), image.stored_fields.end(),
-                  [](const auto& f) { return IsKeptAsStored(f.type) && f.type != format::StoredType::kBcd; });
-  if (!has_blobs) return;
+  if (std::none_of(image.stored_fields.begin(), image.stored_fields.end(), IsBlobField)) return;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
   for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
     image.kept.blob_file_name = base::PathUtf8(path.filename());
     image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
+  }
+  if (!image.kept.blob_file && HasValuesInBlobFile(image)) {
+    image.kept.blob_file_missing = true;
+    image.notes.push_back(
+        base::WithNames(messages::kBlobFileMissing, {image.Stem() + ".MB", image.file_name}));
   }
 }
 
@@ -109,6 +131,12 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   image.record_size = file.record_size;
   image.record_count = file.record_count;
   image.records = file.records;
+  if (!file.unlisted_records.empty()) {
+    image.kept.unlisted_records = file.unlisted_records;
+    const std::size_t found = (file.records.size() + file.unlisted_records.size()) / file.record_size;
+    image.notes.push_back(base::WithNames(
+        messages::kUnlistedRecords, {file_name, std::to_string(file.record_count), std::to_string(found)}));
+  }
   image.auto_increment = file.auto_increment;
   image.counters = file.counters;
   image.update_time = file.update_time;

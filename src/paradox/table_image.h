@@ -40,6 +40,9 @@ struct KeptFamily {
   // The .MB, for reading blob values and for writing back unchanged.
   std::string blob_file_name;
   std::shared_ptr<const std::string> blob_file;
+  // Some record's blob lives in a .MB that is not there: those values read
+  // as missing, and the table is not written, which would lose them.
+  bool blob_file_missing = false;
   // Written back unchanged: the indexes of an unkeyed table (the engine
   // does not maintain them either), a validity file of a layout we do not
   // read.
@@ -49,6 +52,9 @@ struct KeptFamily {
   std::vector<KeptCheck> checks;
   std::string validity_integrity;
   std::vector<KeptIndexOrder> index_orders;
+  // Records the .DB's blocks hold past its header's count: not rows of the
+  // open table, but written with it, so that a rewrite keeps them.
+  std::string unlisted_records;
 };
 
 // A table apart from its records and the time it is written. An open table
@@ -66,6 +72,8 @@ struct TableDefinition {
   format::FileLayout layout;         // ours, or the engine's for a table it made
   std::uint8_t write_sequence = 1;   // header 0x12 of the .DB; the family's other files count on
   KeptFamily kept;
+  // What reading found amiss in the family and set aside, for the user.
+  std::vector<std::string> notes;
 };
 
 struct TableImage : TableDefinition {

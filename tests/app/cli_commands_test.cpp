@@ -16,6 +16,7 @@
 #include "archive/archive_writer.h"
 #include "base/cp1252.h"
 #include "base/message_text.h"
+#include "paradox/paradox.h"
 #include "sample_sources.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
@@ -159,6 +160,30 @@ TEST_F(CliCommandsTest, ShowPrintsTheDescriptorTablesAndRows) {
   EXPECT_NE(json.out.find("\"Nombre\": \"Maíz\""), std::string::npos) << json.out;
 
   EXPECT_NE(Cli("show " + db + " Nada.db").exit_code, 0);
+}
+
+// An index file left from when the table had no key (file type 3) is set
+// aside: `table` shows the rows and says so.
+TEST_F(CliCommandsTest, TableNotesAStaleIndex) {
+  {
+    paradox::Database db;
+    db.Open(data_.path());
+    db.CreateTable("Ins.DB", {{"Codigo", paradox::FieldType::Integer}, {"ItId", paradox::FieldType::Integer}},
+                   {{"", {"Codigo"}, true, true}, {"ItId", {"ItId"}}});
+    db.OpenTable("Ins").Append({std::int64_t{1}, std::int64_t{7}});
+  }
+  std::string x = test::ReadFile(data_ / "Ins.X02");
+  x[0x04] = 3;
+  test::WriteFile(data_ / "Ins.X02", x);
+
+  const Outcome run = Cli("table " + Data("Ins.DB"));
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(
+      run.out.find("Notas:\n  El índice Ins.X02 de la tabla \"Ins.DB\" no corresponde a la tabla y no se "
+                   "puede reconstruir: no se usa al leerla y se borra al escribirla.\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n1\t7\n"), std::string::npos) << run.out;
 }
 
 TEST_F(CliCommandsTest, FailuresGiveTheSystemsMessageAndANonZeroExit) {

@@ -163,6 +163,8 @@ TEST_P(EngineFamilyRewrite, KeepsEverythingWhenColumnsAndAnIndexAreAdded) {
 
   Database reopened;
   reopened.Open(dir.path(), true);
+  EXPECT_EQ(reopened.OpenTable(original.filename().string()).Notes(), std::vector<std::string>{})
+      << "a stale index left";
   const auto& indexes = reopened.OpenTable(original.filename().string()).Indexes();
   EXPECT_TRUE(
       std::any_of(indexes.begin(), indexes.end(), [](const IndexDef& i) { return i.name == "PorExtra"; }));

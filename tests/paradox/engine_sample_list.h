@@ -28,23 +28,28 @@ namespace travesa::test {
 
 namespace fs = std::filesystem;
 
-// A sample table by its path inside the sample folder, which is also how
+// A sample table by its path inside its sample folder, which is also how
 // the tests print it: "encrypt/encrypted35.db".
 struct SampleTable {
+  fs::path folder;
   std::string relative;
-  fs::path Path() const { return Sample(relative); }
+  fs::path Path() const { return folder / relative; }
 };
 inline void PrintTo(const SampleTable& table, std::ostream* out) { *out << table.relative; }
 
-// Every .db of the sample folders, in name order; none without the folder.
+// Every .db of both sample folders, in name order; none without the
+// first folder.
 inline std::vector<SampleTable> SampleTables() {
   std::vector<SampleTable> tables;
   if (!SamplesPresent()) return tables;
-  for (const auto& dir : fs::directory_iterator(SamplesFolder())) {
-    if (!dir.is_directory()) continue;
-    for (const auto& f : fs::directory_iterator(dir.path())) {
-      if (base::AsciiLowered(f.path().extension().string()) == ".db")
-        tables.push_back({fs::relative(f.path(), SamplesFolder()).generic_string()});
+  for (const fs::path& folder : {SamplesFolder(), MoreSamplesFolder()}) {
+    if (!FolderPresent(folder)) continue;
+    for (const auto& dir : fs::directory_iterator(folder)) {
+      if (!dir.is_directory()) continue;
+      for (const auto& f : fs::directory_iterator(dir.path())) {
+        if (base::AsciiLowered(f.path().extension().string()) == ".db")
+          tables.push_back({folder, fs::relative(f.path(), folder).generic_string()});
+      }
     }
   }
   std::sort(tables.begin(), tables.end(),

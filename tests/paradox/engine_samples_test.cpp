@@ -177,9 +177,13 @@ Coverage CoverageOf(const ParsedFile& tree, const std::string& name) {
   return coverage;
 }
 
+// The data blocks holding records: the engine leaves an emptied table with
+// one empty block, which its index does not point at.
 std::set<std::uint16_t> BlocksOf(const ParsedFile& table) {
   std::set<std::uint16_t> blocks;
-  for (const auto& b : table.blocks) blocks.insert(b.number);
+  for (const auto& b : table.blocks) {
+    if (b.records > 0) blocks.insert(b.number);
+  }
   return blocks;
 }
 
@@ -194,7 +198,8 @@ bool PxlibFollows(const std::string& px_bytes) {
 }
 
 // Whether our reader finds the index sound for its table: an index tree
-// whose leaves count every record and point at every data block. A table
+// whose leaves count every record and point at every data block that holds
+// some. A table
 // or index refused as damaged is not.
 bool IndexCoversTable(const fs::path& db, const fs::path& px) {
   try {

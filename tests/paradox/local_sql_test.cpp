@@ -116,3 +116,40 @@ TEST(LocalSqlExec, StatementsOnMissingTablesOrColumnsFail) {
 
 }  // namespace
 }  // namespace travesa::paradox
+
+namespace travesa::paradox {
+namespace {
+
+// The engine maintains no index of a table without a primary key: CREATE
+// INDEX there is refused, saying so, and leaves the files as they were; a
+// primary index the engine left beside such a table goes with the next
+// rewrite.
+TEST(LocalSqlExec, CreateIndexOnATableWithoutKeyIsRefused) {
+  test::ScratchDir folder;
+  {
+    Database db;
+    db.Open(folder.path());
+    db.CreateTable("Suelto.DB", {{"Nombre", FieldType::String, 10}, {"Cat", FieldType::Integer}}, {});
+    db.OpenTable("Suelto").Append({std::string("uno"), std::int64_t{1}});
+  }
+  test::WriteFile(folder / "Suelto.PX", test::ReadFile(folder / "Suelto.DB"));  // stale, never read
+  const std::string before = test::ReadFile(folder / "Suelto.DB");
+  try {
+    ExecSQL(folder.path(), "CREATE INDEX PorCat ON Suelto (Cat)");
+    ADD_FAILURE() << "an index was made on a table without a key";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "La tabla \"Suelto.DB\" no tiene clave primaria, y el índice \"PorCat\" la necesita.");
+  }
+  EXPECT_EQ(test::ReadFile(folder / "Suelto.DB"), before);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Suelto.XG0"));
+
+  ExecSQL(folder.path(), "ALTER TABLE Suelto ADD Extra INTEGER");
+  EXPECT_FALSE(std::filesystem::exists(folder / "Suelto.PX"));
+  Database db;
+  db.Open(folder.path(), true);
+  EXPECT_EQ(db.OpenTable("Suelto").Fields().size(), 3u);
+}
+
+}  // namespace
+}  // namespace travesa::paradox

@@ -1,7 +1,8 @@
 #pragma once
 // The engine-made sample tables some tests read. They live beside the
-// project, not in it; the build names their folder (TRAVESA_SAMPLES_DIR), and
-// a clone of the project alone skips the tests that need them.
+// project, not in it; the build names their folders (TRAVESA_SAMPLES_DIR,
+// and TRAVESA_MORE_SAMPLES_DIR for the tests that walk every table), and a
+// clone of the project alone skips the tests that need them.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,18 @@ inline const std::filesystem::path& SamplesFolder() {
   return folder;
 }
 
-inline bool SamplesPresent() {
-  std::error_code ignored;
-  return std::filesystem::is_directory(SamplesFolder(), ignored);
+// Further engine-made tables, from other projects than the first folder's.
+inline const std::filesystem::path& MoreSamplesFolder() {
+  static const std::filesystem::path folder = TRAVESA_MORE_SAMPLES_DIR;
+  return folder;
 }
+
+inline bool FolderPresent(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(folder, ignored);
+}
+
+inline bool SamplesPresent() { return FolderPresent(SamplesFolder()); }
 
 // A sample by its path inside the folder, e.g. "level7/DECIMAL.VAL".
 inline std::filesystem::path Sample(const std::string& relative) { return SamplesFolder() / relative; }

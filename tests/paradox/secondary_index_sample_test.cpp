@@ -63,7 +63,7 @@ TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
     SCOPED_TRACE(family.db);
     TableImage image = SampleImage(Sample(family.db));
     // Our reader finds the index definitions the engine wrote...
-    for (IndexDef& index : ReadSecondaryIndexDefs(Sample(family.db).parent_path(), image))
+    for (IndexDef& index : ReadSecondaryIndexDefs(Sample(family.db).parent_path(), image).indexes)
       image.indexes.push_back(index);
     const auto layouts = PlanSecondaryIndexes(image);
     const auto built = BuildSecondaryIndexFiles(image);
@@ -121,7 +121,7 @@ TEST_F(SecondaryIndexSamples, ReadsTheOptionsOfNamedIndexes) {
   };
   for (const auto& c : cases) {
     const TableImage image = SampleImage(Sample(c.db));
-    const auto indexes = ReadSecondaryIndexDefs(Sample(c.db).parent_path(), image);
+    const auto indexes = ReadSecondaryIndexDefs(Sample(c.db).parent_path(), image).indexes;
     ASSERT_EQ(indexes.size(), 1u) << c.db;
     EXPECT_EQ(indexes[0].name, c.expected.name);
     EXPECT_EQ(indexes[0].fields, c.expected.fields);

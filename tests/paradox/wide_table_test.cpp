@@ -51,7 +51,8 @@ TEST_P(WideTable, TakesTheNextHeaderSizeTheEngineUses) {
   {
     Database db;
     db.Open(dir.path());
-    db.CreateTable("Ancha.DB", Columns(1, GetParam().columns - 2), {{"", {Columns(1, 1)[0].name}, true, true}});
+    db.CreateTable("Ancha.DB", Columns(1, GetParam().columns - 2),
+                   {{"", {Columns(1, 1)[0].name}, true, true}});
     Table& table = db.OpenTable("Ancha");
     for (std::int64_t key = 1; key <= 3; ++key) {
       Row row(table.Fields().size());

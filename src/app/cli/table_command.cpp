@@ -87,13 +87,15 @@ void PrintJson(const travesa::paradox::Table& table) {
   }
   out["indexes"] = nlohmann::json::array();
   for (const auto& index : table.Indexes()) out["indexes"].push_back(IndexText(index, code_page));
+  out["notes"] = nlohmann::json::array();
+  for (const auto& note : table.Notes()) out["notes"].push_back(note);
   out["rows"] = nlohmann::json::array();
   for (std::size_t i = 0; i < table.RecordCount(); ++i) {
     nlohmann::json row = nlohmann::json::array();
     for (const auto& value : table.Record(i)) row.push_back(travesa::cli::ValueJson(value, code_page));
     out["rows"].push_back(std::move(row));
   }
-  std::cout << out.dump(2) << '\n';
+  std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void PrintText(const travesa::paradox::Table& table) {
@@ -107,6 +109,8 @@ void PrintText(const travesa::paradox::Table& table) {
   }
   std::cout << "Índices:\n";
   for (const auto& index : table.Indexes()) std::cout << "  " << IndexText(index, code_page) << '\n';
+  if (!table.Notes().empty()) std::cout << "Notas:\n";
+  for (const auto& note : table.Notes()) std::cout << "  " << note << '\n';
   for (std::size_t c = 0; c < fields.size(); ++c)
     std::cout << (c ? "\t" : "") << TextToUtf8(fields[c].name, code_page);
   std::cout << '\n';
