@@ -76,15 +76,16 @@ int main(int argc, char** argv) {
     const auto [size, time] = Best([&] {
       std::size_t sum = 0;
       for (const std::string& block : blocks) {
-        const std::size_t n = libdeflate_zlib_compress(compressor, block.data(), block.size(), out.data(),
-                                                       block.size());
+        const std::size_t n =
+            libdeflate_zlib_compress(compressor, block.data(), block.size(), out.data(), block.size());
         sum += n == 0 ? block.size() : n;
       }
       return sum;
     });
     libdeflate_free_compressor(compressor);
     std::printf("libdeflate %2d %10zu bytes (%+.1f%%)  %.3f s (%.2f of zlib)\n", level, size,
-                100.0 * (static_cast<double>(size) / static_cast<double>(zlib_size) - 1), time, time / zlib_time);
+                100.0 * (static_cast<double>(size) / static_cast<double>(zlib_size) - 1), time,
+                time / zlib_time);
   }
   std::uint32_t ours = 0, theirs = 0;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());

@@ -18,7 +18,7 @@
 #include "base/environment.h"
 #include "legacy/legacy.h"
 #include "platform/memory_reuse.h"
-#include "samples/yaq_writer.h"
+#include "samples/generated_yaq.h"
 #include "targetdb/create_db.h"
 #include "targetdb/importer.h"
 #include "testing/scratch_dir.h"
@@ -30,29 +30,6 @@ using travesa::test::ScratchDir;
 
 constexpr int kNutrients = 200;
 constexpr int kRuns = 3;
-
-std::string GeneratedYaq(int ingredients) {
-  travesa::test::YaqFixture fixture;
-  for (int n = 1; n <= kNutrients; ++n) {
-    fixture.nutrientes.push_back({"Nutriente " + std::to_string(n), "%", static_cast<std::uint16_t>(n)});
-  }
-  for (int i = 1; i <= ingredients; ++i) {
-    travesa::legacy::InsumoItem ingredient{
-        "Insumo " + std::to_string(i), 2, static_cast<std::uint16_t>(i), {}};
-    for (int n = 1; n <= kNutrients; ++n) {
-      ingredient.Valores.push_back({static_cast<std::uint16_t>(n), 10000.0 * (n % 97) + i % 13});
-    }
-    fixture.insumos.push_back(std::move(ingredient));
-  }
-  travesa::legacy::CategoriaItem category;
-  category.Codigo = 1;
-  category.Nombre = "General";
-  category.PriceNutrient = 1;
-  category.DryMatterNutrient = 2;
-  fixture.categorias.push_back(std::move(category));
-  fixture.default_categoria = 1;
-  return travesa::test::WriteYaq(fixture).bytes();
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -96,7 +73,7 @@ std::optional<Shares> ImportOnce(const fs::path& source, unsigned threads) {
 std::optional<Shares> BestImport(int ingredients, unsigned threads) {
   ScratchDir source_dir;
   const auto source = source_dir / "bench.YAQ";
-  travesa::test::WriteFile(source, GeneratedYaq(ingredients));
+  travesa::test::WriteFile(source, travesa::test::GeneratedYaq(ingredients, kNutrients));
   std::optional<Shares> best;
   for (int run = 0; run < kRuns; ++run) {
     const auto shares = ImportOnce(source, threads);

@@ -256,6 +256,19 @@ SqlChange ExecSQL(const std::filesystem::path& folder, const std::string& statem
 // open in it and is written with its other tables.
 SqlChange ExecSQL(Database& database, const std::string& statement);
 
+// What a table holds besides its rows: its columns and indexes (primary
+// first, if any).
+struct TableShape {
+  std::vector<FieldDef> fields;
+  std::vector<IndexDef> indexes;
+};
+
+// Reads the table `name` (as OpenTable finds it) in the folder of
+// `database` whole, as opening it does: every file of its family, each value
+// kept outside its records, no primary key twice. Nothing is kept open and
+// nothing that posting rows needs is built. Throws what opening it throws.
+TableShape CheckTable(const Database& database, const std::string& name);
+
 // Text of a table in code page `code_page` (437, 850, 865, 866 or 1252; any
 // other is read as 1252) as UTF-8.
 std::string TextToUtf8(const std::string& text, int code_page);

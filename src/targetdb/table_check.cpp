@@ -1,6 +1,7 @@
 #include "targetdb/table_check.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "paradox/paradox.h"
 #include "targetdb/errors.h"
 #include "targetdb/messages.h"
+#include "targetdb/upgrade_steps.h"
 
 namespace travesa::targetdb {
 namespace fs = std::filesystem;
@@ -38,16 +40,25 @@ std::string DamagedMessage(const std::string& table, const std::exception& error
 
 }  // namespace
 
-void ReadEveryTable(paradox::Database& tables) {
+TableShapes ReadEveryTable(paradox::Database& tables) {
+  std::set<std::string> step_tables;
+  for (const std::string& name : StepTables()) step_tables.insert(base::AsciiUppered(name));
+  TableShapes shapes;
   for (const std::string& name : TableFileNames(tables.Folder())) {
+    const std::string key = base::AsciiUppered(name);
     try {
-      paradox::Table& table = tables.OpenTable(name);
-      for (std::size_t i = 0; i < table.RecordCount(); ++i) table.Record(i);
-      table.Close();
+      if (step_tables.contains(key)) {
+        const paradox::Table& table = tables.OpenTable(name);
+        for (std::size_t i = 0; i < table.RecordCount(); ++i) table.Record(i);
+        shapes[key] = {table.Fields(), table.Indexes()};
+      } else {
+        shapes[key] = paradox::CheckTable(tables, name);
+      }
     } catch (const paradox::Error& error) {
       throw Error(DamagedMessage(name, error));
     }
   }
+  return shapes;
 }
 
 }  // namespace travesa::targetdb

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/message_text.h"
 #include "base/stop_for_tests.h"
 #include "base/temp_folder.h"
@@ -44,10 +45,27 @@ const std::vector<SchemaChange> kNutrientOrder = {
     {"CREATE INDEX Orden ON NUT (Orden)", kNutFile, {}, "Orden"},
 };
 
-bool HasIndex(const paradox::Table& table, const std::string& name) {
-  const auto& indexes = table.Indexes();
+bool HasIndex(const std::vector<paradox::IndexDef>& indexes, const std::string& name) {
   return std::any_of(indexes.begin(), indexes.end(),
                      [&](const paradox::IndexDef& index) { return !index.primary && index.name == name; });
+}
+
+bool HasIndex(const paradox::Table& table, const std::string& name) {
+  return HasIndex(table.Indexes(), name);
+}
+
+bool HasField(const std::vector<paradox::FieldDef>& fields, const std::string& name) {
+  return std::any_of(fields.begin(), fields.end(), [&](const paradox::FieldDef& field) {
+    return base::EqualsIgnoringAsciiCase(field.name, name);
+  });
+}
+
+bool HasLayoutOf(const paradox::TableShape& shape, const TableSchema& schema) {
+  for (const auto& field : schema.fields)
+    if (!HasField(shape.fields, field.name)) return false;
+  for (const auto& index : schema.indexes)
+    if (!index.primary && !HasIndex(shape.indexes, index.name)) return false;
+  return true;
 }
 
 // How many of the change's columns and index the table holds, and how many
@@ -139,11 +157,7 @@ class FreshDatabase {
 };
 
 bool HasLayoutOf(const paradox::Table& table, const TableSchema& schema) {
-  for (const auto& field : schema.fields)
-    if (table.FieldIndex(field.name) < 0) return false;
-  for (const auto& index : schema.indexes)
-    if (!index.primary && !HasIndex(table, index.name)) return false;
-  return true;
+  return HasLayoutOf(paradox::TableShape{table.Fields(), table.Indexes()}, schema);
 }
 
 bool SameRows(const paradox::Table& table, const paradox::Table& fresh) {
@@ -164,9 +178,10 @@ bool NutclaAsFresh(paradox::Database& tables) {
          tables.OpenTable(kTiFile).RecordCount() > 0;
 }
 
-bool HasCurrentLayout(paradox::Database& tables) {
+bool HasCurrentLayout(const TableShapes& shapes) {
   return std::all_of(QuorelTables().begin(), QuorelTables().end(), [&](const TableSchema& schema) {
-    return tables.TableExists(schema.file_name) && HasLayoutOf(tables.OpenTable(schema.file_name), schema);
+    const auto shape = shapes.find(base::AsciiUppered(schema.file_name));
+    return shape != shapes.end() && HasLayoutOf(shape->second, schema);
   });
 }
 
@@ -233,9 +248,21 @@ void ApplyEveryStep(paradox::Database& tables) {
   }
 }
 
-bool EveryStepApplied(paradox::Database& tables) {
+const std::vector<std::string>& StepTables() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> names = {kNutFile, kTiFile, NutclaTable().file_name};
+    for (const auto* changes : {&kResultColumns, &kListIndex, &kListColumns, &kNutrientOrder})
+      for (const SchemaChange& change : *changes) names.push_back(change.table);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }();
+  return names;
+}
+
+bool EveryStepApplied(paradox::Database& tables, const TableShapes& shapes) {
   try {
-    return HasCurrentLayout(tables) &&
+    return HasCurrentLayout(shapes) &&
            std::all_of(UpgradeSteps().begin(), UpgradeSteps().end(),
                        [&](const UpgradeStep& step) { return step.applied(tables); });
   } catch (const std::exception&) {

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "paradox/paradox.h"
 #include "targetdb/db_descriptor.h"
+#include "targetdb/table_check.h"
 
 namespace travesa::targetdb {
 
@@ -41,10 +43,15 @@ bool IsKnownLayout(std::int64_t layout);
 void ApplyStepsOnOpen(paradox::Database& tables, std::int64_t layout);
 void ApplyEveryStep(paradox::Database& tables);
 
-// The update job's test of the tables: every table of the current layout
-// is there with all its columns and named indexes, and every step is
-// applied. Anything it cannot read counts as a change still to make.
-bool EveryStepApplied(paradox::Database& tables);
+// The file names of the tables the steps and their tests read or change.
+const std::vector<std::string>& StepTables();
+
+// The update job's test of the tables, after ReadEveryTable gave their
+// shapes: every table of the current layout is there with all its columns
+// and named indexes, and every step is applied (the steps' tables are read
+// through the connection). Anything it cannot read counts as a change still
+// to make.
+bool EveryStepApplied(paradox::Database& tables, const TableShapes& shapes);
 
 // "upgrade-folder": every step on the tables of a folder, written back to
 // it before it returns.

@@ -61,12 +61,13 @@ UpdatedDatabase Workspace::Update(const fs::path& db_file, const UpdateStages& s
   updated.database = AsOpenError([&] { return OpenAsStored(db_file, VersionTest::kOff); });
   OpenDatabase& database = *updated.database;
   stages(UpdateStage::kChecking);
-  // A damaged table stops the job before anything is written.
-  targetdb::ReadEveryTable(database.Tables());
+  // A damaged table stops the job before anything is written; each table is
+  // read once, and only those the steps need stay open.
+  const targetdb::TableShapes shapes = targetdb::ReadEveryTable(database.Tables());
   // A database whose tables are current but whose descriptor says another
   // version is rewritten, so that it says the current one.
-  updated.was_current =
-      targetdb::EveryStepApplied(database.Tables()) && database.Descriptor().Ver == targetdb::kVerCurrent;
+  updated.was_current = targetdb::EveryStepApplied(database.Tables(), shapes) &&
+                        database.Descriptor().Ver == targetdb::kVerCurrent;
   if (updated.was_current) return updated;
   stages(UpdateStage::kUpdating);
   targetdb::ApplyEveryStep(database.Tables());

@@ -42,7 +42,8 @@ TEST(BlockCodec, ZlibsUncompressReadsEveryBlockItWrites) {
     ASSERT_LT(*size, block.bytes.size()) << block.name;
     std::string inflated(kBlockSize, '\0');
     uLongf inflated_size = inflated.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflated_size, Bytes(stream), *size), Z_OK)
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflated_size, Bytes(stream), *size),
+              Z_OK)
         << block.name;
     inflated.resize(inflated_size);
     EXPECT_TRUE(travesa::test::SameBytes(inflated, block.bytes)) << block.name;
@@ -73,7 +74,8 @@ TEST(BlockCodec, RefusesAStreamLongerThanTheRoomGiven) {
   const std::string bytes = TableLikeBytes(kBlockSize);
   std::string stream(compressBound(bytes.size()), '\0');
   uLongf stream_size = stream.size();
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &stream_size, Bytes(bytes), bytes.size(), 6), Z_OK);
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &stream_size, Bytes(bytes), bytes.size(), 6),
+            Z_OK);
   std::string inflated(kBlockSize - 1, '\0');
   EXPECT_FALSE(codec.Uncompress(Bytes(stream), stream_size, reinterpret_cast<std::uint8_t*>(inflated.data()),
                                 inflated.size()));

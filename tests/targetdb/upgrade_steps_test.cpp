@@ -89,7 +89,7 @@ void Apply(const targetdb::UpgradeStep& step, const std::filesystem::path& folde
 bool EveryStepApplied(const std::filesystem::path& folder) {
   paradox::Database tables;
   tables.Open(folder, true);
-  return targetdb::EveryStepApplied(tables);
+  return targetdb::EveryStepApplied(tables, targetdb::ReadEveryTable(tables));
 }
 
 const targetdb::UpgradeStep& Step(const std::string& name) {

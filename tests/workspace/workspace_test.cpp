@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "archive/archive.h"
 #include "targetdb/create_db.h"
@@ -69,6 +73,27 @@ TEST_F(Workspace, CreatesOpensAndClosesADatabaseFile) {
   EXPECT_TRUE(ws_.Folders().LastRemoveOk());
   EXPECT_EQ(database->WorkFolder(), Plode("Granja.000"));  // the closed database keeps its names
   EXPECT_EQ(window_.posted.back(), (PostedMessage{4037, Code(platform::kImporterClosing), 0}));
+}
+
+// The update reads each table once: the tables no step needs are checked
+// and let go, so only the steps' tables are held, and the others reach the
+// new file as they were read.
+TEST_F(Workspace, AnUpdateHoldsOnlyTheTablesItsStepsNeed) {
+  const fs::path file = Doc("Vieja.qrw");
+  MakeDatabaseFile(file, "[Def]\r\nVer=1030.01\r\n");
+
+  UpdatedDatabase updated = ws_.Update(file, [](UpdateStage) {});
+
+  ASSERT_FALSE(updated.was_current);
+  std::set<std::string> held;
+  for (const paradox::Table* table : updated.database->Tables().OpenTables()) held.insert(table->Name());
+  const std::vector<std::string>& steps = targetdb::StepTables();
+  EXPECT_FALSE(held.empty());
+  for (const std::string& table : held)
+    EXPECT_NE(std::find(steps.begin(), steps.end(), table), steps.end()) << table << " is held";
+  const std::string val_before = ReadFile(updated.database->WorkFolder() / "Val.DB");
+  updated.database->SaveAs(Doc("Nueva.qrw"));
+  EXPECT_TRUE(SameBytes(ReadFile(updated.database->WorkFolder() / "Val.DB"), val_before));
 }
 
 TEST_F(Workspace, OpeningANameThatDoesNotExistLeavesNoFileAndNoFolder) {

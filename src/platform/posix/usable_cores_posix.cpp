@@ -1,9 +1,9 @@
-#include "platform/usable_cores.h"
-
 #include <sched.h>
 
 #include <algorithm>
 #include <thread>
+
+#include "platform/usable_cores.h"
 
 namespace travesa::platform {
 

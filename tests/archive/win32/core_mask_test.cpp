@@ -2,7 +2,6 @@
 // starts one thread per core it may use, not per core of the machine.
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "archive/block_pipeline.h"
