@@ -7,6 +7,8 @@ bool HasDataLayout(FileType type) {
          type != FileType::kSecondaryTreeG;
 }
 
+bool IsTableFile(FileType type) { return type == FileType::kKeyedTable || type == FileType::kUnkeyedTable; }
+
 std::size_t StoredWidth(const StoredField& field) { return field.type == StoredType::kBcd ? 17 : field.size; }
 
 }  // namespace travesa::paradox::format

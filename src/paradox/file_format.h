@@ -77,6 +77,9 @@ inline constexpr std::uint16_t kDescendingField = 0x8000;
 // for the index trees (.PX, .Y).
 bool HasDataLayout(FileType type);
 
+// True for a .DB, keyed or not.
+bool IsTableFile(FileType type);
+
 // Field type codes as stored in the (type, size) pairs of a header.
 enum class StoredType : std::uint8_t {
   kAlpha = 0x01,

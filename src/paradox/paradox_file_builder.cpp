@@ -126,8 +126,6 @@ void FitHeader(std::string& out, std::size_t used, std::size_t at_least) {
            static_cast<std::uint16_t>(size));
 }
 
-bool IsTable(FileType type) { return type == FileType::kKeyedTable || type == FileType::kUnkeyedTable; }
-
 }  // namespace
 
 std::size_t RecordSize(const std::vector<StoredField>& fields) {
@@ -207,7 +205,7 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
     w.PutCString(file.index_name);
   }
   if (w.Overflowed()) ThrowFull(table, messages::kFieldsDoNotFitHeader);
-  FitHeader(out, w.At(), IsTable(file.type) ? layout.table_header_size : kHeaderSize);
+  FitHeader(out, w.At(), IsTableFile(file.type) ? layout.table_header_size : kHeaderSize);
   h = reinterpret_cast<std::uint8_t*>(out.data());
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   PutU16LE(h + header::kFieldNumbersOffsetAt, static_cast<std::uint16_t>(numbers_at - header::kDataHeaderAt));

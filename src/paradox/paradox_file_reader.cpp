@@ -122,8 +122,6 @@ void ReadCommonHeader(ParsedFile& file, const std::uint8_t* h, std::size_t file_
   file.index_flags = h[header::kIndexOptionsAt];
 }
 
-bool IsTable(FileType type) { return type == FileType::kKeyedTable || type == FileType::kUnkeyedTable; }
-
 // Whether the file has a data header (the .DB layout from file version 5).
 bool HasDataHeader(const ParsedFile& file) {
   return HasDataLayout(file.type) && file.file_version >= kFirstDataHeaderVersion;
@@ -212,7 +210,7 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
       ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
     }
     total += count;
-    if (total > file.record_count && !IsTable(file.type))
+    if (total > file.record_count && !IsTableFile(file.type))
       ThrowDamaged(table, messages::kMoreRecordsThanDeclared);
     file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
     file.blocks.push_back({number, count});

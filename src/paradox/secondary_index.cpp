@@ -152,33 +152,6 @@ std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
   return files;
 }
 
-std::optional<IndexDef> IndexDefFromFile(const format::ParsedFile& file, bool composite_file,
-                                         const TableImage& image) {
-  const bool keyed_index =
-      file.type == (composite_file ? format::FileType::kSecondaryG : format::FileType::kSecondary);
-  if (!keyed_index || !image.Keyed() || file.key_field_count <= image.key_field_count) return std::nullopt;
-  const std::size_t m = file.key_field_count - image.key_field_count;
-  if ((!composite_file && m != 1) || file.field_numbers.size() < m ||
-      file.fields.size() != file.key_field_count + 1u)
-    return std::nullopt;
-
-  IndexDef index;
-  index.case_insensitive = (file.index_flags & kIndexCaseInsensitive) != 0;
-  index.descending = (file.index_flags & kIndexDescending) != 0;
-  index.unique = (file.index_flags & kIndexUnique) != 0;
-  for (std::size_t i = 0; i < m; ++i) {
-    const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
-    if (number == 0 || number > image.fields.size() ||
-        file.fields[i].type != image.stored_fields[number - 1].type)
-      return std::nullopt;
-    if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
-    index.fields.push_back(image.fields[number - 1].name);
-  }
-  index.name = composite_file ? file.index_name : index.fields.front();
-  if (index.name.empty()) return std::nullopt;
-  return index;
-}
-
 namespace {
 
 // The fields an index of a table without a key ends with: "Tup No", "Blk
@@ -189,24 +162,29 @@ bool IsUnkeyedIndex(format::FileType type) {
   return type == format::FileType::kUnkeyedSecondary || type == format::FileType::kUnkeyedSecondaryG;
 }
 
-// How many index fields lead the records of a stale .X file; 0 if unknown.
-std::size_t StaleIndexFieldCount(const format::ParsedFile& file, const TableImage& image) {
-  if (IsUnkeyedIndex(file.type))
-    return file.fields.size() > kUnkeyedIndexTrailer ? file.fields.size() - kUnkeyedIndexTrailer : 0;
-  const bool keyed_index =
-      file.type == format::FileType::kSecondary || file.type == format::FileType::kSecondaryG;
-  if (!keyed_index || file.key_field_count <= image.key_field_count) return 0;
-  return std::min<std::size_t>(file.key_field_count - image.key_field_count, file.fields.size() - 1);
+bool IsKeyedIndex(format::FileType type) {
+  return type == format::FileType::kSecondary || type == format::FileType::kSecondaryG;
 }
 
-// The table's field a stale index's field i stands for: the one its number
-// names, if of the same type, else one of its name and type.
-std::optional<std::size_t> TableFieldOf(const format::ParsedFile& file, std::size_t i,
-                                        const TableImage& image) {
+using TableFieldFinder = std::optional<std::size_t> (*)(const format::ParsedFile& file, std::size_t i,
+                                                        const TableImage& image);
+
+// The table's field that index field i of `file` stands for: the one its
+// number names, if of the same type.
+std::optional<std::size_t> FieldByNumber(const format::ParsedFile& file, std::size_t i,
+                                         const TableImage& image) {
   const std::size_t number = file.field_numbers[i] & ~format::kDescendingField;
   if (number >= 1 && number <= image.fields.size() &&
       image.stored_fields[number - 1].type == file.fields[i].type)
     return number - 1;
+  return std::nullopt;
+}
+
+// The same, or else the table's field of its name and type: the engine
+// numbers the fields anew when a restructure deletes or moves one.
+std::optional<std::size_t> FieldByNumberOrName(const format::ParsedFile& file, std::size_t i,
+                                               const TableImage& image) {
+  if (const auto field = FieldByNumber(file, i, image)) return field;
   for (std::size_t f = 0; f < image.fields.size(); ++f) {
     if (base::EqualsIgnoringAsciiCase(image.fields[f].name, file.fields[i].name) &&
         image.stored_fields[f].type == file.fields[i].type)
@@ -215,18 +193,18 @@ std::optional<std::size_t> TableFieldOf(const format::ParsedFile& file, std::siz
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<IndexDef> RecoveredIndexDef(const format::ParsedFile& file, bool composite_file,
-                                          const TableImage& image) {
-  const std::size_t m = StaleIndexFieldCount(file, image);
-  if (m == 0 || (!composite_file && m != 1) || file.field_numbers.size() < m) return std::nullopt;
+// The index over the first m fields of `file`, each found in the table by
+// `table_field`; none when one is not found.
+std::optional<IndexDef> IndexDefOver(const format::ParsedFile& file, bool composite_file, std::size_t m,
+                                     TableFieldFinder table_field, const TableImage& image) {
+  if (m == 0 || (!composite_file && m != 1) || file.field_numbers.size() < m || file.fields.size() <= m)
+    return std::nullopt;
   IndexDef index;
   index.case_insensitive = (file.index_flags & kIndexCaseInsensitive) != 0;
   index.descending = (file.index_flags & kIndexDescending) != 0;
   index.unique = (file.index_flags & kIndexUnique) != 0;
   for (std::size_t i = 0; i < m; ++i) {
-    const auto field = TableFieldOf(file, i, image);
+    const auto field = table_field(file, i, image);
     if (!field) return std::nullopt;
     if (file.field_numbers[i] & format::kDescendingField) index.descending = true;
     index.fields.push_back(image.fields[*field].name);
@@ -234,6 +212,31 @@ std::optional<IndexDef> RecoveredIndexDef(const format::ParsedFile& file, bool c
   index.name = composite_file ? file.index_name : index.fields.front();
   if (index.name.empty()) return std::nullopt;
   return index;
+}
+
+}  // namespace
+
+std::optional<IndexDef> IndexDefFromFile(const format::ParsedFile& file, bool composite_file,
+                                         const TableImage& image) {
+  const bool keyed_index =
+      file.type == (composite_file ? format::FileType::kSecondaryG : format::FileType::kSecondary);
+  if (!keyed_index || !image.Keyed() || file.key_field_count <= image.key_field_count ||
+      file.fields.size() != file.key_field_count + 1u)
+    return std::nullopt;
+  return IndexDefOver(file, composite_file, file.key_field_count - image.key_field_count, FieldByNumber,
+                      image);
+}
+
+std::optional<IndexDef> RecoveredIndexDef(const format::ParsedFile& file, bool composite_file,
+                                          const TableImage& image) {
+  // How many index fields lead its records: all but the trailer of an
+  // index of the table without a key, or as many as the table's key leaves.
+  std::size_t m = 0;
+  if (IsUnkeyedIndex(file.type) && file.fields.size() > kUnkeyedIndexTrailer)
+    m = file.fields.size() - kUnkeyedIndexTrailer;
+  else if (IsKeyedIndex(file.type) && file.key_field_count > image.key_field_count)
+    m = file.key_field_count - image.key_field_count;
+  return IndexDefOver(file, composite_file, m, FieldByNumberOrName, image);
 }
 
 namespace {

@@ -123,7 +123,7 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
 TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name) {
   TableImage image;
   image.file_name = file_name;
-  if (file.type != format::FileType::kKeyedTable && file.type != format::FileType::kUnkeyedTable) {
+  if (!format::IsTableFile(file.type)) {
     throw DamagedFile(base::WithName(messages::kNotATable, file_name));
   }
   image.stored_fields = file.fields;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "paradox/paradox.h"
-#include "testing/pxlib_reader.h"
+#include "paradox/paradox_file.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
@@ -62,7 +62,7 @@ TEST_P(IndexFileNames, NumberSingleFieldIndexesInHexadecimal) {
   }
   EXPECT_TRUE(fs::exists(dir / GetParam().data_file));
   EXPECT_TRUE(fs::exists(dir / GetParam().tree_file));
-  EXPECT_EQ(test::ReadTableWithPxlib(dir / GetParam().data_file).record_count, 1);
+  EXPECT_EQ(format::ReadParadoxFile(test::ReadFile(dir / GetParam().data_file), "x").record_count, 1u);
   Database reopened;
   reopened.Open(dir.path(), true);
   EXPECT_TRUE(HasIndexOn(reopened.OpenTable("Ancha"), GetParam().field, GetParam().field));
@@ -119,7 +119,7 @@ TEST(DecimalIndexFileNames, AreReadByTheirHeaderAndRenamedOnRewrite) {
   EXPECT_TRUE(fs::exists(dir / "Ancha.Y0A"));
   EXPECT_FALSE(fs::exists(dir / "Ancha.X10"));
   EXPECT_FALSE(fs::exists(dir / "Ancha.Y10"));
-  EXPECT_EQ(test::ReadTableWithPxlib(dir / "Ancha.X0A").record_count, 2);
+  EXPECT_EQ(format::ReadParadoxFile(test::ReadFile(dir / "Ancha.X0A"), "x").record_count, 2u);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "paradox/header_offsets.h"
 #include "paradox/paradox.h"
 #include "paradox/paradox_file.h"
-#include "testing/pxlib_reader.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox {
@@ -81,7 +80,7 @@ TEST_P(StaleIndex, IsSetAsideWithANoteAndMendedOnRewrite) {
   EXPECT_EQ(fs::exists(dir / "Ins.X03"), GetParam().recovered);
   EXPECT_EQ(fs::exists(dir / "Ins.Y03"), GetParam().recovered);
   if (GetParam().recovered) {
-    EXPECT_EQ(test::ReadTableWithPxlib(dir / "Ins.X03").record_count, 4);
+    EXPECT_EQ(format::ReadParadoxFile(test::ReadFile(dir / "Ins.X03"), "x").record_count, 4u);
   }
   Database reopened;
   reopened.Open(dir.path(), true);
