@@ -49,6 +49,7 @@ class MainWindow : public QWidget, public app::MainFormView, public platform::Ma
   // The controls, for tests that drive the window.
   QTabWidget* tabs() const { return tabs_; }
   QWidget* legacyTab() const { return legacy_tab_; }
+  QWidget* mixitTab() const { return mixit_tab_; }
   QWidget* updateTab() const { return update_tab_; }
   FileNameEdit* legacyFileEdit() const { return legacy_file_; }
   FolderEdit* mixitFolderEdit() const { return mixit_folder_; }

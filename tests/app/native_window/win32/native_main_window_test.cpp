@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/window/answerer.h"
 #include "base/utf8_path.h"
 #include "platform/share_block.h"
 #include "platform/window_post.h"
@@ -267,8 +268,8 @@ TEST_F(NativeWindowTest, InputIsRefusedWithTheSystemsMessages) {
   auto window = Show();
   for (const Case& c :
        {Case{SourceTab::Legacy, Editor::LegacyFile, "Se necesita un archivo .YAQ: " + Data("nada")},
-        Case{SourceTab::Mixit, Editor::MixitFolder, "Se necesita un directorio Mixit."},
-        Case{SourceTab::Update, Editor::UpdateFile, "Se necesita un archivo .QRW"}}) {
+        Case{SourceTab::Mixit, Editor::MixitFolder, "Se necesita un directorio Mixit: " + Data("nada")},
+        Case{SourceTab::Update, Editor::UpdateFile, "Se necesita un archivo .QRW: " + Data("nada")}}) {
     messages_.clear();
     window->ShowTab(c.tab);
     window->SetEditorText(c.editor, Data("nada"));
@@ -283,7 +284,8 @@ TEST_F(NativeWindowTest, AnImportThenUpdatesEndWithTheirBoxes) {
   auto window = Show(Data("Granja.yaq"));
 
   Press(window->importButton());
-  EXPECT_THAT(messages_, ElementsAre(kImported));
+  const std::string imported = ImportedText({Data("Granja.QRW")});
+  EXPECT_THAT(messages_, ElementsAre(imported));
   EXPECT_TRUE(fs::exists(data_.path() / "Granja.QRW"));
   EXPECT_EQ(window->window().Title(), kVersionCaption);
 
@@ -295,7 +297,7 @@ TEST_F(NativeWindowTest, AnImportThenUpdatesEndWithTheirBoxes) {
     window->SetEditorText(Editor::OutputFile, Data("Granja.QRW"));
     Press(window->importButton());
   }
-  EXPECT_THAT(messages_, ElementsAre(kImported, kImported, kAlreadyUpToDate));
+  EXPECT_THAT(messages_, ElementsAre(imported, imported, kAlreadyUpToDate));
   EXPECT_THAT(ends_, ElementsAre(JobEnd::Imported, JobEnd::Imported, JobEnd::AlreadyUpToDate));
   EXPECT_TRUE(window->importButton().IsEnabled());
   EXPECT_FALSE(window->progressBar().IsVisible());
@@ -348,7 +350,7 @@ TEST_F(NativeWindowTest, TheControlsAreDisabledAndTheWindowStaysOpenWhileAJobRun
   EXPECT_FALSE(during.close_enabled);
   EXPECT_TRUE(during.progress_shown);
   EXPECT_TRUE(window->window().IsOpen());
-  EXPECT_THAT(messages_, ElementsAre(kImported));
+  EXPECT_THAT(messages_, ElementsAre(ImportedText({Data("Granja.QRW")})));
   EXPECT_TRUE(window->tabs().IsEnabled());
   EXPECT_TRUE(window->editor(Editor::LegacyFile).edit->IsEnabled());
 }
