@@ -98,11 +98,16 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, base::ErrorCause(ec)}));
   }
   // A file just written is kept under any spelling: on a folder that ignores
-  // case, "fk1.x02" left by the engine is the "fk1.X02" just written.
+  // case, "fk1.x02" left by the engine is the "fk1.X02" just written. Only a
+  // name that differs in case alone is asked of the system, which on
+  // Windows asks the volume each time.
   const auto written_now = [&](const fs::path& p) {
+    const std::string name = base::PathUtf8(p.filename());
     return std::any_of(files.begin(), files.end(), [&](const FamilyFile& f) {
+      if (name == f.name) return true;
       std::error_code ec;
-      return fs::equivalent(p, folder / base::Utf8Path(f.name), ec);
+      return base::EqualsIgnoringAsciiCase(name, f.name) &&
+             fs::equivalent(p, folder / base::Utf8Path(f.name), ec);
     });
   };
   for (const auto& p : FamilyFiles(folder, file_name)) {

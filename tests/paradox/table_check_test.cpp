@@ -16,7 +16,9 @@ namespace {
 using test::ScratchDir;
 
 // The stored form of a positive Integer key: big-endian, sign bit set.
-std::string StoredKey(std::uint8_t value) { return std::string("\x80\x00\x00", 3) + static_cast<char>(value); }
+std::string StoredKey(std::uint8_t value) {
+  return std::string("\x80\x00\x00", 3) + static_cast<char>(value);
+}
 
 struct KeyCase {
   const char* name;
@@ -59,7 +61,8 @@ TEST_P(TableCheck, RefusesWhatAnOpenRefusesAndGivesItsShape) {
     EXPECT_TRUE(db.OpenTables().empty());
     const Table& opened = db.OpenTable("Lot");
     ASSERT_EQ(shape.fields.size(), opened.Fields().size());
-    for (std::size_t i = 0; i < shape.fields.size(); ++i) EXPECT_EQ(shape.fields[i].name, opened.Fields()[i].name);
+    for (std::size_t i = 0; i < shape.fields.size(); ++i)
+      EXPECT_EQ(shape.fields[i].name, opened.Fields()[i].name);
     ASSERT_EQ(shape.indexes.size(), opened.Indexes().size());
     for (std::size_t i = 0; i < shape.indexes.size(); ++i)
       EXPECT_EQ(shape.indexes[i].name, opened.Indexes()[i].name);
@@ -68,7 +71,8 @@ TEST_P(TableCheck, RefusesWhatAnOpenRefusesAndGivesItsShape) {
       CheckTable(db, "lot");
       ADD_FAILURE() << "no error";
     } catch (const DamagedFile& e) {
-      EXPECT_NE(std::string(e.what()).find("\"Lot.DB\" tiene dos filas con la misma clave primaria"), std::string::npos)
+      EXPECT_NE(std::string(e.what()).find("\"Lot.DB\" tiene dos filas con la misma clave primaria"),
+                std::string::npos)
           << e.what();
     }
     EXPECT_TRUE(db.OpenTables().empty());
