@@ -11,8 +11,8 @@ namespace travesa::app {
 // "Travesa 1.2 (para Quorel v1.02F9)"; TRAVESA_VERSION is the project's.
 inline std::string VersionText() {
   const std::string caption = kVersionCaption;
-  return std::string("Travesa ") + TRAVESA_VERSION + " (para Quorel " + caption.substr(caption.rfind(' ') + 1) +
-         ")";
+  return std::string("Travesa ") + TRAVESA_VERSION + " (para Quorel " +
+         caption.substr(caption.rfind(' ') + 1) + ")";
 }
 
 }  // namespace travesa::app

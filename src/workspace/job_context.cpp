@@ -2,7 +2,11 @@
 
 #include <system_error>
 
+#include "base/file.h"
+#include "base/message_text.h"
+#include "base/utf8_path.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 #include "workspace/packing.h"
 #include "workspace/pending_output.h"
 
@@ -19,6 +23,16 @@ class NoReporter final : public DatabaseReporter {
 };
 
 NoReporter no_reporter;
+
+// The old backup still stands where db_file was to go: say which file is
+// in the way, and whether another program holds it.
+std::string BackupInTheWay(const fs::path& backup) {
+  std::error_code error;
+  base::File::Open(backup, base::File::Mode::kRead, error);
+  return base::WithName(
+      error == std::errc::device_or_resource_busy ? messages::kBackupInUse : messages::kBackupNotReplaced,
+      base::PathUtf8(backup));
+}
 
 }  // namespace
 
@@ -39,6 +53,8 @@ void JobContext::BackupDatabaseFile(const fs::path& db_file) const {
   LetWindowRepaint();
   if (fs::exists(backup, error)) fs::remove(backup, error);
   fs::rename(db_file, backup, error);  // nothing to back up when db_file is missing
+  if (error && fs::exists(db_file) && fs::exists(backup))
+    throw DatabaseFileNotWritten(BackupInTheWay(backup));
 }
 
 void JobContext::LetWindowRepaint() const {
