@@ -7,8 +7,10 @@
 #   tools/screenshot_windows.sh [BUILD] [WINDOWS_BUILD] [OUT.png]
 #
 # BUILD (default build) provides make_samples; WINDOWS_BUILD (default
-# build-win) travesa.exe and, in wine-shot-prefix, a Wine prefix of the
-# picture's own (made on first use) in which Wine draws the frames itself.
+# build-win) travesa.exe. The picture gets a Wine prefix of its own, made
+# for it in a scratch folder (the test prefix belongs to the user the tests
+# run as), in which Wine draws the frames itself, and a display Xvfb finds
+# free.
 set -eu
 
 build=${1:-build}
@@ -16,26 +18,30 @@ win_build=${2:-build-win}
 out=${3:-docs/travesa-window-windows.png}
 wine=${WINE:-/usr/lib/wine/wine64}
 work=$(mktemp -d "${TMPDIR:-/tmp}/travesa-winshot-XXXXXX")
-display=:$((90 + $$ % 100))
-WINEPREFIX=$(cd "$win_build" && pwd)/wine-shot-prefix
+display=
+WINEPREFIX=$work/wine-prefix
 WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 cleanup() {
   [ -n "${window:-}" ] && kill "$window" 2>/dev/null || true
-  DISPLAY=$display "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+  [ -n "$display" ] && DISPLAY=$display "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 800x600x24 -fbdir "$work" -nolisten tcp -nocursor &
+# Xvfb writes the number of the display it took, once it is ready.
+Xvfb -displayfd 3 -screen 0 800x600x24 -fbdir "$work" -nolisten tcp -nocursor 3> "$work/display" &
 xvfb=$!
-sleep 1
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
 export DISPLAY=$display
-if [ ! -d "$WINEPREFIX" ]; then
-  "$wine" wineboot --init > /dev/null 2>&1
-fi
+"$wine" wineboot --init > /dev/null 2>&1
 # Without a window manager Wine draws each window's caption and border.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f > /dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1

@@ -9,6 +9,11 @@ inline constexpr char kVersionNotRecognised[] = "El archivo QRW es de una versi�
 inline constexpr char kNotAuthorised[] = "No tiene autorización para acceder al archivo QRW.";
 // Another job holds a database file this one reads or writes.
 inline constexpr char kFileInUse[] = "el archivo está siendo usado por otro proceso";
+// The previous backup of a database file cannot make way for the new one;
+// "%s" is the backup's name.
+inline constexpr char kBackupInUse[] =
+    "No se puede reemplazar la copia de seguridad %s: el archivo está siendo usado por otro programa";
+inline constexpr char kBackupNotReplaced[] = "No se puede reemplazar la copia de seguridad %s";
 // What the archive reader found in a database file that exists; "%s" is its name.
 inline constexpr char kEmptyFile[] = "El archivo %s está vacío";
 inline constexpr char kNotADatabaseFile[] = "El archivo %s no es un archivo de base de datos";

@@ -11,6 +11,7 @@
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
+#include "workspace/messages.h"
 #include "workspace/packing.h"
 #include "workspace/side_file_name.h"
 
@@ -26,6 +27,16 @@ constexpr std::size_t kSuffixBytes = 1 + kCounterDigits + sizeof kSuffix - 1;
 
 [[noreturn]] void ThrowNotWritten(const char* text, const fs::path& db_file, const std::error_code& error) {
   throw DatabaseFileNotWritten(base::WithCause(base::WithName(text, base::PathUtf8(db_file)), error));
+}
+
+// The old backup still stands where the file it replaces was to go: say
+// which file is in the way, and whether another program holds it.
+[[noreturn]] void ThrowBackupInTheWay(const fs::path& backup) {
+  std::error_code error;
+  base::File::Open(backup, base::File::Mode::kRead, error);
+  throw DatabaseFileNotWritten(base::WithName(
+      error == std::errc::device_or_resource_busy ? messages::kBackupInUse : messages::kBackupNotReplaced,
+      base::PathUtf8(backup)));
 }
 
 // Whether `name` is a pending file of the database file whose side files
@@ -119,9 +130,7 @@ bool PendingOutput::PutInPlace(const fs::path& backup, const std::function<void(
   if (replacing) {
     clear_backup();
     // An older backup that could not be moved away is not replaced.
-    if (fs::exists(fs::symlink_status(backup, error)))
-      ThrowNotWritten(archive::messages::kFileWriteError, backup,
-                      std::make_error_code(std::errc::file_exists));
+    if (fs::exists(fs::symlink_status(backup, error))) ThrowBackupInTheWay(backup);
   }
   // The lock goes first, so that no handle of this job is open on the file
   // as it moves. A job killed from here on leaves a pending file whose lock

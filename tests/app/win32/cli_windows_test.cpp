@@ -145,5 +145,29 @@ TEST_F(CliOnWindows, ADatabaseHeldOpenElsewhereIsReportedNotCrashedOn) {
   EXPECT_TRUE(fs::is_empty(home_.path() / "Plode")) << "a working folder was left";
 }
 
+// The old backup of the database, held by another program, cannot make
+// way: the message names it, and the database stays as it was.
+TEST_F(CliOnWindows, ABackupHeldElsewhereIsNamedAndTheDatabaseKept) {
+  fs::create_directory(folder_);
+  test::WriteYaqFile(folder_ / "Rec.yaq", "R");
+  const fs::path database = folder_ / "Rec.QRW";
+  const fs::path backup = folder_ / "Rec.bkp";
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(Cli({"import-yaq", folder_ / "Rec.yaq"}).exit_code, 0u);
+  ASSERT_TRUE(fs::exists(backup));
+  const std::string before = test::ReadFile(database);
+  const HANDLE held = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  const Outcome run = Cli({"import-yaq", folder_ / "Rec.yaq"});
+  CloseHandle(held);
+
+  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_NE(run.out.find("No se puede reemplazar la copia de seguridad " + base::PathUtf8(backup) +
+                         ": el archivo está siendo usado por otro programa"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(database), before));
+}
+
 }  // namespace
 }  // namespace travesa::app

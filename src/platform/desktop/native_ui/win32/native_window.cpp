@@ -431,6 +431,7 @@ bool Window::HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_
       if (!on_close_request_ || on_close_request_()) DestroyWindow(window);
       return true;
     case WM_DESTROY:
+      RemovePropW(window, kFocusProperty);
       if (settings_.ends_message_loop) PostQuitMessage(0);
       return false;
     default:
