@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "platform/file_lock.h"
 #include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
@@ -23,8 +24,14 @@ namespace fs = std::filesystem;
 
 class PendingFiles : public test::WorkspaceTest {};
 
-// A short name, and the longest a file system takes (the side files' names are cut).
+// A short name, and the longest a file system takes (the side files' names
+// are cut). On Windows a path that long passes MAX_PATH, past which
+// unpacking into a working folder does not reach.
+#ifdef _WIN32
+const std::vector<std::string> kNames = {"Granja.qrw"};
+#else
 const std::vector<std::string> kNames = {"Granja.qrw", std::string(251, 'g') + ".qrw"};
+#endif
 
 TEST_F(PendingFiles, ASaveRemovesThePendingFilesOfItsNameThatNoJobHolds) {
   for (const std::string& name : kNames) {
@@ -63,14 +70,15 @@ TEST(SideFileNames, FitInANameWhateverTheDatabaseFilesNameIs) {
       {std::string(255, 'a'), ".0123abcd.tmp", "~" + std::string(241, 'a') + ".0123abcd.tmp"},
       {"a" + std::string(127 * 2, 'x'), ".0123abcd.tmp", "~a" + std::string(240, 'x') + ".0123abcd.tmp"},
   };
+  const fs::path folder = base::Utf8Path("/d");
   for (const Case& c : cases) {
-    EXPECT_EQ(SideFile(fs::path("/d") / c.name, c.suffix), fs::path("/d") / c.expected) << c.name.size();
+    EXPECT_EQ(SideFile(folder / c.name, c.suffix), folder / c.expected) << c.name.size();
     EXPECT_LE(c.expected.size(), 255u);
   }
   std::string enes;
   for (int i = 0; i < 127; ++i) enes += ene;  // 254 bytes
-  EXPECT_EQ(SideFilePrefix(fs::path("/d") / enes, 4), "~" + enes.substr(0, 250));
-  EXPECT_EQ(SideFilePrefix(fs::path("/d") / (enes + "x"), 13), "~" + enes.substr(0, 240));
+  EXPECT_EQ(SideFilePrefix(folder / base::Utf8Path(enes), 4), "~" + enes.substr(0, 250));
+  EXPECT_EQ(SideFilePrefix(folder / base::Utf8Path(enes + "x"), 13), "~" + enes.substr(0, 240));
 }
 
 class BackupNames : public test::WorkspaceTest {};
