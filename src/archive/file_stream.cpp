@@ -54,7 +54,8 @@ std::unique_ptr<FileStream> OpenOrThrow(const std::string& path, FileStream::Mod
   std::error_code error;
   auto stream = FileStream::Open(path, mode, error);
   if (stream) return stream;
-  if (error == std::errc::device_or_resource_busy) throw FileInUse(base::WithName(messages::kFileInUse, path));
+  if (error == std::errc::device_or_resource_busy)
+    throw FileInUse(base::WithName(messages::kFileInUse, path));
   throw FileRefused(base::WithCause(base::WithName(message, path), error), path, error);
 }
 

@@ -23,7 +23,7 @@ inline constexpr char kRowsWrittenHeading[] = "Filas escritas:";
 inline constexpr char kRowsWrittenLine[] = "  %s: %s";  // the table (and what it holds), its rows
 inline constexpr char kNoNutrients[] =
     "No se encontró ningún nutriente: los insumos se importaron sin valores.";
-inline constexpr char kTableHolding[] = "%s (%s)";      // the table file, what it holds
+inline constexpr char kTableHolding[] = "%s (%s)";  // the table file, what it holds
 // An item line that the source repeats, once with its count.
 inline constexpr char kRepeatedLine[] = "%s (%s veces)";
 // What each table an import writes holds, as the report names it.

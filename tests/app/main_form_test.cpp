@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/messages.h"
 #include "app/window/unattended.h"
 #include "app/window/window_texts.h"
+#include "base/interrupt_cleanup.h"
 #include "base/message_text.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
@@ -323,6 +325,30 @@ TEST_F(MainFormTest, AnUnattendedRunEndsWithItsJobsExitCode) {
     EXPECT_EQ(view.ended_with, c.exit_code) << c.file;
   }
   EXPECT_TRUE(fs::exists(Data("Granja.QRW")));
+}
+
+// A signal that came while a job's file went in place (kept by the hold
+// around it) asked the program to end: the window ends it once the job has
+// said it is done, instead of swallowing the request.
+TEST_F(MainFormTest, AKeptInterruptEndsTheProgramOnceTheJobIsDone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a console event cannot be raised within the process";
+#else
+  base::InstallInterruptCleanup();
+  {
+    base::InterruptsHeld held;
+    std::raise(SIGTERM);
+    held.KeepSignalsThatCame();
+  }
+  ASSERT_TRUE(base::InterruptKept());
+  test::WriteYaqFile(Data("Granja.yaq"), "G");
+  form_.FirstShow(Data("Granja.yaq"));
+
+  form_.RunJob();
+
+  EXPECT_EQ(view_.ended_with, 0);
+  EXPECT_TRUE(fs::exists(Data("Granja.QRW")));
+#endif
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ const CLI::Option* Mentioned(const CLI::App& command, std::string_view text) {
   for (const CLI::App* app = &command; app != nullptr; app = app->get_parent()) {
     for (const CLI::Option* option : app->get_options()) {
       const std::string name = option->get_name();
-      if ((found == nullptr || name.size() > found->get_name().size()) && text.find(name) != std::string_view::npos)
+      if ((found == nullptr || name.size() > found->get_name().size()) &&
+          text.find(name) != std::string_view::npos)
         found = option;
     }
   }

@@ -5,6 +5,7 @@
 #include "app/db_file_names.h"
 #include "app/messages.h"
 #include "app/window/window_texts.h"
+#include "base/interrupt_cleanup.h"
 
 namespace travesa::app {
 
@@ -153,6 +154,12 @@ void MainForm::RunJob() {
     view_.FocusEditor(driver_.Refused() == RefusedInput::Output ? Editor::OutputFile : SourceEditor());
   job_running_ = false;
   view_.JobFinished(end);
+  // A signal asked the program to end while the job's file went in place:
+  // the job is done, and the program ends now that it has said so.
+  if (base::InterruptKept()) {
+    view_.EndRun(ExitCodeOf(end));
+    return;
+  }
   if (run_at_once_) {
     run_at_once_ = false;
     view_.EndRun(ExitCodeOf(end));
