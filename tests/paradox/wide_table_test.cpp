@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 std::vector<FieldDef> Columns(int first, int count) {
   std::vector<FieldDef> fields;
   for (int i = first; i < first + count; ++i) {
-    char name[32];
+    char name[40];
     std::snprintf(name, sizeof name, "Columna_de_ancho_max_%04d", i);
     fields.push_back({name, FieldType::Integer});
   }
