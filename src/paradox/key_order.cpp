@@ -64,6 +64,11 @@ void KeyOrder::Sort(std::vector<std::uint32_t>::iterator first, std::vector<std:
     });
     return;
   }
+  // Without a key every record ties, and ties keep the order they were added in.
+  if (key_size_ == 0) {
+    std::sort(first, last);
+    return;
+  }
   // Most keys are decided by their first eight bytes: sort on those as one
   // integer and look further only on a tie.
   const int head = static_cast<int>(std::min<std::size_t>(8, key_size_));
