@@ -117,10 +117,10 @@ std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder);
 // holds; links are listed, never followed.
 std::vector<FolderEntry> EntriesUnder(const std::filesystem::path& folder);
 
-// Removes `path` and, for a folder, all it holds, read-only files too; links
-// are removed, never followed. Each name is tried once, so one the system
-// lists but cannot remove stays instead of being retried for ever. False
-// when something stayed.
+// Removes `path` and, for a folder, all it holds, read-only files too; the
+// links found in it are removed, never followed. Each name is tried once,
+// so one the system lists but cannot remove stays instead of being retried
+// for ever. False when something stayed.
 bool RemoveAll(const std::filesystem::path& path);
 
 // Forces every regular file directly in `folder` (links are not followed),
