@@ -56,7 +56,7 @@ std::unique_ptr<ArchiveReader> OpenOuter(const fs::path& file, const RunCallback
     throw;
   } catch (const Error& error) {
     std::error_code status_error;
-    const fs::file_status status = fs::status(file, status_error);
+    const fs::file_status status = fs::status(base::SystemName(file), status_error);
     if (!fs::exists(status)) throw NoSuchFile(error.what(), /*folder=*/false);
     if (fs::is_directory(status)) throw NoSuchFile(error.what(), /*folder=*/true);
     throw;
@@ -124,7 +124,7 @@ bool DatabaseFile::Pack(const fs::path& folder, const fs::path& file, const RunC
     // A file that could not be completed must not pass for a database file.
     outer.reset();
     std::error_code ignored;
-    fs::remove(file, ignored);
+    fs::remove(base::SystemName(file), ignored);
     throw;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/file.h"
 #include "base/utf8_path.h"
 
 namespace travesa::archive {
@@ -12,16 +13,15 @@ std::optional<FolderListing> ListFolderFiles(const std::string& folder) {
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::error_code error;
   const fs::path folder_path = base::Utf8Path(base);
-  if (!fs::is_directory(folder_path, error)) return std::nullopt;
+  if (!fs::is_directory(base::SystemName(folder_path), error)) return std::nullopt;
 
   FolderListing listing;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder_path, error)) {
-    std::error_code status_error;
-    if (item.symlink_status(status_error).type() != fs::file_type::regular) continue;
-    std::string name = base::PathUtf8(item.path().lexically_relative(folder_path).generic_string<char8_t>());
+  for (const base::FolderEntry& item : base::EntriesUnder(folder_path)) {
+    if (item.type != fs::file_type::regular) continue;
+    std::string name = base::PathUtf8(item.path.lexically_relative(folder_path).generic_string<char8_t>());
     std::string path = base + "/" + name;
     listing.files.push_back({std::move(name), std::move(path)});
-    listing.total_size += static_cast<std::int64_t>(item.file_size(status_error));
+    if (const auto info = base::ReadFileInfo(item.path)) listing.total_size += info->size;
   }
   return listing;
 }

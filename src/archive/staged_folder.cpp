@@ -19,28 +19,25 @@ namespace fs = std::filesystem;
 
 constexpr int kNameAttempts = 100;
 
+using base::SystemName;
+
 bool IsLink(const fs::path& path) {
   std::error_code error;
-  return fs::is_symlink(fs::symlink_status(path, error));
+  return fs::is_symlink(fs::symlink_status(SystemName(path), error));
 }
 
-// Files made read-only cannot be removed on Windows until they are writable again.
-void RemoveAll(const fs::path& folder) {
+bool IsFolder(const fs::path& path) {
   std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    base::SetReadOnly(it->path(), false);
-  }
-  fs::remove_all(folder, error);
+  return fs::is_directory(fs::symlink_status(SystemName(path), error));
 }
 
 }  // namespace
 
 StagedFolder::StagedFolder(const fs::path& destination) : destination_(destination) {
   std::error_code error;
-  if (!fs::is_directory(destination_, error)) {
-    made_destination_ = fs::create_directories(destination_, error);
-    if (!fs::is_directory(destination_, error))
+  if (!fs::is_directory(SystemName(destination_), error)) {
+    made_destination_ = !base::MakeFolders(destination_);
+    if (!fs::is_directory(SystemName(destination_), error))
       throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   // Made by plain creation, so that the files get the destination's usual
@@ -50,20 +47,20 @@ StagedFolder::StagedFolder(const fs::path& destination) : destination_(destinati
   for (int i = 0; i < kNameAttempts && staging_.empty(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "~Desempaque-%08x.tmp", static_cast<unsigned>(random()));
-    if (fs::create_directory(destination_ / name, error)) staging_ = destination_ / name;
+    if (fs::create_directory(SystemName(destination_ / name), error)) staging_ = destination_ / name;
   }
   if (staging_.empty()) {
-    if (made_destination_) fs::remove(destination_, error);
+    if (made_destination_) fs::remove(SystemName(destination_), error);
     throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
   }
   cleanup_ = std::make_unique<base::CleanedOnInterrupt>(staging_, base::CleanedOnInterrupt::Kind::kFolder);
 }
 
 StagedFolder::~StagedFolder() {
-  RemoveAll(staging_);
+  base::RemoveAll(staging_);
   if (committed_ || !made_destination_) return;
   std::error_code ignored;
-  fs::remove(destination_, ignored);  // only when nothing else came into it
+  fs::remove(SystemName(destination_), ignored);  // only when nothing else came into it
 }
 
 std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
@@ -79,11 +76,11 @@ std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
 void StagedFolder::Commit() {
   for (const auto& [staged, final_place] : placed_) {
     std::error_code error;
-    fs::create_directories(final_place.parent_path(), error);
-    const fs::file_status status = fs::symlink_status(staged, error);
+    base::MakeFolders(final_place.parent_path());
+    const fs::file_status status = fs::symlink_status(SystemName(staged), error);
     if (fs::is_directory(status)) {  // a folder entry
-      fs::create_directories(final_place, error);
-      if (!fs::is_directory(fs::symlink_status(final_place, error)))
+      base::MakeFolders(final_place);
+      if (!IsFolder(final_place))
         throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
       continue;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace travesa::base {
 
@@ -87,6 +88,41 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 // removed in it), to the disk. A file system (or system) that cannot sync a
 // folder is not an error; anything else that fails is returned.
 std::error_code SyncToDisk(const std::filesystem::path& path);
+// The name under which std::filesystem's calls reach `path` whatever its
+// length: on Windows, for a name of MAX_PATH characters or more, the "\\?\"
+// form (see win32_calls.h), without which they take the file for missing;
+// elsewhere `path` itself. For those calls only: names shown or compared
+// stay as they were.
+std::filesystem::path SystemName(const std::filesystem::path& path);
+
+// Makes `folder` and the folders above it that are missing, as
+// std::filesystem::create_directories does, whatever its length; the error
+// is the system's own (on Windows the C library's calls a name too long
+// "missing").
+std::error_code MakeFolders(const std::filesystem::path& folder);
+
+// A name directly in a folder, with its kind as listed: a link (a reparse
+// point on Windows) is a link, whatever it points to.
+struct FolderEntry {
+  std::filesystem::path path;
+  std::filesystem::file_type type = std::filesystem::file_type::unknown;
+};
+
+// The names directly in `folder` (none when it cannot be read), however
+// long its path: std::filesystem's listing does not reach past MAX_PATH on
+// Windows.
+std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder);
+
+// The names in `folder` and in its subfolders, each folder before what it
+// holds; links are listed, never followed.
+std::vector<FolderEntry> EntriesUnder(const std::filesystem::path& folder);
+
+// Removes `path` and, for a folder, all it holds, read-only files too; the
+// links found in it are removed, never followed. Each name is tried once,
+// so one the system lists but cannot remove stays instead of being retried
+// for ever. False when something stayed.
+bool RemoveAll(const std::filesystem::path& path);
+
 // Forces every regular file directly in `folder` (links are not followed),
 // then the folder's entries, to the disk; the first failure is returned.
 std::error_code SyncFolderFiles(const std::filesystem::path& folder);

@@ -9,8 +9,11 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <system_error>
 #include <thread>
+
+#include "base/file.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -52,8 +55,8 @@ void RemoveRegistered() {
   for (Slot& slot : slots) {
     const int state = slot.state.load(std::memory_order_acquire);
     std::error_code ignored;
-    if (state == kFile) std::filesystem::remove(std::filesystem::path(slot.path), ignored);
-    if (state == kFolder) std::filesystem::remove_all(std::filesystem::path(slot.path), ignored);
+    if (state == kFile) std::filesystem::remove(SystemName(std::filesystem::path(slot.path)), ignored);
+    if (state == kFolder) RemoveAll(std::filesystem::path(slot.path));
   }
 }
 

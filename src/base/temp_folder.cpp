@@ -1,8 +1,8 @@
 #include "base/temp_folder.h"
 
 #include <string>
-#include <system_error>
 
+#include "base/file.h"
 #include "base/unique_folder.h"
 
 namespace travesa::base {
@@ -11,9 +11,6 @@ TempFolder::TempFolder(std::string_view prefix) {
   path_ = MakeUniqueFolder(std::filesystem::temp_directory_path() / std::string(prefix));
 }
 
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+TempFolder::~TempFolder() { RemoveAll(path_); }
 
 }  // namespace travesa::base

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/field_codec.h"
@@ -53,7 +54,7 @@ Database::~Database() {
 void Database::Open(const fs::path& folder, bool read_only) {
   Close();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec))
+  if (!fs::is_directory(base::SystemName(folder), ec))
     throw Error(base::WithName(messages::kNoDatabaseFolder, base::PathUtf8(folder)));
   impl_->folder = folder;
   impl_->read_only = read_only;

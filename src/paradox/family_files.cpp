@@ -44,9 +44,8 @@ void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
 std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& file_name) {
   const std::string stem = base::AsciiLowered(TableStem(file_name));
   std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const fs::path& p = entry.path();
+  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+    const fs::path& p = entry.path;
     if (base::AsciiLowered(base::PathUtf8(p.stem())) == stem &&
         IsFamilyExtension(base::AsciiLowered(base::PathUtf8(p.extension())))) {
       found.push_back(p);
@@ -90,7 +89,7 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
     }
   } catch (...) {
     std::error_code ignored;
-    for (const auto& p : written) fs::remove(p, ignored);
+    for (const auto& p : written) fs::remove(base::SystemName(p), ignored);
     throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -107,13 +106,13 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
       if (name == f.name) return true;
       std::error_code ec;
       return base::EqualsIgnoringAsciiCase(name, f.name) &&
-             fs::equivalent(p, folder / base::Utf8Path(f.name), ec);
+             fs::equivalent(base::SystemName(p), base::SystemName(folder / base::Utf8Path(f.name)), ec);
     });
   };
   for (const auto& p : FamilyFiles(folder, file_name)) {
     if (!written_now(p)) {
       std::error_code ec;
-      fs::remove(p, ec);
+      fs::remove(base::SystemName(p), ec);
       if (ec)
         throw Error(base::WithNames(messages::kCannotRemoveFile,
                                     {base::PathUtf8(p.filename()), base::ErrorCause(ec)}));

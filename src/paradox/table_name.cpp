@@ -1,6 +1,7 @@
 #include "paradox/table_name.h"
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/messages.h"
@@ -29,10 +30,10 @@ std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& 
                                                    const std::string& name) {
   const std::string wanted = TableStem(name) + ".db";
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), wanted) &&
-        entry.is_regular_file(ec)) {
-      return entry.path();
+  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path.filename()), wanted) &&
+        std::filesystem::is_regular_file(base::SystemName(entry.path), ec)) {
+      return entry.path;
     }
   }
   return std::nullopt;

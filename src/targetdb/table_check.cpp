@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/paradox.h"
@@ -21,9 +22,10 @@ namespace {
 std::vector<std::string> TableFileNames(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = base::PathUtf8(entry.path().filename());
-    if (entry.is_regular_file(error) && base::AsciiUppered(base::PathUtf8(entry.path().extension())) == ".DB")
+  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+    const std::string name = base::PathUtf8(entry.path.filename());
+    if (fs::is_regular_file(base::SystemName(entry.path), error) &&
+        base::AsciiUppered(base::PathUtf8(entry.path.extension())) == ".DB")
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/text_cut.h"
 #include "base/utf8_path.h"
 #include "workspace/side_file_name.h"
@@ -38,13 +39,13 @@ bool SameBackupName(const fs::path& a, const fs::path& b) {
 // name too (the backup itself is none).
 fs::path OtherOwner(const fs::path& db_file, const fs::path& rule_name) {
   const std::string backup = base::PathUtf8(rule_name.filename());
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(db_file.parent_path(), error)) {
-    const fs::path& other = entry.path();
+  for (const base::FolderEntry& entry : base::FolderEntries(db_file.parent_path())) {
+    const fs::path& other = entry.path;
     std::error_code ignored;
     if (!SameBackupName(other, db_file) ||
         base::EqualsIgnoringAsciiCase(base::PathUtf8(other.filename()), backup) ||
-        !entry.is_regular_file(ignored) || fs::equivalent(other, db_file, ignored))
+        !fs::is_regular_file(base::SystemName(other), ignored) ||
+        fs::equivalent(base::SystemName(other), base::SystemName(db_file), ignored))
       continue;
     if (archive::IsDatabaseFile(other)) return other;
   }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/backup_name.h"
@@ -37,9 +38,9 @@ JobContext::JobContext(const fs::path& program_folder, OwnerSettings settings, p
 void JobContext::ClearOldBackup(const fs::path& backup) const {
   std::error_code error;
   // A backup the trash does not take is deleted instead.
-  if (notices_.move_to_trash && fs::exists(backup, error)) notices_.move_to_trash(backup);
+  if (notices_.move_to_trash && fs::exists(base::SystemName(backup), error)) notices_.move_to_trash(backup);
   LetWindowRepaint();
-  if (fs::exists(backup, error)) fs::remove(backup, error);
+  if (fs::exists(base::SystemName(backup), error)) fs::remove(base::SystemName(backup), error);
 }
 
 void JobContext::LetWindowRepaint() const {

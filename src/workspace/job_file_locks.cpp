@@ -4,6 +4,7 @@
 
 #include "archive/archive.h"
 #include "base/error_cause.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
@@ -51,9 +52,7 @@ void JobFileLocks::Take(const fs::path& db_file) {
 }
 
 void JobFileLocks::TakeForWriting(const fs::path& db_file) {
-  std::error_code error;
-  fs::create_directories(db_file.parent_path(), error);
-  if (error)
+  if (const std::error_code error = base::MakeFolders(db_file.parent_path()))
     throw DatabaseFileNotWritten(base::WithCause(
         base::WithName(archive::messages::kCannotCreateFile, base::PathUtf8(db_file)), error));
   Take(db_file);

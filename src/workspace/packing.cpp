@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
@@ -20,7 +21,8 @@ using base::WithNames;
 [[noreturn]] void ThrowUnreadable(const fs::path& db_file, const archive::Error& error) {
   std::error_code status;
   const std::string name = base::PathUtf8(db_file);
-  if (fs::is_regular_file(db_file, status) && fs::file_size(db_file, status) == 0)
+  const fs::path system_name = base::SystemName(db_file);
+  if (fs::is_regular_file(system_name, status) && fs::file_size(system_name, status) == 0)
     throw Error(WithName(messages::kEmptyFile, name));
   if (dynamic_cast<const archive::Damaged*>(&error) != nullptr)
     throw Error(WithNames(messages::kDamagedFile, {name, error.what()}));
@@ -63,7 +65,7 @@ void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
   if (!archive::DatabaseFile::Pack(folder, db_file, callbacks)) {
     // A file left out must not pass for the database.
     std::error_code error;
-    fs::remove(db_file, error);
+    fs::remove(base::SystemName(db_file), error);
     throw archive::Error(WithName(archive::messages::kFileWriteError, base::PathUtf8(db_file)));
   }
 }
@@ -71,8 +73,8 @@ void PackDatabaseFolder(const fs::path& folder, const fs::path& db_file,
 std::size_t PackableFileCount(const fs::path& folder) {
   std::size_t count = 0;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-    count += entry.is_regular_file(error) ? 1 : 0;
+  for (const base::FolderEntry& entry : base::EntriesUnder(folder))
+    count += fs::is_regular_file(base::SystemName(entry.path), error) ? 1 : 0;
   return count;
 }
 

@@ -52,19 +52,17 @@ bool IsPendingName(const std::string& name, const std::string& prefix) {
 // the job. Taking the lock of a free one removes it as the lock goes.
 void RemoveLeftPendingFiles(const fs::path& db_file) {
   const std::string prefix = SideFilePrefix(db_file, kSuffixBytes);
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(db_file.parent_path(), error)) {
-    if (!IsPendingName(base::PathUtf8(entry.path().filename()), prefix)) continue;
-    if (entry.symlink_status(error).type() != fs::file_type::regular) continue;
-    platform::FileLock::TryTake(entry.path(), platform::FileLock::Creation::kExisting);
+  for (const base::FolderEntry& entry : base::FolderEntries(db_file.parent_path())) {
+    if (!IsPendingName(base::PathUtf8(entry.path.filename()), prefix)) continue;
+    if (entry.type != fs::file_type::regular) continue;
+    platform::FileLock::TryTake(entry.path, platform::FileLock::Creation::kExisting);
   }
 }
 
 }  // namespace
 
 PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
-  std::error_code error;
-  fs::create_directories(db_file.parent_path(), error);
+  std::error_code error = base::MakeFolders(db_file.parent_path());
   if (error) ThrowNotWritten(archive::messages::kCannotCreateFile, db_file, error);
   RemoveLeftPendingFiles(db_file);
   std::random_device random;
@@ -97,7 +95,7 @@ PendingOutput::PendingOutput(const fs::path& db_file) : db_file_(db_file) {
 PendingOutput::~PendingOutput() {
   if (in_place_ || lock_) return;
   std::error_code ignored;
-  fs::remove(path_, ignored);
+  fs::remove(base::SystemName(path_), ignored);
 }
 
 void PendingOutput::Pack(const fs::path& folder, const archive::RunCallbacks& callbacks) {
@@ -126,11 +124,11 @@ bool PendingOutput::PutInPlace(const fs::path& backup, const std::function<void(
   base::InterruptsHeld held;
   std::error_code error;
   // Nothing to back up: an older backup stays where it is.
-  const bool replacing = fs::exists(fs::symlink_status(db_file_, error));
+  const bool replacing = fs::exists(fs::symlink_status(base::SystemName(db_file_), error));
   if (replacing) {
     clear_backup();
     // An older backup that could not be moved away is not replaced.
-    if (fs::exists(fs::symlink_status(backup, error))) ThrowBackupInTheWay(backup);
+    if (fs::exists(fs::symlink_status(base::SystemName(backup), error))) ThrowBackupInTheWay(backup);
   }
   // The lock goes first, so that no handle of this job is open on the file
   // as it moves. A job killed from here on leaves a pending file whose lock

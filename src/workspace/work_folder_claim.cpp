@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error_cause.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/text_cut.h"
 #include "base/utf8_path.h"
@@ -51,14 +52,13 @@ fs::path LockFileOf(const fs::path& folder) {
 
 bool IsRealFolder(const fs::path& path) {
   std::error_code error;
-  return fs::symlink_status(path, error).type() == fs::file_type::directory;
+  return fs::symlink_status(base::SystemName(path), error).type() == fs::file_type::directory;
 }
 
 // Makes `root` closed to others when missing; one that is a link is refused.
 void PrepareRoot(const fs::path& root) {
-  std::error_code error;
-  fs::create_directories(root.parent_path(), error);
-  error = platform::MakePrivateFolder(root);
+  base::MakeFolders(root.parent_path());
+  const std::error_code error = platform::MakePrivateFolder(root);
   if (error && error != std::errc::file_exists) CannotMake(root, root, error);
   if (!IsRealFolder(root))
     CannotMake(root, root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
@@ -98,11 +98,10 @@ void RemoveStaleWorkFolders(const fs::path& root) {
   if (!IsRealFolder(root)) return;
   std::vector<fs::path> lock_files;
   std::vector<fs::path> folders;
-  for (const auto& entry : fs::directory_iterator(root, error)) {
-    const fs::file_type type = entry.symlink_status(error).type();
-    if (type == fs::file_type::regular && entry.path().extension() == kLockSuffix)
-      lock_files.push_back(entry.path());
-    if (type == fs::file_type::directory) folders.push_back(entry.path());
+  for (const base::FolderEntry& entry : base::FolderEntries(root)) {
+    if (entry.type == fs::file_type::regular && entry.path.extension() == kLockSuffix)
+      lock_files.push_back(entry.path);
+    if (entry.type == fs::file_type::directory) folders.push_back(entry.path);
   }
   for (const fs::path& lock_file : lock_files) {
     platform::LockAttempt attempt =
@@ -111,15 +110,11 @@ void RemoveStaleWorkFolders(const fs::path& root) {
   }
   // A folder whose lock file is gone was left by a job that could not remove it.
   for (const fs::path& folder : folders) {
-    if (!fs::exists(fs::symlink_status(LockFileOf(folder), error))) RemoveWithoutFollowingLinks(folder);
+    if (!fs::exists(fs::symlink_status(base::SystemName(LockFileOf(folder)), error)))
+      RemoveWithoutFollowingLinks(folder);
   }
 }
 
-bool RemoveWithoutFollowingLinks(const fs::path& folder) {
-  std::error_code error;
-  // remove_all removes a link itself and never enters one.
-  fs::remove_all(folder, error);
-  return !fs::exists(fs::symlink_status(folder, error));
-}
+bool RemoveWithoutFollowingLinks(const fs::path& folder) { return base::RemoveAll(folder); }
 
 }  // namespace travesa::workspace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/utf8_path.h"
 #include "workspace/work_folder_claim.h"
 
@@ -15,9 +16,8 @@ namespace {
 // The files directly in folder (links count as files; subfolders do not).
 std::vector<fs::path> FilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (!entry.is_directory(error) || entry.is_symlink(error)) files.push_back(entry.path());
+  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+    if (entry.type != fs::file_type::directory) files.push_back(entry.path);
   }
   return files;
 }
@@ -33,8 +33,7 @@ WorkFolders::WorkFolders(const fs::path& program_folder, std::function<void()> l
     : root_(program_folder / "Plode"),
       private_dir_(program_folder / "Temp"),
       let_window_repaint_(std::move(let_window_repaint)) {
-  std::error_code error;
-  fs::create_directories(private_dir_, error);
+  base::MakeFolders(private_dir_);
   RemoveStaleWorkFolders(root_);
 }
 
@@ -54,22 +53,20 @@ fs::path WorkFolders::Allocate(const fs::path& db_file) {
 void WorkFolders::Remove(const fs::path& folder) {
   if (folder.empty() || folder.parent_path() != root_) return;
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(folder, error))) {
+  if (!fs::exists(fs::symlink_status(base::SystemName(folder), error))) {
     allocated_.erase(folder);
     last_remove_ok_ = true;
     return;
   }
-  if (fs::is_directory(fs::symlink_status(folder, error))) {
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-      // remove_all takes a link away without following it; what cannot be
+  if (fs::is_directory(fs::symlink_status(base::SystemName(folder), error))) {
+    for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+      // A link is taken away without being followed; what cannot be
       // deleted is passed over and shows as the folder staying.
-      std::error_code ignored;
-      fs::remove_all(entry.path(), ignored);
+      base::RemoveAll(entry.path);
       LetWindowRepaint();
     }
   }
-  fs::remove(folder, error);
-  last_remove_ok_ = !fs::exists(fs::symlink_status(folder, error));
+  last_remove_ok_ = base::RemoveAll(folder);
   if (last_remove_ok_) allocated_.erase(folder);
 }
 
@@ -77,7 +74,7 @@ void WorkFolders::DeleteTempTables() {
   std::error_code error;
   for (const auto& file : FilesIn(private_dir_)) {
     if (!IsTempTableName(base::PathUtf8(file.filename()))) continue;
-    fs::remove(file, error);
+    fs::remove(base::SystemName(file), error);
     LetWindowRepaint();
   }
 }

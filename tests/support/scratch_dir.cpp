@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/file.h"
 #include "base/whole_file.h"
 
 namespace travesa::test {
@@ -14,9 +15,8 @@ ScratchDir::ScratchDir() : folder_("travesa-test-") {}
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   // Tests may leave read-only files behind; make them removable first.
-  for (auto it = std::filesystem::recursive_directory_iterator(path(), ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+  for (const base::FolderEntry& entry : base::EntriesUnder(path())) {
+    std::filesystem::permissions(base::SystemName(entry.path), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }
 }

@@ -24,14 +24,8 @@ namespace fs = std::filesystem;
 
 class PendingFiles : public test::WorkspaceTest {};
 
-// A short name, and the longest a file system takes (the side files' names
-// are cut). On Windows a path that long passes MAX_PATH, past which
-// unpacking into a working folder does not reach.
-#ifdef _WIN32
-const std::vector<std::string> kNames = {"Granja.qrw"};
-#else
+// A short name, and the longest a file system takes (the side files' names are cut).
 const std::vector<std::string> kNames = {"Granja.qrw", std::string(251, 'g') + ".qrw"};
-#endif
 
 TEST_F(PendingFiles, ASaveRemovesThePendingFilesOfItsNameThatNoJobHolds) {
   for (const std::string& name : kNames) {

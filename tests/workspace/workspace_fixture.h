@@ -11,8 +11,10 @@
 
 #include "app/main_window_posts.h"
 #include "recording_main_window.h"
+#include "targetdb/create_db.h"
 #include "testing/scoped_env.h"
 #include "testing/scratch_dir.h"
+#include "workspace/packing.h"
 #include "workspace/workspace.h"
 
 namespace travesa::test {
@@ -26,6 +28,16 @@ class WorkspaceTest : public ::testing::Test {
         data_home_("XDG_DATA_HOME", (dir_ / "data").c_str()),
         tmp_("TMPDIR", (dir_ / "tmp").c_str()) {
     for (const char* folder : {"home", "docs", "tmp"}) std::filesystem::create_directories(dir_ / folder);
+  }
+
+  // Packs a database whose descriptor holds the given lines into db_file.
+  void MakeDatabaseFile(const std::filesystem::path& db_file, const std::string& descriptor) {
+    const std::filesystem::path folder = dir_ / "source";
+    std::filesystem::create_directories(folder);
+    targetdb::CreateTables(folder);
+    WriteFile(folder / "DB.def", descriptor);
+    workspace::PackDatabaseFolder(folder, db_file, {});
+    std::filesystem::remove_all(folder);
   }
 
   std::filesystem::path Doc(const std::string& name) const { return dir_ / "docs" / name; }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "targetdb/create_db.h"
 #include "targetdb/upgrade_steps.h"
 #include "testing/new_database_file.h"
 #include "testing/same_bytes.h"
@@ -28,16 +27,6 @@ constexpr std::uintptr_t Code(int code) { return static_cast<std::uintptr_t>(cod
 
 class Workspace : public test::WorkspaceTest {
  protected:
-  // Packs a database whose descriptor holds the given lines into db_file.
-  void MakeDatabaseFile(const fs::path& db_file, const std::string& descriptor) {
-    const fs::path folder = dir_ / "source";
-    fs::create_directories(folder);
-    targetdb::CreateTables(folder);
-    WriteFile(folder / "DB.def", descriptor);
-    PackDatabaseFolder(folder, db_file, {});
-    fs::remove_all(folder);
-  }
-
   // The message of the error an open of db_file throws; "" when it opens.
   std::string OpenError(const fs::path& db_file, VersionTest version_test = VersionTest::kOn) {
     try {
@@ -167,10 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The longest legal name: its working folder's name (and that folder's
 // lock file's) is cut to fit.
 TEST_F(Workspace, ANameAsLongAsTheSystemTakesGetsAWorkingFolder) {
-#ifdef _WIN32
-  GTEST_SKIP() << "on Windows a path that long passes MAX_PATH, past which unpacking into a working folder "
-                  "does not reach";
-#endif
   const fs::path file = Doc(std::string(253, 'G') + ".q");
   MakeDatabaseFile(file, "[Def]\r\nVer=1030.04\r\n");
   const auto database = ws_.Open(file, VersionTest::kOn);

@@ -100,6 +100,25 @@ void File::SetLastWriteTime(std::int64_t unix_seconds) {
   ::futimens(static_cast<int>(handle_), times);
 }
 
+std::filesystem::path SystemName(const std::filesystem::path& path) { return path; }
+
+std::error_code MakeFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return error;
+}
+
+std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<FolderEntry> entries;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::error_code status_error;
+    entries.push_back({it->path(), it->symlink_status(status_error).type()});
+  }
+  return entries;
+}
+
 std::optional<FileInfo> ReadFileInfo(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string_view>
+
 #include "base/file.h"
 #include "base/win32_calls.h"
 
@@ -35,10 +37,28 @@ bool IsFolder(const std::wstring& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// What no Windows file system takes: a name of more than 255 characters,
+// a path of 32,767 or more. Said at once, as the system's calls (and
+// Wine's) would name another cause or none.
+bool PastTheSystemsLimits(std::wstring_view name) {
+  if (name.size() >= 32767) return true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != L'\\') continue;
+    if (i - start > 255) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, std::error_code& error) {
   const std::wstring name = Win32Name(path);
+  if (PastTheSystemsLimits(name)) {
+    error = std::make_error_code(std::errc::filename_too_long);
+    return nullptr;
+  }
   DWORD access = GENERIC_READ | GENERIC_WRITE;
   // Others may read what we write; what we only read they may also change.
   DWORD share = FILE_SHARE_READ | FILE_SHARE_DELETE;
@@ -126,6 +146,45 @@ void File::StartWriteBack(std::int64_t, std::int64_t) {}
 void File::SetLastWriteTime(std::int64_t unix_seconds) {
   const FILETIME time = FileTime(unix_seconds);
   SetFileTime(Native(handle_), nullptr, &time, &time);
+}
+
+std::filesystem::path SystemName(const std::filesystem::path& path) { return Win32Name(path); }
+
+std::error_code MakeFolders(const std::filesystem::path& folder) {
+  const std::wstring name = Win32Name(folder);
+  if (PastTheSystemsLimits(name)) return std::make_error_code(std::errc::filename_too_long);
+  if (CreateDirectoryW(name.c_str(), nullptr)) return {};
+  DWORD code = GetLastError();
+  // Each step is a shorter name, so the climb ends at the root at the latest.
+  const std::filesystem::path parent = folder.parent_path();
+  if (code == ERROR_PATH_NOT_FOUND && folder.has_relative_path() && parent != folder) {
+    if (const std::error_code error = MakeFolders(parent)) return error;
+    if (CreateDirectoryW(name.c_str(), nullptr)) return {};
+    code = GetLastError();
+  }
+  if (code == ERROR_ALREADY_EXISTS)
+    return IsFolder(name) ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
+  return ErrorFromWin32(code);
+}
+
+std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(Win32Name(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const DWORD attributes = found.dwFileAttributes;
+    const std::filesystem::file_type type =
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? std::filesystem::file_type::symlink
+        : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? std::filesystem::file_type::directory
+                                                         : std::filesystem::file_type::regular;
+    entries.push_back({folder / name, type});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
 }
 
 std::optional<FileInfo> ReadFileInfo(const std::filesystem::path& path) {

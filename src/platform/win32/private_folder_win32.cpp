@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/win32_calls.h"
 #include "platform/private_folder.h"
 
 namespace travesa::platform {
@@ -49,7 +50,7 @@ std::error_code MakePrivateFolder(const std::filesystem::path& path) {
   }
   SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
   // CreateDirectory never takes an existing folder or reparse point.
-  const BOOL made = ::CreateDirectoryW(path.c_str(), &attributes);
+  const BOOL made = ::CreateDirectoryW(base::Win32Name(path).c_str(), &attributes);
   const DWORD error = made ? ERROR_SUCCESS : ::GetLastError();
   ::LocalFree(descriptor);
   if (made) return {};
