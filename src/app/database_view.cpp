@@ -6,6 +6,7 @@
 #include "app/failed_file_question.h"
 #include "app/messages.h"
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "targetdb/schema.h"
@@ -54,9 +55,9 @@ DatabaseView::~DatabaseView() {
 
 std::vector<std::string> DatabaseView::TableNames() const {
   std::vector<std::string> present;
-  for (const auto& entry : fs::directory_iterator(folder_))
-    if (entry.is_regular_file() && IsTableFile(entry.path()))
-      present.push_back(base::PathUtf8(entry.path().filename()));
+  for (const auto& entry : base::FolderEntries(folder_))
+    if (entry.type == fs::file_type::regular && IsTableFile(entry.path))
+      present.push_back(base::PathUtf8(entry.path.filename()));
   return targetdb::InDisplayOrder(std::move(present));
 }
 

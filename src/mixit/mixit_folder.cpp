@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/file.h"
 #include "base/utf8_path.h"
 
 namespace travesa::mixit {
@@ -16,10 +17,9 @@ namespace fs = std::filesystem;
 // unreadable folder has none.
 std::vector<fs::path> FolderFiles(const fs::path& folder) {
   std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (const auto& entry : base::FolderEntries(folder)) {
     std::error_code type_ec;
-    if (it->is_regular_file(type_ec)) files.push_back(it->path());
+    if (fs::is_regular_file(base::SystemName(entry.path), type_ec)) files.push_back(entry.path);
   }
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });

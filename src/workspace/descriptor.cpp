@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/cp1252.h"
+#include "base/file.h"
 #include "base/text_cut.h"
 #include "base/utf8_path.h"
 #include "workspace/errors.h"
@@ -59,10 +60,9 @@ std::string StoredText(const std::string& utf8) { return base::Utf8ToCp1252Lossy
 }  // namespace
 
 std::filesystem::path DescriptorPath(const std::filesystem::path& folder) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path().filename()), kDescriptorFileName))
-      return entry.path();
+  for (const auto& entry : base::FolderEntries(folder)) {
+    if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path.filename()), kDescriptorFileName))
+      return entry.path;
   }
   return folder / kDescriptorFileName;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "cli/command_registry.h"
@@ -32,9 +33,9 @@ struct SqlOptions {
 void PrintFamily(const fs::path& folder, const std::string& table) {
   const std::string stem = travesa::base::PathUtf8(travesa::base::Utf8Path(table).stem());
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && travesa::base::PathUtf8(entry.path().stem()) == stem)
-      files.push_back(entry.path());
+  for (const auto& entry : travesa::base::FolderEntries(folder)) {
+    if (entry.type == fs::file_type::regular && travesa::base::PathUtf8(entry.path.stem()) == stem)
+      files.push_back(entry.path);
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files)
