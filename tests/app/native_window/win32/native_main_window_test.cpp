@@ -567,6 +567,8 @@ struct ReportLook {
   DWORD selection_start = 1, selection_end = 1;
   LRESULT first_character = -1;  // where the details' first character is drawn
   bool summary_scroll_bar = true;
+  bool details_scroll_sideways = true;
+  LRESULT details_lines = 0;  // as drawn, wrapped lines counted
 };
 ReportLook report_look;
 
@@ -580,12 +582,14 @@ LRESULT CALLBACK LookAtReport(int code, WPARAM wparam, LPARAM lparam) {
                  reinterpret_cast<LPARAM>(&report_look.selection_end));
     report_look.first_character = SendMessageW(details, EM_POSFROMCHAR, 0, 0);
     report_look.summary_scroll_bar = (GetWindowLongW(summary, GWL_STYLE) & WS_VSCROLL) != 0;
+    report_look.details_scroll_sideways = (GetWindowLongW(details, GWL_STYLE) & WS_HSCROLL) != 0;
+    report_look.details_lines = SendMessageW(details, EM_GETLINECOUNT, 0, 0);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsDetailsWithNothingSelected) {
+TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsWrappedDetailsWithNothingSelected) {
   auto window = Show();
   report_look = {};
   const HHOOK hook = SetWindowsHookExW(WH_CBT, LookAtReport, nullptr, GetCurrentThreadId());
@@ -600,6 +604,9 @@ TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsDetailsWithNothingSelected
   EXPECT_GE(LOWORD(report_look.first_character), 0);
   EXPECT_LT(static_cast<short>(LOWORD(report_look.first_character)), 10) << "scrolled to the right";
   EXPECT_FALSE(report_look.summary_scroll_bar);
+  // The long reason wraps instead of running off to the right.
+  EXPECT_FALSE(report_look.details_scroll_sideways);
+  EXPECT_GT(report_look.details_lines, 2);
 }
 
 TEST_F(NativeWindowTest, TheTabBarsKeysSelectATab) {
