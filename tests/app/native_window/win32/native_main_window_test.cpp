@@ -339,6 +339,8 @@ TEST_F(NativeWindowTest, TypingASourceDropsTheOutputNameTheWindowDerived) {
 
 TEST_F(NativeWindowTest, AnotherTabDropsTheOutputNameTheWindowDerivedButNotATypedOne) {
   auto window = Show("C:\\datos\\Granja.yaq");
+  // The tab already shown, asked for again, is no other tab.
+  AltKey('Y');
   ASSERT_EQ(window->EditorText(Editor::OutputFile), "C:\\datos\\Granja.QRW");
   {
     HeldKeys held({VK_CONTROL});
