@@ -1,8 +1,10 @@
 #!/bin/sh
-# Takes the README's picture of the Windows window: runs travesa.exe of the
+# Takes the README's pictures of the Windows window: runs travesa.exe of the
 # Windows build under Wine on a virtual X screen (Xvfb) with the demo's
 # legacy file, so the legacy tab is filled in, and cuts the window, with
-# the frame Wine draws for it, out of the screen.
+# the frame Wine draws for it, out of the screen (OUT.png); then shows the
+# Mixit and the update tab by their Alt keys, as a user would, and takes
+# each beside it (window-windows-mixit.png, window-windows-update.png).
 #
 #   tools/screenshot_windows.sh [BUILD] [WINDOWS_BUILD] [OUT.png]
 #
@@ -59,8 +61,21 @@ for _ in $(seq 60); do
   sleep 1
 done
 [ -n "$geometry" ] || { echo "the window did not show" >&2; exit 1; }
-sleep 2
-mkdir -p "$(dirname "$out")"
+tools=$(dirname "$0")
 # shellcheck disable=SC2086  # x y width height
-python3 "$(dirname "$0")/xwd_to_png.py" "$work/Xvfb_screen0" $geometry "$out"
-echo "$out"
+set -- $geometry
+centre_x=$(($1 + $3 / 2))
+centre_y=$(($2 + $4 / 2))
+# Once Wine has drawn what changed.
+take() {
+  sleep 2
+  # shellcheck disable=SC2086
+  python3 "$tools/xwd_to_png.py" "$work/Xvfb_screen0" $geometry "$1"
+  echo "$1"
+}
+mkdir -p "$(dirname "$out")"
+take "$out"
+python3 "$tools/x_keys.py" "$centre_x" "$centre_y" alt+m
+take "$(dirname "$out")/window-windows-mixit.png"
+python3 "$tools/x_keys.py" "$centre_x" "$centre_y" alt+a
+take "$(dirname "$out")/window-windows-update.png"

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::cout << app::kWindowUsage;
     return 0;
   }
-  if (arguments.size() > 1 && arguments[1] == "--version") {
+  if (arguments.size() > 1 && app::AsksForVersion(arguments[1])) {
     std::cout << app::VersionText() << '\n';
     return 0;
   }
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
                                         arguments.size() > 1 ? arguments[1] : std::string(),
                                         {.answerer = unattended.get()});
     window.Show();
-    const int loop_end = platform::native_ui::RunMessageLoop();
-    return window.ExitCode().value_or(loop_end);
+    // An unattended run's window ends the loop with its job's exit code.
+    return platform::native_ui::RunMessageLoop();
   } catch (const std::exception& e) {
     // Nothing of the window is left to show it in.
     std::cerr << e.what() << '\n';

@@ -75,8 +75,7 @@ NativeMainWindow::NativeMainWindow(targetdb::Importer& importer, std::filesystem
       form_(*this, options.answerer != nullptr ? *options.answerer : *this, importer,
             std::move(program_folder), platform::SystemUserLocale(), platform::MoveToRecycleBin, this,
             options.share_block),
-      command_line_file_(std::move(command_line_file)),
-      unattended_(options.answerer != nullptr && options.answerer->ImportsNamedFileAtOnce()) {
+      command_line_file_(std::move(command_line_file)) {
   presenter_ = [this](MessageKind kind, const std::string& caption, const std::string& text,
                       MessageButtons buttons) {
     return static_cast<DialogResult>(
@@ -119,11 +118,21 @@ void NativeMainWindow::BuildControls() {
       &window_.AddProgressBar(Row(0, kClientHeight - kProgressHeight, kClientWidth, kProgressHeight));
   progress_bar_->SetVisible(false);
 
-  tabs_->OnChange([this] { ShowPage(CurrentTab()); });
+  tabs_->OnChange([this] {
+    ShowPage(CurrentTab());
+    form_.TabChanged();
+  });
   tabs_->Select(static_cast<int>(SourceTab::Update));  // at creation, as the window is designed
   import_button_->OnClick([this] { form_.RunJob(); });
   close_button_->OnClick([this] { window_.Close(); });
-  editor(Editor::LegacyFile).edit->OnEdited([this] { legacy_selection_.clear(); });
+  // Typed, not set by the window: its own names change no editor's owner.
+  editor(Editor::LegacyFile).edit->OnEdited([this] {
+    legacy_selection_.clear();
+    form_.SourceEdited();
+  });
+  for (Editor source : {Editor::MixitFolder, Editor::UpdateFile})
+    editor(source).edit->OnEdited([this] { form_.SourceEdited(); });
+  editor(Editor::OutputFile).edit->OnEdited([this] { form_.OutputEdited(); });
 
   AddAccelerator('Y', *tabs_, [this] {
     ShowTab(SourceTab::Legacy);
@@ -133,7 +142,7 @@ void NativeMainWindow::BuildControls() {
     ShowTab(SourceTab::Mixit);
     FocusEditor(Editor::MixitFolder);
   });
-  AddAccelerator('A', *tabs_, [this] {
+  AddAccelerator(kUpdateTabAccelerator, *tabs_, [this] {
     ShowTab(SourceTab::Update);
     FocusEditor(Editor::UpdateFile);
   });
@@ -213,8 +222,10 @@ ui::FileDialog NativeMainWindow::FileDialogOf(Editor editor) const {
 
 void NativeMainWindow::OpenListDialog(Editor editor) {
   if (editor == Editor::MixitFolder) {
-    if (const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText, EditorText(editor)))
-      SetEditorText(editor, *folder);
+    const auto folder = ui::ChooseFolder(window_.Handle(), kMixitDialogText, EditorText(editor));
+    if (!folder) return;
+    SetEditorText(editor, *folder);
+    form_.SourceChosen();
     return;
   }
   const auto choice = file_dialog_(FileDialogOf(editor));
@@ -279,6 +290,8 @@ void NativeMainWindow::RunJobSoon() { window_.Post(kRunJobMessage, 0, 0); }
 
 void NativeMainWindow::CloseWindow() { window_.Close(); }
 
+void NativeMainWindow::EndRun(int exit_code) { window_.CloseWithExitCode(exit_code); }
+
 bool NativeMainWindow::IsMinimized() const { return window_.IsMinimized(); }
 
 void NativeMainWindow::Restore() { window_.Restore(); }
@@ -287,9 +300,6 @@ void NativeMainWindow::BringToFront() { window_.BringToFront(); }
 
 void NativeMainWindow::JobFinished(JobEnd end) {
   if (on_job_finished_) on_job_finished_(end);
-  if (!unattended_) return;
-  exit_code_ = end == JobEnd::Imported || end == JobEnd::AlreadyUpToDate ? 0 : 1;
-  window_.Close();
 }
 
 DialogResult NativeMainWindow::ShowMessage(MessageKind kind, const std::string& caption,

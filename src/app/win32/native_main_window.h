@@ -67,9 +67,6 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   ui::Button& closeButton() { return *close_button_; }
   ui::ProgressBar& progressBar() { return *progress_bar_; }
   bool StartedByHost() const { return form_.StartedByHost(); }
-  // An unattended run's end: after its job the window closes and the
-  // program ends with 0 when the job completed, 1 when it did not.
-  std::optional<int> ExitCode() const { return exit_code_; }
 
   // --- app::MainFormView ---
   SourceTab CurrentTab() const override;
@@ -91,6 +88,8 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   void ProcessMessages() override;
   void RunJobSoon() override;
   void CloseWindow() override;
+  // The message loop the window ends returns exit_code.
+  void EndRun(int exit_code) override;
   bool IsMinimized() const override;
   void Restore() override;
   void BringToFront() override;
@@ -133,8 +132,6 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   ui::ProgressBar* progress_bar_ = nullptr;
   std::vector<std::string> legacy_selection_;
   std::array<int, 4> filter_index_{1, 1, 1, 1};
-  bool unattended_ = false;
-  std::optional<int> exit_code_;
 };
 
 }  // namespace travesa::app::win32

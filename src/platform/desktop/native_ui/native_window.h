@@ -80,7 +80,8 @@ class TabBar : public Control {
  public:
   int Current() const;
   int Count() const;
-  // Selects a tab as a click would, running the change action.
+  // Selects a tab as a click would, running the change action when
+  // another tab shows.
   void Select(int index);
   void SetTitle(int index, const std::string& title);
   std::string Title(int index) const;
@@ -140,6 +141,8 @@ class Window {
   void Show();
   // Asks to close, as the title bar's button does.
   void Close();
+  // Asks to close; once closed, the message loop it ends returns exit_code.
+  void CloseWithExitCode(int exit_code);
   bool IsOpen() const;
 
   void SetTitle(const std::string& title);
@@ -177,6 +180,7 @@ class Window {
   std::function<bool()> on_close_request_;
   bool shown_ = false;
   bool busy_ = false;
+  int exit_code_ = 0;  // what the message loop returns once the window is gone
   std::uintptr_t font_ = 0;
   std::uintptr_t tooltip_ = 0;
   std::vector<std::uintptr_t> icons_;

@@ -20,6 +20,9 @@
 
 #include "app/messages.h"
 #include "app/window/answerer.h"
+#include "app/window/unattended.h"
+#include "app/window/window_texts.h"
+#include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "platform/share_block.h"
 #include "platform/window_post.h"
@@ -152,6 +155,15 @@ class NativeWindowTest : public ::testing::Test {
     PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(std::towupper(letter)), 1);
     PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(std::towupper(letter)),
                  static_cast<LPARAM>(0xC0000001u));
+    ui::ProcessMessages();
+  }
+
+  // Text typed into the control with the focus, over what is selected
+  // there, as the keyboard's characters reach it.
+  static void TypeText(const std::string& text) {
+    const HWND focus = GetFocus();
+    SendMessageW(focus, EM_SETSEL, 0, -1);
+    for (const wchar_t letter : base::Utf8Path(text).wstring()) PostMessageW(focus, WM_CHAR, letter, 1);
     ui::ProcessMessages();
   }
 
@@ -301,6 +313,88 @@ TEST_F(NativeWindowTest, AnImportThenUpdatesEndWithTheirBoxes) {
   EXPECT_THAT(ends_, ElementsAre(JobEnd::Imported, JobEnd::Imported, JobEnd::AlreadyUpToDate));
   EXPECT_TRUE(window->importButton().IsEnabled());
   EXPECT_FALSE(window->progressBar().IsVisible());
+}
+
+TEST_F(NativeWindowTest, TypingASourceDropsTheOutputNameTheWindowDerived) {
+  struct Case {
+    SourceTab tab;
+    Editor source;
+    std::vector<std::string> chosen;
+  };
+  auto window = Show();
+  for (const Case& c : {Case{SourceTab::Legacy, Editor::LegacyFile, {"C:\\q\\Granja.yaq"}},
+                        Case{SourceTab::Legacy, Editor::LegacyFile, {"C:\\q\\A.yaq", "C:\\q\\B.yaq"}},
+                        Case{SourceTab::Update, Editor::UpdateFile, {"C:\\q\\Granja.QRW"}}}) {
+    window->ShowTab(c.tab);
+    window->SetFileDialogRunner(Choose(c.chosen));
+    Press(*window->editor(c.source).button);
+    ASSERT_FALSE(window->EditorText(Editor::OutputFile).empty()) << c.chosen.front();
+
+    window->FocusEditor(c.source);
+    Type(L'x');
+    EXPECT_EQ(window->EditorText(Editor::OutputFile), "") << c.chosen.front();
+    EXPECT_EQ(window->outputLabel().Text(), kOutputLabel) << c.chosen.front();
+  }
+}
+
+TEST_F(NativeWindowTest, AnotherTabDropsTheOutputNameTheWindowDerivedButNotATypedOne) {
+  auto window = Show("C:\\datos\\Granja.yaq");
+  // The tab already shown, asked for again, is no other tab.
+  AltKey('Y');
+  ASSERT_EQ(window->EditorText(Editor::OutputFile), "C:\\datos\\Granja.QRW");
+  {
+    HeldKeys held({VK_CONTROL});
+    Key(WM_KEYDOWN, VK_TAB);
+  }
+  EXPECT_EQ(window->CurrentTab(), SourceTab::Mixit);
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "");
+
+  window->FocusEditor(Editor::OutputFile);
+  TypeText("C:\\datos\\Mía.QRW");
+  AltKey(kUpdateTabAccelerator);
+  EXPECT_EQ(window->CurrentTab(), SourceTab::Update);
+  EXPECT_TRUE(window->editor(Editor::UpdateFile).edit->HasFocus());
+  EXPECT_EQ(window->EditorText(Editor::OutputFile), "C:\\datos\\Mía.QRW");
+}
+
+TEST_F(NativeWindowTest, AnExistingDatabaseIsAskedAboutUnlessTheUserTypedItsName) {
+  test::WriteYaqFile(data_.path() / "Granja.yaq", "G");
+  auto window = Show(Data("Granja.yaq"));
+  Press(window->importButton());
+  ASSERT_TRUE(fs::exists(data_.path() / "Granja.QRW"));
+  const std::string imported = ImportedText({Data("Granja.QRW")});
+  const std::string question = base::WithName(kAskReplace, Data("Granja.QRW"));
+
+  // The name the window derived; the question is answered No.
+  Press(window->importButton());
+  EXPECT_THAT(messages_, ElementsAre(imported, question));
+
+  messages_.clear();
+  window->FocusEditor(Editor::OutputFile);
+  TypeText(Data("Granja.QRW"));
+  Press(window->importButton());
+  EXPECT_THAT(messages_, ElementsAre(imported));
+  EXPECT_EQ(ends_.back(), JobEnd::Imported);
+}
+
+TEST_F(NativeWindowTest, AnUnattendedRunEndsTheMessageLoopWithItsJobsExitCode) {
+  struct Case {
+    const char* file;
+    int exit_code;
+  };
+  test::WriteYaqFile(data_.path() / "Granja.yaq", "G");
+  UnattendedAnswerer unattended;
+  for (const Case& c : {Case{"Granja.yaq", 0}, Case{"NoExiste.yaq", 1}}) {
+    NativeMainWindow window(importer_, home_.path(), Data(c.file),
+                            {.class_name = kTestClassName,
+                             .share_block = block_name_,
+                             .ends_message_loop = true,
+                             .answerer = &unattended});
+    window.Show();
+    EXPECT_EQ(ui::RunMessageLoop(), c.exit_code) << c.file;
+    EXPECT_FALSE(window.window().IsOpen()) << c.file;
+  }
+  EXPECT_TRUE(fs::exists(data_.path() / "Granja.QRW"));
 }
 
 // What the window looked like when its caption said "Importando datos...".
@@ -475,6 +569,8 @@ struct ReportLook {
   DWORD selection_start = 1, selection_end = 1;
   LRESULT first_character = -1;  // where the details' first character is drawn
   bool summary_scroll_bar = true;
+  bool details_scroll_sideways = true;
+  LRESULT details_lines = 0;  // as drawn, wrapped lines counted
 };
 ReportLook report_look;
 
@@ -488,12 +584,14 @@ LRESULT CALLBACK LookAtReport(int code, WPARAM wparam, LPARAM lparam) {
                  reinterpret_cast<LPARAM>(&report_look.selection_end));
     report_look.first_character = SendMessageW(details, EM_POSFROMCHAR, 0, 0);
     report_look.summary_scroll_bar = (GetWindowLongW(summary, GWL_STYLE) & WS_VSCROLL) != 0;
+    report_look.details_scroll_sideways = (GetWindowLongW(details, GWL_STYLE) & WS_HSCROLL) != 0;
+    report_look.details_lines = SendMessageW(details, EM_GETLINECOUNT, 0, 0);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsDetailsWithNothingSelected) {
+TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsWrappedDetailsWithNothingSelected) {
   auto window = Show();
   report_look = {};
   const HHOOK hook = SetWindowsHookExW(WH_CBT, LookAtReport, nullptr, GetCurrentThreadId());
@@ -508,6 +606,9 @@ TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsDetailsWithNothingSelected
   EXPECT_GE(LOWORD(report_look.first_character), 0);
   EXPECT_LT(static_cast<short>(LOWORD(report_look.first_character)), 10) << "scrolled to the right";
   EXPECT_FALSE(report_look.summary_scroll_bar);
+  // The long reason wraps instead of running off to the right.
+  EXPECT_FALSE(report_look.details_scroll_sideways);
+  EXPECT_GT(report_look.details_lines, 2);
 }
 
 TEST_F(NativeWindowTest, TheTabBarsKeysSelectATab) {

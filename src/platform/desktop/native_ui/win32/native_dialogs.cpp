@@ -226,10 +226,9 @@ void ShowReport(std::uintptr_t owner, const std::string& caption, const std::str
   DialogTemplate dialog(caption, 320, 200);
   dialog.Add(kEditAtom, ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 7, 306, 40, kSummaryId, {});
   dialog.Add(kStaticAtom, SS_LEFT, 7, 52, 306, 10, -1, details_label);
-  dialog.Add(kEditAtom,
-             WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL |
-                 ES_AUTOHSCROLL,
-             7, 63, 306, 110, kDetailsId, {});
+  // Without a sideways scroll each line's reason wraps in sight.
+  dialog.Add(kEditAtom, WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 7,
+             63, 306, 110, kDetailsId, {});
   dialog.Add(kButtonAtom, WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, "Aceptar");
   ReportTexts texts{WithCrLf(summary), WithCrLf(details)};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Hwnd(owner), ReportProcedure,

@@ -65,6 +65,7 @@ int TabBar::Current() const { return TabCtrl_GetCurSel(Hwnd(handle_)); }
 int TabBar::Count() const { return TabCtrl_GetItemCount(Hwnd(handle_)); }
 
 void TabBar::Select(int index) {
+  if (index == Current()) return;
   TabCtrl_SetCurSel(Hwnd(handle_), index);
   if (on_change_) on_change_();
 }
@@ -340,6 +341,13 @@ void Window::Post(std::uint32_t message, std::intptr_t wparam, std::intptr_t lpa
 }
 
 void Window::Close() { SendMessageW(Hwnd(handle_), WM_CLOSE, 0, 0); }
+
+void Window::CloseWithExitCode(int exit_code) {
+  exit_code_ = exit_code;
+  Close();
+  // Refused, it closes later as an ordinary close.
+  if (IsOpen()) exit_code_ = 0;
+}
 bool Window::IsOpen() const { return IsWindow(Hwnd(handle_)) != 0; }
 
 void Window::SetTitle(const std::string& title) { SetWindowTextW(Hwnd(handle_), Wide(title).c_str()); }
@@ -432,7 +440,7 @@ bool Window::HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_
       return true;
     case WM_DESTROY:
       RemovePropW(window, kFocusProperty);
-      if (settings_.ends_message_loop) PostQuitMessage(0);
+      if (settings_.ends_message_loop) PostQuitMessage(exit_code_);
       return false;
     default:
       break;
