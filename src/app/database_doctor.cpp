@@ -117,7 +117,8 @@ void TableFindings(const paradox::TableRepair& table, DoctorCheck& check) {
     Add(check, 0, "records-lost", base::WithNames(messages::kDoctorTableLostAt, {table.table, where}));
   for (const auto& damage : table.damage)
     Add(check, 1, "table-damaged", base::WithName(messages::kDoctorTableDamaged, damage));
-  for (const auto& note : table.notes) Add(check, 2, "table-note", base::WithName(messages::kDoctorTableNote, note));
+  for (const auto& note : table.notes)
+    Add(check, 2, "table-note", base::WithName(messages::kDoctorTableNote, note));
 }
 
 void DescriptorFindings(const workspace::DescriptorCheck& descriptor, DoctorCheck& check) {
@@ -172,7 +173,8 @@ DoctorCheck CheckDatabaseFile(const fs::path& file, const platform::UserLocale& 
 }
 
 DoctorRepair RepairDatabaseFile(const fs::path& file, const fs::path& output,
-                                const workspace::OwnerSettings& settings, const platform::UserLocale& locale) {
+                                const workspace::OwnerSettings& settings,
+                                const platform::UserLocale& locale) {
   const archive::SalvagedArchive salvage = archive::SalvageDatabaseFile(file);
   if (salvage.files.empty()) throw archive::Error(messages::kDoctorNoArchive);
   DoctorRepair repair;
@@ -200,9 +202,11 @@ DoctorRepair RepairDatabaseFile(const fs::path& file, const fs::path& output,
       continue;
     }
     repair.lost = repair.lost || table.records_lost > 0 || !table.lost_where.empty();
-    repair.report.push_back(base::WithNames(messages::kRepairTableLine, {name, std::to_string(table.records_kept),
-                                                                         std::to_string(table.records_lost)}));
-    for (const auto& where : table.lost_where) repair.report.push_back(base::WithName(messages::kRepairLostAt, where));
+    repair.report.push_back(
+        base::WithNames(messages::kRepairTableLine,
+                        {name, std::to_string(table.records_kept), std::to_string(table.records_lost)}));
+    for (const auto& where : table.lost_where)
+      repair.report.push_back(base::WithName(messages::kRepairLostAt, where));
     if (!table.indexes_rebuilt.empty())
       repair.report.push_back(base::WithName(messages::kRepairIndexesRebuilt, Joined(table.indexes_rebuilt)));
   }

@@ -8,15 +8,18 @@ namespace travesa::app::messages {
 inline constexpr char kDoctorNoArchive[] =
     "El archivo no es una base de datos o su cabecera está destruida: no se puede recuperar nada de él.";
 inline constexpr char kDoctorBlockDamaged[] =
-    "Hay un bloque dañado en la posición %s del archivo: se pierde lo que guardaba; la reparación rescata el resto.";
+    "Hay un bloque dañado en la posición %s del archivo: se pierde lo que guardaba; la reparación rescata el "
+    "resto.";
 inline constexpr char kDoctorCut[] =
-    "El archivo está cortado en la posición %s: falta lo que venía después; la reparación rescata lo anterior.";
+    "El archivo está cortado en la posición %s: falta lo que venía después; la reparación rescata lo "
+    "anterior.";
 inline constexpr char kDoctorFileLost[] =
     "El archivo \"%s\" de la base de datos está dañado y no se puede recuperar entero.";
 inline constexpr char kDoctorLostBytes[] =
     "Los datos de la posición %s no pertenecen a ningún archivo reconocible y se pierden.";
 inline constexpr char kDoctorTotalsDiffer[] =
-    "La cabecera del archivo no cuenta lo que guarda: los datos están enteros, pero no se puede abrir tal cual.";
+    "La cabecera del archivo no cuenta lo que guarda: los datos están enteros, pero no se puede abrir tal "
+    "cual.";
 inline constexpr char kDoctorTableDamaged[] =
     "%s La base de datos no se abre así; la reparación recupera los registros de sus bloques enteros.";
 inline constexpr char kDoctorTableLostAt[] = "La tabla \"%s\": %s.";
@@ -28,10 +31,12 @@ inline constexpr char kDoctorTableMissing[] =
 inline constexpr char kDoctorDescriptorMissing[] =
     "Falta el archivo DB.def: la reparación lo rehace con los valores de una base de datos nueva.";
 inline constexpr char kDoctorNoVersion[] =
-    "El archivo DB.def no dice la versión de las tablas: no se sabría si hay que actualizarlas; la reparación "
+    "El archivo DB.def no dice la versión de las tablas: no se sabría si hay que actualizarlas; la "
+    "reparación "
     "la deduce de las tablas.";
 inline constexpr char kDoctorUnknownVersion[] =
-    "El archivo DB.def dice una versión de las tablas desconocida (%s): la reparación la deduce de las tablas.";
+    "El archivo DB.def dice una versión de las tablas desconocida (%s): la reparación la deduce de las "
+    "tablas.";
 inline constexpr char kDoctorSound[] = "La base de datos %s está sana.";
 
 // The repair's report.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "archive/block_codec.h"
@@ -170,7 +170,8 @@ std::optional<Header> ReadHeader(std::string_view bytes) {
   read.header = ArchiveHeader::DecodeFixed(
       std::span<const std::uint8_t, kHeaderFixedSize>(At(bytes, 0), kHeaderFixedSize), comment_length);
   if (comment_length < 0 || kHeaderFixedSize + static_cast<std::size_t>(comment_length) > bytes.size() ||
-      read.header.BlockSize <= 0 || read.header.BlockSize > kMaxBlockSize || read.header.Version > kFormatVersion)
+      read.header.BlockSize <= 0 || read.header.BlockSize > kMaxBlockSize ||
+      read.header.Version > kFormatVersion)
     return std::nullopt;
   read.size = kHeaderFixedSize + static_cast<std::size_t>(comment_length);
   return read;
@@ -224,6 +225,10 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
       at += *used;
       continue;
     }
+    // The block the file was cut in is the cut, already said.
+    if (end == bytes.size() && !result.Sound() && result.faults.back().kind == ArchiveFault::Kind::kCut &&
+        at + kBlockHeaderSize + BlockBufferCapacity(block_size) > end)
+      break;
     salvage.Fault(ArchiveFault::Kind::kBlockDamaged, static_cast<std::int64_t>(at));
     std::string probe;
     std::size_t next = at + 1;

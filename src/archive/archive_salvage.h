@@ -24,12 +24,12 @@ struct SalvagedFile {
 // One thing wrong with the archive, where it was found.
 struct ArchiveFault {
   enum class Kind {
-    kNoArchive,      // no archive header: nothing can be read
-    kBlockDamaged,   // a block of the database file whose checksum or length fails
-    kCut,            // the file ends before its last block
-    kFileLost,       // a file whose entry was found but not all its blocks
-    kTotalsDiffer,   // a header counts other files or bytes than the entries hold
-    kLostBytes,      // bytes between found files that belong to no file found
+    kNoArchive,     // no archive header: nothing can be read
+    kBlockDamaged,  // a block of the database file whose checksum or length fails
+    kCut,           // the file ends before its last block
+    kFileLost,      // a file whose entry was found but not all its blocks
+    kTotalsDiffer,  // a header counts other files or bytes than the entries hold
+    kLostBytes,     // bytes between found files that belong to no file found
   };
   Kind kind;
   std::int64_t at = 0;  // byte position in the database file, or in its inner archive

@@ -27,9 +27,7 @@ using format::StoredType;
 // Days of 31 December 9999, the last a date field of the engine holds.
 constexpr std::int32_t kLastDay = 3652059;
 
-bool AllZero(std::string_view bytes) {
-  return bytes.find_first_not_of('\0') == std::string_view::npos;
-}
+bool AllZero(std::string_view bytes) { return bytes.find_first_not_of('\0') == std::string_view::npos; }
 
 // Whether a field's bytes are a value some writer stores: text padded with
 // zeros after its end, a logical byte, a date within the calendar; any
@@ -76,8 +74,9 @@ bool PlausibleRecord(const format::ParsedFile& file, std::string_view record) {
 // out and said where.
 void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, TableRepair& repair) {
   const std::size_t per_block = format::RecordsPerBlock(file.record_size, file.block_size);
-  const std::size_t in_file =
-      bytes.size() <= file.header_size ? 0 : (bytes.size() - file.header_size + file.block_size - 1) / file.block_size;
+  const std::size_t in_file = bytes.size() <= file.header_size
+                                  ? 0
+                                  : (bytes.size() - file.header_size + file.block_size - 1) / file.block_size;
   const std::size_t numbered = std::min<std::size_t>(file.file_blocks, in_file);
   std::vector<std::uint16_t> order;
   std::set<std::uint16_t> seen;
@@ -132,7 +131,8 @@ void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, TableRep
         continue;
       }
       if (key_size > 0 && !keys.insert(std::string(record.substr(0, key_size))).second) {
-        repair.lost_where.push_back(base::WithNames(messages::kRepairRepeatedKey, {std::to_string(r + 1), number}));
+        repair.lost_where.push_back(
+            base::WithNames(messages::kRepairRepeatedKey, {std::to_string(r + 1), number}));
         continue;
       }
       file.records.append(record);
@@ -154,7 +154,8 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   repair.records_lost = declared > file.record_count ? declared - file.record_count : 0;
   if (image.Keyed()) {
     try {
-      for (auto& index : ReadSecondaryIndexDefs(folder, image).indexes) image.indexes.push_back(std::move(index));
+      for (auto& index : ReadSecondaryIndexDefs(folder, image).indexes)
+        image.indexes.push_back(std::move(index));
     } catch (const Error&) {
       // The definitions are lost with their files; the table keeps its data.
     }
@@ -185,7 +186,8 @@ TableImage ReadForRepair(const fs::path& folder, const std::string& file_name, T
     image = LoadTableFamily(folder / base::Utf8Path(file_name));
     repair.notes = image.notes;
     if (image.Keyed() && !HasPrimaryIndexFile(folder, file_name))
-      repair.notes.push_back(base::WithNames(messages::kPrimaryIndexMissing, {image.Stem() + ".PX", file_name}));
+      repair.notes.push_back(
+          base::WithNames(messages::kPrimaryIndexMissing, {image.Stem() + ".PX", file_name}));
     repair.readable = true;
     repair.records_kept = image.record_count + image.kept.unlisted_records.size() / image.record_size;
     return image;

@@ -21,7 +21,8 @@ DescriptorCheck CheckDescriptor(const std::filesystem::path& folder, const platf
 }
 
 void RebuildDescriptor(const std::filesystem::path& folder, const std::filesystem::path& db_file,
-                       std::int64_t layout, const OwnerSettings& settings, const platform::UserLocale& locale) {
+                       std::int64_t layout, const OwnerSettings& settings,
+                       const platform::UserLocale& locale) {
   const DescriptorCheck check = CheckDescriptor(folder, locale);
   if (check.missing) WriteNewDescriptor(folder, db_file, settings, locale);
   targetdb::DbDescriptor info = ReadDescriptorFile(folder, locale);

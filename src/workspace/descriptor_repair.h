@@ -24,6 +24,7 @@ DescriptorCheck CheckDescriptor(const std::filesystem::path& folder, const platf
 // database's (settings' user and owner), else its keys as read, its owner
 // kept; a version missing or unknown becomes `layout`.
 void RebuildDescriptor(const std::filesystem::path& folder, const std::filesystem::path& db_file,
-                       std::int64_t layout, const OwnerSettings& settings, const platform::UserLocale& locale);
+                       std::int64_t layout, const OwnerSettings& settings,
+                       const platform::UserLocale& locale);
 
 }  // namespace travesa::workspace

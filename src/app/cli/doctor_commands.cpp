@@ -39,7 +39,9 @@ fs::path Absolute(const std::string& path) {
 bool RequireFile(const fs::path& file) {
   std::error_code error;
   if (fs::is_regular_file(file, error)) return true;
-  std::cerr << travesa::base::WithName(travesa::workspace::messages::kNoSuchFile, travesa::base::PathUtf8(file)) << '\n';
+  std::cerr << travesa::base::WithName(travesa::workspace::messages::kNoSuchFile,
+                                       travesa::base::PathUtf8(file))
+            << '\n';
   return false;
 }
 
@@ -87,7 +89,8 @@ int Repair(const DoctorOptions& options) {
 
 const travesa::cli::CommandRegistration registration{[](CLI::App& app, travesa::cli::CommandResult& result) {
   auto options = std::make_shared<DoctorOptions>();
-  CLI::App* check = app.add_subcommand("check", "Dice qué está dañado en la base de datos FILE, sin escribir nada");
+  CLI::App* check =
+      app.add_subcommand("check", "Dice qué está dañado en la base de datos FILE, sin escribir nada");
   check->add_option("FILE", options->file)->required();
   check->add_flag("--json", options->json, "Los hallazgos en JSON");
   check->callback([&result, options] { result.exit_code = Check(*options); });
