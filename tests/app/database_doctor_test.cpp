@@ -12,42 +12,19 @@
 
 #include "archive/archive.h"
 #include "paradox/paradox.h"
-#include "testing/scratch_dir.h"
-#include "targetdb/create_db.h"
+#include "sound_database.h"
 #include "targetdb/schema.h"
-#include "workspace/descriptor.h"
+#include "testing/scratch_dir.h"
 
 namespace travesa::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Val.DB's 16-byte records fill 127 to a 2 KB block: 1000 rows take 8.
-constexpr std::size_t kRows = 1000;
-constexpr std::size_t kRowsPerBlock = 127;
-
-void AppendValRows(const fs::path& folder, std::size_t from, std::size_t to) {
-  paradox::Database tables;
-  tables.Open(folder);
-  paradox::Table& val = tables.OpenTable(targetdb::kValFile);
-  for (std::size_t i = from; i < to; ++i)
-    val.Append({std::int64_t(i + 1), std::int64_t{1}, static_cast<double>(i) / 2});
-  tables.Close();
-}
-
-void MakeSoundFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  targetdb::CreateTables(folder);
-  AppendValRows(folder, 0, kRows);
-  workspace::WriteNewDescriptor(folder, "A.QRW", {}, {});
-}
-
-void SetU16(const fs::path& file, std::size_t at, std::uint16_t value) {
-  std::string bytes = test::ReadFile(file);
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-  test::WriteFile(file, bytes);
-}
+using test::AppendValRows;
+using test::kRows;
+using test::kRowsPerBlock;
+using test::MakeSoundFolder;
+using test::SetU16;
 
 // The rows of Val.DB in the database file; every one must be a row the
 // sound file held, nothing invented.
@@ -72,10 +49,10 @@ struct DamageCase {
   // Damages the sound folder before it is packed (the archive's checksums
   // then hold), or the packed file itself.
   std::function<void(const fs::path& folder)> damage_folder;
-  double cut_at = 1.0;   // fraction of the packed file kept
-  const char* kind;      // a finding check must name
-  bool lost;             // whether repair loses anything
-  std::size_t val_rows;  // Val.DB's rows after repair; 0: as many as were intact
+  double cut_at = 1.0;        // fraction of the packed file kept
+  const char* kind;           // a finding check must name
+  bool lost;                  // whether repair loses anything
+  std::size_t val_rows;       // Val.DB's rows after repair; 0: as many as were intact
   bool nothing_left = false;  // the cut took the first block: repair refuses
 };
 
@@ -95,11 +72,12 @@ TEST_P(DatabaseDoctorTest, CheckNamesTheFaultAndRepairRecoversWhatWasIntact) {
 
   const DoctorCheck check = CheckDatabaseFile(dir / "A.QRW", {});
   ASSERT_FALSE(check.Sound());
-  EXPECT_TRUE(std::any_of(check.findings.begin(), check.findings.end(),
-                          [&](const DoctorFinding& f) { return f.kind == c.kind; }))
-      << check.findings.front().text;
-  EXPECT_TRUE(std::is_sorted(check.findings.begin(), check.findings.end(),
-                             [](const DoctorFinding& a, const DoctorFinding& b) { return a.severity < b.severity; }));
+  EXPECT_TRUE(std::any_of(check.findings.begin(), check.findings.end(), [&](const DoctorFinding& f) {
+    return f.kind == c.kind;
+  })) << check.findings.front().text;
+  EXPECT_TRUE(
+      std::is_sorted(check.findings.begin(), check.findings.end(),
+                     [](const DoctorFinding& a, const DoctorFinding& b) { return a.severity < b.severity; }));
 
   if (c.nothing_left) {
     EXPECT_THROW(RepairDatabaseFile(dir / "A.QRW", dir / "B.QRW", {}, {}), archive::Error);
@@ -117,16 +95,16 @@ TEST_P(DatabaseDoctorTest, CheckNamesTheFaultAndRepairRecoversWhatWasIntact) {
     EXPECT_LE(rows, kRows);
 }
 
-// Header offsets of Val.DB's third block: 0x800 header, 2 KB blocks.
-constexpr std::size_t kThirdBlockAt = 0x800 + 2 * 2048;
+using test::kThirdBlockAt;
 
 const DamageCase kCases[] = {
     {"ByteChangedInTableBlock",
-     [](const fs::path& f) { SetU16(f / targetdb::kValFile, kThirdBlockAt + 4, 0x7FFF); }, 1.0, "records-lost",
-     true, kRows - kRowsPerBlock},
-    {"BlockChainBroken", [](const fs::path& f) { SetU16(f / targetdb::kValFile, kThirdBlockAt, 0xFFF0); }, 1.0,
-     "table-damaged", false, kRows},
-    {"MissingPrimaryIndex", [](const fs::path& f) { fs::remove(f / "Val.PX"); }, 1.0, "table-note", false, kRows},
+     [](const fs::path& f) { SetU16(f / targetdb::kValFile, kThirdBlockAt + 4, 0x7FFF); }, 1.0,
+     "records-lost", true, kRows - kRowsPerBlock},
+    {"BlockChainBroken", [](const fs::path& f) { SetU16(f / targetdb::kValFile, kThirdBlockAt, 0xFFF0); },
+     1.0, "table-damaged", false, kRows},
+    {"MissingPrimaryIndex", [](const fs::path& f) { fs::remove(f / "Val.PX"); }, 1.0, "table-note", false,
+     kRows},
     {"IndexDisagreesWithTable",
      [](const fs::path& f) {
        const std::string old_index = test::ReadFile(f / "Val.PX");
