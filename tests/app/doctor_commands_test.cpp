@@ -36,7 +36,8 @@ class DoctorCommandsTest : public ::testing::Test {
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.out.append(buffer.data(), n);
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+      outcome.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
@@ -63,7 +64,8 @@ TEST_F(DoctorCommandsTest, CheckSaysEachFindingOnItsLineAndWritesNothing) {
   WriteDamagedFile();
   const Outcome check = Cli("check " + Data("A.QRW"));
   EXPECT_EQ(check.exit_code, 1);
-  EXPECT_NE(check.out.find("el bloque 3 está dañado: se pierden sus registros"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("el bloque 3 está dañado: se pierden sus registros"), std::string::npos)
+      << check.out;
   EXPECT_EQ(FilesIn(data_.path()), 1u);
   EXPECT_EQ(FilesIn(temp_.path()), 0u);
 
@@ -79,14 +81,15 @@ TEST_F(DoctorCommandsTest, ExitCodesSayWhatWasFound) {
   EXPECT_EQ(Cli("check").exit_code, 2);
   EXPECT_EQ(Cli("repair " + Data("A.QRW")).exit_code, 2);
   EXPECT_EQ(Cli("repair " + Data("A.QRW") + " -o " + Data("A.QRW")).exit_code, 2);  // exists
-  EXPECT_EQ(Cli("repair " + Data("A.QRW") + " -o " + Data("B.QRW")).exit_code, 1);   // a block lost
+  EXPECT_EQ(Cli("repair " + Data("A.QRW") + " -o " + Data("B.QRW")).exit_code, 1);  // a block lost
   EXPECT_EQ(Cli("check " + Data("B.QRW")).exit_code, 0);
-  EXPECT_EQ(Cli("repair " + Data("B.QRW") + " -o " + Data("C.QRW")).exit_code, 0);   // nothing lost
+  EXPECT_EQ(Cli("repair " + Data("B.QRW") + " -o " + Data("C.QRW")).exit_code, 0);  // nothing lost
 }
 
 TEST_F(DoctorCommandsTest, TheRepairedCopyReadsInPxlibAndUpdates) {
   WriteDamagedFile();
-  const Outcome repair = Cli("repair " + Data("A.QRW") + " -o " + Data("B.QRW") + " --report " + Data("informe.txt"));
+  const Outcome repair =
+      Cli("repair " + Data("A.QRW") + " -o " + Data("B.QRW") + " --report " + Data("informe.txt"));
   ASSERT_EQ(repair.exit_code, 1);
   EXPECT_EQ(test::ReadFile(data_ / "informe.txt"), repair.out);
   EXPECT_NE(repair.out.find("Tabla \"Val.DB\": 873 registros conservados, 127 perdidos."), std::string::npos)
