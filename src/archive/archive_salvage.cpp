@@ -184,11 +184,17 @@ struct InnerRun {
   std::int64_t from = 0;  // where its first block was in the database file
 };
 
-void CheckTotals(const ArchiveHeader& header, const SalvagedArchive& result, Salvage& salvage) {
-  if (!result.Sound()) return;
+// A header that counts other than its entries hold, said only of an
+// archive otherwise sound: a damaged one is known not to hold its count.
+void CheckTotals(const ArchiveHeader& header, const std::vector<FileEntry>& entries,
+                 const SalvagedArchive& result, Salvage& salvage) {
+  if (result.Sound() && !HeaderCounts(header, entries)) salvage.Fault(ArchiveFault::Kind::kTotalsDiffer, 0);
+}
+
+std::vector<FileEntry> EntriesOf(const SalvagedArchive& result) {
   std::vector<FileEntry> entries;
   for (const auto& file : result.files) entries.push_back(file.entry);
-  if (!HeaderCounts(header, entries)) salvage.Fault(ArchiveFault::Kind::kTotalsDiffer, 0);
+  return entries;
 }
 
 }  // namespace
@@ -204,14 +210,15 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
   const std::int32_t block_size = outer->header.BlockSize;
   if ((outer->header.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
     salvage.WalkEntries(bytes, outer->size, block_size, /*compressed=*/true, 0);
-    CheckTotals(outer->header, result, salvage);
+    CheckTotals(outer->header, EntriesOf(result), result, salvage);
     return result;
   }
   // The solid file's one entry, then its blocks, which inflate to the
   // inner archive.
   std::size_t at = outer->size;
   std::size_t end = bytes.size();
-  if (const auto entry = Salvage::ReadEntryHeader(bytes, at)) {
+  const auto entry = Salvage::ReadEntryHeader(bytes, at);
+  if (entry) {
     at = entry->second;
     end = std::min(end, at + static_cast<std::size_t>(entry->first.CompressedSize));
     if (at + static_cast<std::size_t>(entry->first.CompressedSize) > bytes.size())
@@ -248,10 +255,12 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
     salvage.WalkEntries(runs[r].bytes, start, inner ? inner->header.BlockSize : block_size,
                         /*compressed=*/false, runs[r].from);
   }
-  if (inner)
-    CheckTotals(inner->header, result, salvage);
-  else if (result.Sound())
-    salvage.Fault(ArchiveFault::Kind::kBlockDamaged, outer->size);
+  if (inner) {
+    CheckTotals(inner->header, EntriesOf(result), result, salvage);
+    if (entry) CheckTotals(outer->header, {entry->first}, result, salvage);
+  } else if (result.Sound()) {
+    salvage.Fault(ArchiveFault::Kind::kBlockDamaged, static_cast<std::int64_t>(outer->size));
+  }
   return result;
 }
 

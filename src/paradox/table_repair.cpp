@@ -31,8 +31,8 @@ bool AllZero(std::string_view bytes) { return bytes.find_first_not_of('\0') == s
 
 // Whether a field's bytes are a value some writer stores: text padded with
 // zeros after its end, a logical byte, a date within the calendar; any
-// other type is checked by reading it.
-bool PlausibleValue(const format::StoredField& field, std::string_view bytes) {
+// other type is checked by reading it, a blob through the .MB.
+bool PlausibleValue(const format::StoredField& field, std::string_view bytes, std::string_view blob_file) {
   if (AllZero(bytes)) return true;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   switch (field.type) {
@@ -49,20 +49,19 @@ bool PlausibleValue(const format::StoredField& field, std::string_view bytes) {
     default:
       break;
   }
-  if (IsBlobField(field)) return true;  // their .MB is kept as it is
   try {
-    DecodeValue(field, p);
+    DecodeValue(field, p, blob_file);
     return true;
   } catch (const Error&) {
     return false;
   }
 }
 
-bool PlausibleRecord(const format::ParsedFile& file, std::string_view record) {
+bool PlausibleRecord(const format::ParsedFile& file, std::string_view record, std::string_view blob_file) {
   std::size_t at = 0;
   for (const auto& field : file.fields) {
     const std::size_t width = format::StoredWidth(field);
-    if (!PlausibleValue(field, record.substr(at, width))) return false;
+    if (!PlausibleValue(field, record.substr(at, width), blob_file)) return false;
     at += width;
   }
   return true;
@@ -72,7 +71,8 @@ bool PlausibleRecord(const format::ParsedFile& file, std::string_view record) {
 // order, then those of the blocks the chain no longer reaches when it
 // breaks; each record that fails its field checks or repeats a key left
 // out and said where.
-void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, TableRepair& repair) {
+void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, std::string_view blob_file,
+                      TableRepair& repair) {
   const std::size_t per_block = format::RecordsPerBlock(file.record_size, file.block_size);
   const std::size_t in_file = bytes.size() <= file.header_size
                                   ? 0
@@ -125,7 +125,7 @@ void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, TableRep
         break;
       }
       const std::string_view record = bytes.substr(record_at, file.record_size);
-      if (!PlausibleRecord(file, record)) {
+      if (!PlausibleRecord(file, record, blob_file)) {
         repair.lost_where.push_back(
             base::WithNames(messages::kRepairRecordRejected, {std::to_string(r + 1), number}));
         continue;
@@ -149,8 +149,17 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   const std::string bytes = ReadTableFile(db_path);
   format::ParsedFile file = format::ReadParadoxHeader(bytes, file_name);
   const std::uint32_t declared = file.record_count;
-  ReadIntactBlocks(file, bytes, repair);
+  KeptFamily kept;
+  const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
+  for (const auto& path : FamilyFilesWhere(folder, file_name, is_mb)) {
+    kept.blob_file_name = base::PathUtf8(path.filename());
+    kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, file_name));
+  }
+  ReadIntactBlocks(file, bytes, kept.blob_file ? std::string_view(*kept.blob_file) : std::string_view(),
+                   repair);
   TableImage image = TableImageFromFile(file, file_name);
+  image.kept.blob_file_name = kept.blob_file_name;
+  image.kept.blob_file = kept.blob_file;
   repair.records_lost = declared > file.record_count ? declared - file.record_count : 0;
   if (image.Keyed()) {
     try {
@@ -165,11 +174,6 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   } catch (const Error&) {
     // Its checks are lost; the records stand without them.
   }
-  const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
-  for (const auto& path : FamilyFilesWhere(folder, file_name, is_mb)) {
-    image.kept.blob_file_name = base::PathUtf8(path.filename());
-    image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, file_name));
-  }
   return image;
 }
 
@@ -183,6 +187,10 @@ TableImage ReadForRepair(const fs::path& folder, const std::string& file_name, T
   repair.table = file_name;
   TableImage image;
   try {
+    // Whole as every job reads it: its blob values and no key twice too.
+    Database tables;
+    tables.Open(folder, /*read_only=*/true);
+    CheckTable(tables, file_name);
     image = LoadTableFamily(folder / base::Utf8Path(file_name));
     repair.notes = image.notes;
     if (image.Keyed() && !HasPrimaryIndexFile(folder, file_name))

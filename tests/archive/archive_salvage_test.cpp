@@ -59,7 +59,8 @@ TEST_P(ArchiveSalvageTest, RecoversEveryFileOutsideTheDamage) {
   std::set<std::string> expected;
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const std::int64_t from = entries[e].entry.Offset;
-    const std::int64_t to = e + 1 < entries.size() ? entries[e + 1].entry.Offset : static_cast<std::int64_t>(inner.size());
+    const std::int64_t to =
+        e + 1 < entries.size() ? entries[e + 1].entry.Offset : static_cast<std::int64_t>(inner.size());
     if (to <= lost_from || from >= lost_to) expected.insert(entries[e].entry.Name);
   }
   ASSERT_FALSE(expected.empty());
@@ -102,6 +103,20 @@ TEST(ArchiveSalvage, ASoundFileHasNoFaultAndEveryFile) {
   ASSERT_TRUE(Pack(dir / "in", dir / "A.QRW"));
   const SalvagedArchive salvage = SalvageArchive(ReadFile(dir / "A.QRW"));
   EXPECT_TRUE(salvage.Sound());
+  EXPECT_EQ(salvage.files.size(), static_cast<std::size_t>(kFiles));
+}
+
+TEST(ArchiveSalvage, AHeaderCountingAnotherNumberOfFilesIsSaidWithEveryFileKept) {
+  ScratchDir dir;
+  fs::create_directories(dir / "in");
+  for (int i = 1; i <= kFiles; ++i) WriteFile(dir / "in" / FileName(i), RandomBytes(50000, i));
+  ASSERT_TRUE(Pack(dir / "in", dir / "A.QRW"));
+  std::string bytes = ReadFile(dir / "A.QRW");
+  constexpr std::size_t kFileCountAt = 25;  // ArchiveInfo's file count
+  bytes[kFileCountAt] = 2;
+  const SalvagedArchive salvage = SalvageArchive(bytes);
+  ASSERT_EQ(salvage.faults.size(), 1u);
+  EXPECT_EQ(salvage.faults.front().kind, ArchiveFault::Kind::kTotalsDiffer);
   EXPECT_EQ(salvage.files.size(), static_cast<std::size_t>(kFiles));
 }
 
