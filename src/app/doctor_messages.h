@@ -52,4 +52,10 @@ inline constexpr char kRepairWritten[] = "Copia reparada escrita en %s.";
 inline constexpr char kRepairNothingLost[] = "No se perdió nada.";
 inline constexpr char kRepairSomethingLost[] = "Se perdieron datos: vea arriba qué y dónde.";
 
+// An import that salvaged a legacy file failing part way: the source, the
+// bytes read, the record and the reader's message, then the items read.
+inline constexpr char kReadingStopped[] =
+    "La lectura de %s se detuvo en el byte %s, en el registro \"%s\" (%s). Se importó lo leído antes: %s "
+    "nutrientes, %s insumos y %s categorías; lo que seguía en el archivo no se pudo importar.";
+
 }  // namespace travesa::app::messages

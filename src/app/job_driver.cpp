@@ -8,6 +8,7 @@
 
 #include "app/archive_threads.h"
 #include "app/db_file_names.h"
+#include "app/doctor_messages.h"
 #include "app/job_outputs.h"
 #include "app/messages.h"
 #include "app/source_kinds.h"
@@ -90,6 +91,22 @@ std::string BatchOutcome(const std::vector<JobOutput>& outputs,
   return text;
 }
 
+// A legacy file salvaged when the job asks for it; any other source read
+// whole, as its kind reads it.
+legacy::SalvagedSource ReadSource(const SourceKind& kind, const std::string& source, bool salvage) {
+  if (salvage) return legacy::SalvageYaqFile(base::Utf8Path(source));
+  return {kind.read(base::Utf8Path(source)), std::nullopt};
+}
+
+// Where the reading of a salvaged source stopped, and what came across.
+std::string ReadingStoppedText(const std::string& source, const legacy::ReadStop& stop,
+                               const legacy::SourceModel& model) {
+  return base::WithNames(messages::kReadingStopped,
+                         {source, std::to_string(stop.offset), stop.record, stop.message,
+                          std::to_string(model.Nutrientes.size()), std::to_string(model.Insumos.size()),
+                          std::to_string(model.Categorias.size())});
+}
+
 }  // namespace
 
 void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui) {
@@ -159,6 +176,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   };
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
+  salvage_ = request.salvage && request.kind == JobKind::ImportLegacy;
   bool failed = true;
   written_.clear();
   try {
@@ -280,7 +298,8 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
 
 targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source) {
   const SourceKind& source_kind = SourceKindOf(kind);
-  const legacy::SourceModel model = source_kind.read(base::Utf8Path(source));
+  const legacy::SalvagedSource read = ReadSource(source_kind, source, salvage_);
+  const legacy::SourceModel& model = read.model;
   if (source_kind.holds_no_data != nullptr && source_kind.holds_no_data(model))
     throw std::runtime_error(base::WithName(source_kind.no_data_text, source));
   // The import's comment carries today's date as the user writes dates.
@@ -288,13 +307,15 @@ targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source
   // repaints between the source's items.
   int shown = -1;
   try {
-    return importer_.Import(
+    targetdb::ImportResult imported = importer_.Import(
         database_->Tables(), model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
           const int percent =
               to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
           if (percent != shown) ui_.SetProgress(shown = percent);
           ui_.ProcessMessages();
         });
+    if (read.stop) imported.report.reading_stopped = ReadingStoppedText(source, *read.stop, model);
+    return imported;
   } catch (const paradox::TableFull& full) {
     // Refused before any row was written; the user learns which source is too big.
     throw std::runtime_error(base::WithNames(kInSource, {source, full.what()}));

@@ -105,6 +105,8 @@ class JobDriver {
   // Whether any job of this run named a database file, and whether the last
   // working folder a job removed went.
   bool database_named_ = false;
+  // The job asked for a failing legacy file's items read before the failure.
+  bool salvage_ = false;
   bool last_remove_ok_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "samples/yaq_writer.h"
 #include "sound_database.h"
 #include "targetdb/schema.h"
 #include "testing/pxlib_reader.h"
@@ -107,6 +108,38 @@ TEST_F(DoctorCommandsTest, TheRepairedCopyReadsInPxlibAndUpdates) {
         << table.file_name;
   }
   EXPECT_EQ(Cli("update " + Data("B.QRW")).exit_code, 0);
+}
+
+// A legacy file cut inside its second category, as the salvage reads it.
+std::string CutYaqBytes() {
+  test::YaqFixture f;
+  f.nutrientes = {{"Precio", "$/t", 7}, {"Materia seca", "%", 9}, {"Prote\xEDna", "%", 12}};
+  f.insumos = {{"Ma\xEDz", 2, 40, {{9, 88.0}, {12, 8.5}}}};
+  legacy::CategoriaItem vacas;
+  vacas.Codigo = 1;
+  vacas.Nombre = "Vacas lecheras";
+  vacas.PriceNutrient = 7;
+  vacas.DryMatterNutrient = 9;
+  legacy::CategoriaItem cerdos = vacas;
+  cerdos.Codigo = 2;
+  cerdos.Nombre = "Cerdos";
+  f.categorias = {vacas, cerdos};
+  f.default_categoria = 1;
+  const test::YaqWriter w = test::WriteYaq(f);
+  return w.bytes().substr(0, w.TagOffset(1034, 1) + 3);
+}
+
+TEST_F(DoctorCommandsTest, ImportYaqSalvageImportsWhatWasReadBeforeTheCut) {
+  test::WriteFile(data_ / "A.yaq", CutYaqBytes());
+  EXPECT_EQ(Cli("import-yaq " + Data("A.yaq")).exit_code, 1);
+  EXPECT_FALSE(fs::exists(data_ / "A.QRW"));
+
+  const Outcome salvaged = Cli("import-yaq --salvage " + Data("A.yaq"));
+  EXPECT_EQ(salvaged.exit_code, 0) << salvaged.out;
+  EXPECT_NE(salvaged.out.find("se detuvo en el byte"), std::string::npos) << salvaged.out;
+  EXPECT_NE(salvaged.out.find("en el registro \"Categoria\""), std::string::npos) << salvaged.out;
+  EXPECT_NE(salvaged.out.find("3 nutrientes, 1 insumos y 1 categorías"), std::string::npos) << salvaged.out;
+  EXPECT_EQ(Cli("check " + Data("A.QRW")).exit_code, 0);
 }
 
 }  // namespace
