@@ -134,6 +134,9 @@ void FolderFindings(const fs::path& folder, const platform::UserLocale& locale, 
   for (const auto& table : TableFiles(folder)) TableFindings(paradox::CheckTableFamily(folder, table), check);
   for (const auto& missing : targetdb::MissingQuorelTables(folder))
     Add(check, 1, "table-missing", base::WithName(messages::kDoctorTableMissing, missing));
+  for (const auto& missing : targetdb::MissingSchemaIndexes(folder))
+    Add(check, 2, "index-missing",
+        base::WithNames(messages::kDoctorIndexMissing, {missing.table, missing.index}));
   DescriptorFindings(workspace::CheckDescriptor(folder, locale), check);
 }
 
@@ -216,6 +219,10 @@ DoctorRepair RepairDatabaseFile(const fs::path& file, const fs::path& output,
     repair.lost = true;
     repair.report.push_back(base::WithName(messages::kRepairTableMadeEmpty, name));
   }
+  const std::vector<targetdb::MissingIndex> missing_indexes = targetdb::MissingSchemaIndexes(folder);
+  targetdb::AddMissingIndexes(folder, missing_indexes);
+  for (const auto& index : missing_indexes)
+    repair.report.push_back(base::WithNames(messages::kRepairIndexAdded, {index.table, index.index}));
   const workspace::DescriptorCheck descriptor = workspace::CheckDescriptor(folder, locale);
   if (!descriptor.Sound()) {
     DoctorCheck said;

@@ -28,6 +28,9 @@ inline constexpr char kDoctorTableUnreadable[] =
 inline constexpr char kDoctorTableNote[] = "%s Sus datos están enteros; la reparación rehace sus índices.";
 inline constexpr char kDoctorTableMissing[] =
     "Falta la tabla \"%s\": sin ella la base de datos no se abre; la reparación la crea vacía.";
+inline constexpr char kDoctorIndexMissing[] =
+    "La tabla \"%s\" no tiene su índice \"%s\": sus datos están enteros, pero Quorel la recorre por él; la "
+    "reparación lo crea.";
 inline constexpr char kDoctorDescriptorMissing[] =
     "Falta el archivo DB.def: la reparación lo rehace con los valores de una base de datos nueva.";
 inline constexpr char kDoctorNoVersion[] =
@@ -45,6 +48,7 @@ inline constexpr char kRepairIndexesRebuilt[] = "  Índices reconstruidos: %s.";
 inline constexpr char kRepairLostAt[] = "  Perdido: %s.";
 inline constexpr char kRepairTableLost[] = "Tabla \"%s\": no se pudo leer; se pierde entera.";
 inline constexpr char kRepairTableMadeEmpty[] = "Tabla \"%s\": faltaba o no se pudo leer; se crea vacía.";
+inline constexpr char kRepairIndexAdded[] = "Tabla \"%s\": índice \"%s\" creado de nuevo.";
 inline constexpr char kRepairFilesRecovered[] = "Archivos recuperados: %s.";
 inline constexpr char kRepairFileLost[] = "Archivo perdido: %s.";
 inline constexpr char kRepairDescriptorRebuilt[] = "DB.def rehecho. %s";

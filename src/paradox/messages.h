@@ -178,6 +178,11 @@ inline constexpr char kRepairBlockCut[] =
 inline constexpr char kRepairRecordRejected[] =
     "el registro %s del bloque %s no pasa las comprobaciones de sus campos";
 inline constexpr char kRepairRepeatedKey[] = "el registro %s del bloque %s repite una clave primaria";
+inline constexpr char kSecondaryIndexMissing[] =
+    "Falta el índice secundario \"%s\" de la tabla \"%s\": se reconstruye a partir de los datos.";
+inline constexpr char kSecondaryIndexDisagrees[] =
+    "El índice secundario \"%s\" de la tabla \"%s\" no coincide con sus datos: se reconstruye a partir de "
+    "ellos.";
 inline constexpr char kPrimaryIndexMissing[] =
     "Falta el índice primario \"%s\" de la tabla \"%s\": se reconstruye a partir de los datos.";
 

@@ -1,5 +1,6 @@
 #include "paradox/table_repair.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -177,6 +178,46 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   return image;
 }
 
+// The records of a file of the .DB layout, in byte order: an index holds
+// the same records as the one built from the data whatever order its sort
+// order gave them.
+std::vector<std::string_view> SortedRecords(const format::ParsedFile& file) {
+  std::vector<std::string_view> records;
+  for (std::size_t at = 0; at + file.record_size <= file.records.size(); at += file.record_size)
+    records.push_back(std::string_view(file.records).substr(at, file.record_size));
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+// Each secondary index of a keyed table against the one its data builds.
+void CompareSecondaryIndexes(const fs::path& folder, const TableImage& image, TableRepair& repair) {
+  if (!image.Keyed()) return;  // the engine does not maintain these
+  const MemoryTable table(folder, image, /*read_only=*/true, [](MemoryTable*) {});
+  const std::vector<fs::path> on_disk = FamilyFiles(folder, image.file_name);
+  for (const FamilyFile& built : BuildSecondaryIndexFiles(table.Image())) {
+    const std::string extension = UpperExtension(base::Utf8Path(built.name));
+    if (!extension.starts_with('X')) continue;  // a .Y is the tree over its .X
+    const auto found = std::find_if(on_disk.begin(), on_disk.end(),
+                                    [&](const fs::path& path) { return UpperExtension(path) == extension; });
+    if (found == on_disk.end()) {
+      repair.notes.push_back(
+          base::WithNames(messages::kSecondaryIndexMissing, {built.name, image.file_name}));
+      continue;
+    }
+    bool same = false;
+    try {
+      const auto stored = format::ReadParadoxFile(ReadFamilyFile(*found, image.file_name), built.name);
+      const auto expected = format::ReadParadoxFile(built.bytes, built.name);
+      same = stored.record_size == expected.record_size && SortedRecords(stored) == SortedRecords(expected);
+    } catch (const Error&) {
+      // Unreadable: it disagrees as surely as one that reads otherwise.
+    }
+    if (!same)
+      repair.notes.push_back(base::WithNames(messages::kSecondaryIndexDisagrees,
+                                             {base::PathUtf8(found->filename()), image.file_name}));
+  }
+}
+
 bool HasPrimaryIndexFile(const fs::path& folder, const std::string& file_name) {
   const auto is_px = [](const std::string& extension) { return extension == "PX"; };
   return !FamilyFilesWhere(folder, file_name, is_px).empty();
@@ -196,6 +237,7 @@ TableImage ReadForRepair(const fs::path& folder, const std::string& file_name, T
     if (image.Keyed() && !HasPrimaryIndexFile(folder, file_name))
       repair.notes.push_back(
           base::WithNames(messages::kPrimaryIndexMissing, {image.Stem() + ".PX", file_name}));
+    CompareSecondaryIndexes(folder, image, repair);
     repair.readable = true;
     repair.records_kept = image.record_count + image.kept.unlisted_records.size() / image.record_size;
     return image;

@@ -112,6 +112,19 @@ const DamageCase kCases[] = {
        test::WriteFile(f / "Val.PX", old_index);
      },
      1.0, "table-damaged", false, kRows + 1},
+    {"SecondaryIndexStale",
+     [](const fs::path& f) {
+       const std::string old_index = test::ReadFile(f / "Val.X02");
+       AppendValRows(f, kRows, kRows + 1);
+       test::WriteFile(f / "Val.X02", old_index);
+     },
+     1.0, "table-note", false, kRows + 1},
+    {"SecondaryIndexMissing",
+     [](const fs::path& f) {
+       fs::remove(f / "Val.X02");
+       fs::remove(f / "Val.Y02");
+     },
+     1.0, "index-missing", false, kRows},
     {"MissingTable",
      [](const fs::path& f) {
        for (const char* name : {"Ins.DB", "Ins.PX", "Ins.X02", "Ins.Y02"}) fs::remove(f / name);
