@@ -178,6 +178,9 @@ DoctorCheck CheckDatabaseFile(const fs::path& file, const platform::UserLocale& 
 DoctorRepair RepairDatabaseFile(const fs::path& file, const fs::path& output,
                                 const workspace::OwnerSettings& settings,
                                 const platform::UserLocale& locale) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(output, error)))
+    throw workspace::Error(base::WithName(messages::kRepairOutputExists, base::PathUtf8(output)));
   const archive::SalvagedArchive salvage = archive::SalvageDatabaseFile(file);
   if (salvage.files.empty()) throw archive::Error(messages::kDoctorNoArchive);
   DoctorRepair repair;

@@ -35,10 +35,10 @@ struct DoctorRepair {
   bool lost = false;                // something could not be recovered
 };
 
-// Writes `output` (which must not exist) through a pending file put in
-// place once it is read back whole. Throws archive::Error when `file`
-// cannot be read or holds no archive, and the workspace's error when
-// `output` cannot be written.
+// Writes `output` through a pending file put in place once it is read back
+// whole. Throws archive::Error when `file` cannot be read or holds no
+// archive, and the workspace's error when `output` exists or cannot be
+// written.
 DoctorRepair RepairDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& output,
                                 const workspace::OwnerSettings& settings, const platform::UserLocale& locale);
 

@@ -52,6 +52,8 @@ inline constexpr char kRepairIndexAdded[] = "Tabla \"%s\": índice \"%s\" creado
 inline constexpr char kRepairFilesRecovered[] = "Archivos recuperados: %s.";
 inline constexpr char kRepairFileLost[] = "Archivo perdido: %s.";
 inline constexpr char kRepairDescriptorRebuilt[] = "DB.def rehecho. %s";
+inline constexpr char kRepairOutputExists[] =
+    "El archivo %s ya existe: la copia reparada nunca se escribe encima.";
 inline constexpr char kRepairWritten[] = "Copia reparada escrita en %s.";
 inline constexpr char kRepairNothingLost[] = "No se perdió nada.";
 inline constexpr char kRepairSomethingLost[] = "Se perdieron datos: vea arriba qué y dónde.";

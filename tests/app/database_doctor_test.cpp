@@ -14,7 +14,9 @@
 #include "paradox/paradox.h"
 #include "sound_database.h"
 #include "targetdb/schema.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
+#include "workspace/errors.h"
 
 namespace travesa::app {
 namespace {
@@ -152,6 +154,10 @@ TEST(DatabaseDoctor, SoundFileHasNoFindingAndRepairLosesNothing) {
   EXPECT_TRUE(CheckDatabaseFile(dir / "A.QRW", {}).Sound());
   EXPECT_FALSE(RepairDatabaseFile(dir / "A.QRW", dir / "B.QRW", {}, {}).lost);
   EXPECT_EQ(GenuineValRows(dir / "B.QRW", dir / "reparada"), kRows);
+  // Never over an existing file.
+  const std::string written = test::ReadFile(dir / "B.QRW");
+  EXPECT_THROW(RepairDatabaseFile(dir / "A.QRW", dir / "B.QRW", {}, {}), workspace::Error);
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(dir / "B.QRW"), written));
 }
 
 }  // namespace
