@@ -1,7 +1,10 @@
 #include "archive/archive_salvage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -116,8 +119,9 @@ class Salvage {
 
   // The entries of `bytes` from `at`: each found whole is kept; damage is
   // passed over to the next entry header whose blocks all hold.
+  // `file_position` says where a byte of `bytes` came from in the database file.
   void WalkEntries(std::string_view bytes, std::size_t at, std::int32_t block_size, bool compressed,
-                   std::int64_t origin) {
+                   const std::function<std::int64_t(std::size_t)>& file_position) {
     while (at < bytes.size()) {
       if (auto entry = ReadEntry(bytes, at, block_size, compressed)) {
         Keep(std::move(entry->first));
@@ -125,9 +129,9 @@ class Salvage {
         continue;
       }
       if (const auto header = ReadEntryHeader(bytes, at))
-        Fault(ArchiveFault::Kind::kFileLost, origin + static_cast<std::int64_t>(at), header->first.Name);
+        Fault(ArchiveFault::Kind::kFileLost, file_position(at), header->first.Name);
       else
-        Fault(ArchiveFault::Kind::kLostBytes, origin + static_cast<std::int64_t>(at));
+        Fault(ArchiveFault::Kind::kLostBytes, file_position(at));
       std::size_t next = at + 1;
       while (next < bytes.size() && !ReadEntry(bytes, next, block_size, compressed)) ++next;
       at = next;
@@ -181,7 +185,15 @@ std::optional<Header> ReadHeader(std::string_view bytes) {
 // that a damaged block left (the first one from the start).
 struct InnerRun {
   std::string bytes;
-  std::int64_t from = 0;  // where its first block was in the database file
+  // Where each block's bytes start in `bytes`, and where the block is in
+  // the database file.
+  std::vector<std::pair<std::size_t, std::int64_t>> blocks;
+
+  // The position in the database file of the block that held bytes[at].
+  std::int64_t FilePosition(std::size_t at) const {
+    const auto after = std::upper_bound(blocks.begin(), blocks.end(), std::pair{at, INT64_MAX});
+    return after == blocks.begin() ? 0 : std::prev(after)->second;
+  }
 };
 
 // A header that counts other than its entries hold, said only of an
@@ -209,7 +221,8 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
   }
   const std::int32_t block_size = outer->header.BlockSize;
   if ((outer->header.ArchiveFlags & ArchiveFlag::kSolid) == 0) {
-    salvage.WalkEntries(bytes, outer->size, block_size, /*compressed=*/true, 0);
+    salvage.WalkEntries(bytes, outer->size, block_size, /*compressed=*/true,
+                        [](std::size_t at) { return static_cast<std::int64_t>(at); });
     CheckTotals(outer->header, EntriesOf(result), result, salvage);
     return result;
   }
@@ -226,9 +239,11 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
   } else {
     salvage.Fault(ArchiveFault::Kind::kBlockDamaged, static_cast<std::int64_t>(at));
   }
-  std::vector<InnerRun> runs(1, InnerRun{{}, static_cast<std::int64_t>(at)});
+  std::vector<InnerRun> runs(1);
   while (at < end) {
+    const std::size_t inflated = runs.back().bytes.size();
     if (const auto used = salvage.ReadBlock(bytes, at, block_size, /*compressed=*/true, runs.back().bytes)) {
+      runs.back().blocks.emplace_back(inflated, static_cast<std::int64_t>(at));
       at += *used;
       continue;
     }
@@ -244,7 +259,7 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
       if (salvage.ReadBlock(bytes, next, block_size, /*compressed=*/true, probe)) break;
     }
     if (next + kBlockHeaderSize >= end) break;
-    runs.push_back(InnerRun{{}, static_cast<std::int64_t>(next)});
+    runs.emplace_back();
     at = next;
   }
   // The first run starts with the inner archive's header; the others
@@ -253,7 +268,8 @@ SalvagedArchive SalvageArchive(std::string_view bytes) {
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const std::size_t start = r == 0 && inner ? inner->size : 0;
     salvage.WalkEntries(runs[r].bytes, start, inner ? inner->header.BlockSize : block_size,
-                        /*compressed=*/false, runs[r].from);
+                        /*compressed=*/false,
+                        [&run = runs[r]](std::size_t at) { return run.FilePosition(at); });
   }
   if (inner) {
     CheckTotals(inner->header, EntriesOf(result), result, salvage);

@@ -32,8 +32,10 @@ struct ArchiveFault {
     kLostBytes,     // bytes between found files that belong to no file found
   };
   Kind kind;
-  std::int64_t at = 0;  // byte position in the database file, or in its inner archive
-  std::string name;     // the file's name (Windows-1252) for kFileLost
+  // Byte position in the database file; of a fault inside a solid file's
+  // inner archive, the position of the block that held it.
+  std::int64_t at = 0;
+  std::string name;  // the file's name (Windows-1252) for kFileLost
 };
 
 struct SalvagedArchive {

@@ -82,8 +82,12 @@ TEST_P(ArchiveSalvageTest, RecoversEveryFileOutsideTheDamage) {
   EXPECT_EQ(recovered, expected);
   EXPECT_TRUE(std::any_of(salvage.faults.begin(), salvage.faults.end(),
                           [&](const ArchiveFault& f) { return f.kind == c.fault; }));
-  EXPECT_TRUE(std::any_of(salvage.faults.begin(), salvage.faults.end(),
-                          [](const ArchiveFault& f) { return f.kind == ArchiveFault::Kind::kFileLost; }));
+  // A lost file is said where its entry's block is in the database file.
+  std::set<std::int64_t> block_positions;
+  for (const RawBlock& block : outer) block_positions.insert(block.payload_offset - 8);
+  EXPECT_TRUE(std::any_of(salvage.faults.begin(), salvage.faults.end(), [&](const ArchiveFault& f) {
+    return f.kind == ArchiveFault::Kind::kFileLost && block_positions.count(f.at) == 1;
+  }));
 }
 
 const SalvageCase kCases[] = {
