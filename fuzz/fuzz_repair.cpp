@@ -35,7 +35,8 @@ struct SoundFolder {
     fs::create_directories(tables);
     travesa::targetdb::CreateTables(tables);
     travesa::workspace::WriteNewDescriptor(tables, "A.QRW", {}, {});
-    for (const auto& entry : fs::directory_iterator(tables)) files.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(tables))
+      files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
   }
 };

@@ -42,6 +42,14 @@ inline constexpr char kDoctorUnknownVersion[] =
     "tablas.";
 inline constexpr char kDoctorSound[] = "La base de datos %s está sana.";
 
+// The window's offer after an update could not read a damaged file: the
+// file, then the copy's name.
+inline constexpr char kOfferRepairedCopy[] =
+    "El archivo %s está dañado. ¿Escribir a su lado una copia reparada, %s, con todo lo que todavía se puede "
+    "leer? El archivo dañado no se toca.";
+// The name of that copy beside the file: its name, then this.
+inline constexpr char kRepairedCopySuffix[] = "-reparado.QRW";
+
 // The repair's report.
 inline constexpr char kRepairTableLine[] = "Tabla \"%s\": %s registros conservados, %s perdidos.";
 inline constexpr char kRepairIndexesRebuilt[] = "  Índices reconstruidos: %s.";

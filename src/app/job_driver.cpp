@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/archive_threads.h"
+#include "app/database_doctor.h"
 #include "app/db_file_names.h"
 #include "app/doctor_messages.h"
 #include "app/job_outputs.h"
@@ -205,6 +206,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetCaption(kVersionCaption);
   }
   if (failed) CloseAfterFailure();
+  if (failed && request.kind == JobKind::UpdateDatabase) OfferRepairedCopy(request.update_file);
   last_remove_ok_ = workspace_->Folders().LastRemoveOk();
   database_.reset();
   workspace_.reset();
@@ -356,6 +358,35 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   written_.push_back(output_file);
   CloseDatabase();
   ui_.ShowDatabaseWritten(base::Utf8Path(output_file));
+}
+
+void JobDriver::OfferRepairedCopy(const std::string& db_file) {
+  const fs::path file = base::Utf8Path(db_file);
+  const fs::path copy =
+      file.parent_path() / base::Utf8Path(base::PathUtf8(file.stem()) + messages::kRepairedCopySuffix);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(copy, error))) return;  // never over an existing file
+  try {
+    // Offered only for a file whose damage the repair can work on: not
+    // for a sound one that failed for another reason, nor for one that is
+    // no database at all.
+    const DoctorCheck check = CheckDatabaseFile(file, locale_);
+    const bool no_archive = std::any_of(check.findings.begin(), check.findings.end(),
+                                        [](const DoctorFinding& f) { return f.kind == "no-archive"; });
+    if (check.Sound() || no_archive) return;
+  } catch (const std::exception&) {
+    return;  // unreadable: nothing to repair from
+  }
+  if (!ui_.OffersRepairedCopy(file, copy)) return;
+  try {
+    const DoctorRepair repair = RepairDatabaseFile(file, copy, {}, locale_);
+    std::string report;
+    for (const auto& line : repair.report) report += (report.empty() ? "" : "\n") + line;
+    ui_.ShowMessage(repair.lost ? MessageKind::Warning : MessageKind::Information,
+                    repair.lost ? kWarningCaption : kInformationCaption, report, MessageButtons::Ok);
+  } catch (const std::exception& failure) {
+    ShowError(failure.what());
+  }
 }
 
 void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }

@@ -78,6 +78,9 @@ class JobDriver {
   void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
+  // After an update failed: when its file is damaged and the user wants
+  // one, a repaired copy beside it, and the repair's report.
+  void OfferRepairedCopy(const std::string& db_file);
   void ReportFailure(const std::exception& error, const std::string& batch_outcome);
   void ShowError(const std::string& text);
 
