@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "app/archive_threads.h"
+#include "app/database_doctor.h"
 #include "app/db_file_names.h"
+#include "app/doctor_messages.h"
 #include "app/job_outputs.h"
 #include "app/messages.h"
 #include "app/source_kinds.h"
@@ -90,6 +92,22 @@ std::string BatchOutcome(const std::vector<JobOutput>& outputs,
   return text;
 }
 
+// A legacy file salvaged when the job asks for it; any other source read
+// whole, as its kind reads it.
+legacy::SalvagedSource ReadSource(const SourceKind& kind, const std::string& source, bool salvage) {
+  if (salvage) return legacy::SalvageYaqFile(base::Utf8Path(source));
+  return {kind.read(base::Utf8Path(source)), std::nullopt};
+}
+
+// Where the reading of a salvaged source stopped, and what came across.
+std::string ReadingStoppedText(const std::string& source, const legacy::ReadStop& stop,
+                               const legacy::SourceModel& model) {
+  return base::WithNames(messages::kReadingStopped,
+                         {source, std::to_string(stop.offset), stop.record, stop.message,
+                          std::to_string(model.Nutrientes.size()), std::to_string(model.Insumos.size()),
+                          std::to_string(model.Categorias.size())});
+}
+
 }  // namespace
 
 void CloseAskingToSave(workspace::OpenDatabase& database, app::Ui& ui) {
@@ -159,6 +177,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
   };
   workspace_ =
       std::make_unique<workspace::Workspace>(program_folder_, workspace::OwnerSettings{}, locale_, notices);
+  salvage_ = request.salvage && request.kind == JobKind::ImportLegacy;
   bool failed = true;
   written_.clear();
   try {
@@ -187,6 +206,7 @@ JobEnd JobDriver::Run(JobRequest& request) {
     ui_.SetCaption(kVersionCaption);
   }
   if (failed) CloseAfterFailure();
+  if (failed && request.kind == JobKind::UpdateDatabase) OfferRepairedCopy(request.update_file);
   last_remove_ok_ = workspace_->Folders().LastRemoveOk();
   database_.reset();
   workspace_.reset();
@@ -280,7 +300,8 @@ void JobDriver::ImportOne(JobKind kind, const std::string& source, const std::st
 
 targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source) {
   const SourceKind& source_kind = SourceKindOf(kind);
-  const legacy::SourceModel model = source_kind.read(base::Utf8Path(source));
+  const legacy::SalvagedSource read = ReadSource(source_kind, source, salvage_);
+  const legacy::SourceModel& model = read.model;
   if (source_kind.holds_no_data != nullptr && source_kind.holds_no_data(model))
     throw std::runtime_error(base::WithName(source_kind.no_data_text, source));
   // The import's comment carries today's date as the user writes dates.
@@ -288,13 +309,15 @@ targetdb::ImportResult JobDriver::Import(JobKind kind, const std::string& source
   // repaints between the source's items.
   int shown = -1;
   try {
-    return importer_.Import(
+    targetdb::ImportResult imported = importer_.Import(
         database_->Tables(), model, locale_.Today(), [&](std::size_t written, std::size_t to_write) {
           const int percent =
               to_write == 0 ? 100 : static_cast<int>(std::min<std::size_t>(written * 100 / to_write, 100));
           if (percent != shown) ui_.SetProgress(shown = percent);
           ui_.ProcessMessages();
         });
+    if (read.stop) imported.report.reading_stopped = ReadingStoppedText(source, *read.stop, model);
+    return imported;
   } catch (const paradox::TableFull& full) {
     // Refused before any row was written; the user learns which source is too big.
     throw std::runtime_error(base::WithNames(kInSource, {source, full.what()}));
@@ -335,6 +358,35 @@ void JobDriver::UpdateDatabaseFile(const std::string& db_file, const std::string
   written_.push_back(output_file);
   CloseDatabase();
   ui_.ShowDatabaseWritten(base::Utf8Path(output_file));
+}
+
+void JobDriver::OfferRepairedCopy(const std::string& db_file) {
+  const fs::path file = base::Utf8Path(db_file);
+  const fs::path copy =
+      file.parent_path() / base::Utf8Path(base::PathUtf8(file.stem()) + messages::kRepairedCopySuffix);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(copy, error))) return;  // never over an existing file
+  try {
+    // Offered only for a file whose damage the repair can work on: not
+    // for a sound one that failed for another reason, nor for one that is
+    // no database at all.
+    const DoctorCheck check = CheckDatabaseFile(file, locale_);
+    const bool no_archive = std::any_of(check.findings.begin(), check.findings.end(),
+                                        [](const DoctorFinding& f) { return f.kind == "no-archive"; });
+    if (check.Sound() || no_archive) return;
+  } catch (const std::exception&) {
+    return;  // unreadable: nothing to repair from
+  }
+  if (!ui_.OffersRepairedCopy(file, copy)) return;
+  try {
+    const DoctorRepair repair = RepairDatabaseFile(file, copy, {}, locale_);
+    std::string report;
+    for (const auto& line : repair.report) report += (report.empty() ? "" : "\n") + line;
+    ui_.ShowMessage(repair.lost ? MessageKind::Warning : MessageKind::Information,
+                    repair.lost ? kWarningCaption : kInformationCaption, report, MessageButtons::Ok);
+  } catch (const std::exception& failure) {
+    ShowError(failure.what());
+  }
 }
 
 void JobDriver::StartWrite() { failed_before_write_ = failed_files_->FailedFiles(); }

@@ -78,6 +78,9 @@ class JobDriver {
   void StartWrite();
   void CloseDatabase();
   void CloseAfterFailure();
+  // After an update failed: when its file is damaged and the user wants
+  // one, a repaired copy beside it, and the repair's report.
+  void OfferRepairedCopy(const std::string& db_file);
   void ReportFailure(const std::exception& error, const std::string& batch_outcome);
   void ShowError(const std::string& text);
 
@@ -105,6 +108,8 @@ class JobDriver {
   // Whether any job of this run named a database file, and whether the last
   // working folder a job removed went.
   bool database_named_ = false;
+  // The job asked for a failing legacy file's items read before the failure.
+  bool salvage_ = false;
   bool last_remove_ok_ = false;
 };
 

@@ -28,6 +28,9 @@ struct JobRequest {
   // Whether replacing an existing database file asks first: the window
   // sets it when the output name is not one the user gave for this job.
   bool ask_before_replacing = false;
+  // A legacy file that fails part way imports what was read before the
+  // failure, and its report says where the reading stopped.
+  bool salvage = false;
 };
 
 }  // namespace travesa::app

@@ -22,6 +22,13 @@ class JobUi : public app::Ui {
   // What one import wrote and left out, once its file is saved.
   virtual void ShowImportReport(const std::filesystem::path& db_file,
                                 const targetdb::ImportReport& report) = 0;
+  // Whether to write a repaired copy of the damaged database file an
+  // update could not read, under `copy` beside it; no unless someone is
+  // there to want one.
+  virtual bool OffersRepairedCopy(const std::filesystem::path& /*db_file*/,
+                                  const std::filesystem::path& /*copy*/) {
+    return false;
+  }
   // The database file an update wrote, once it is in place (an import's
   // comes with its report).
   virtual void ShowDatabaseWritten(const std::filesystem::path& /*db_file*/) {}

@@ -66,16 +66,22 @@ void ReadCategorias(YaqStream& stream, SourceModel& model) {
   }
 }
 
-}  // namespace
-
-SourceModel ReadYaqBytes(std::string_view bytes) {
-  YaqStream stream(bytes);
+// Reads into `model` as far as the stream goes: each item is added whole,
+// so a failure leaves what came before it.
+void ReadYaq(YaqStream& stream, SourceModel& model) {
   SkipLeadingString(stream);
-  SourceModel model;
   model.Header = ReadHeader(stream);
   ReadNutrientes(stream, model);
   ReadInsumos(stream, model);
   ReadCategorias(stream, model);
+}
+
+}  // namespace
+
+SourceModel ReadYaqBytes(std::string_view bytes) {
+  YaqStream stream(bytes);
+  SourceModel model;
+  ReadYaq(stream, model);
   return model;
 }
 
@@ -88,6 +94,19 @@ SourceModel ReadYaqFile(const std::filesystem::path& file) {
     // In a batch the user must learn which file it was.
     throw DamagedRecord(damaged.Record(), file);
   }
+}
+
+SalvagedSource SalvageYaqFile(const std::filesystem::path& file) {
+  const auto bytes = base::ReadWholeFile(file);
+  if (!bytes) throw FileNotOpened(file);
+  YaqStream stream(*bytes);
+  SalvagedSource salvaged;
+  try {
+    ReadYaq(stream, salvaged.model);
+  } catch (const DamagedRecord& damaged) {
+    salvaged.stop = ReadStop{stream.Position(), damaged.Record(), damaged.what()};
+  }
+  return salvaged;
 }
 
 }  // namespace travesa::legacy

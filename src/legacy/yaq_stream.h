@@ -30,6 +30,8 @@ class YaqStream {
   std::int16_t ReadCollectionHeader();
 
   std::size_t Remaining() const { return bytes_.size() - position_; }
+  // Bytes read so far.
+  std::size_t Position() const { return position_; }
 
   // Names the record being read for the duration of a scope, so that a
   // stream that ends inside it fails with that record's message.

@@ -170,4 +170,20 @@ inline constexpr char kCannotReadFamilyFile[] = "No se pudo leer el archivo \"%s
 inline constexpr char kCannotReplaceFile[] = "No se pudo reemplazar \"%s\": %s.";
 inline constexpr char kCannotRemoveFile[] = "No se pudo borrar \"%s\": %s.";
 
+// What a repair finds in a table family; "%s" is a block or record number,
+// or a file name.
+inline constexpr char kRepairBlockDamaged[] = "el bloque %s está dañado: se pierden sus registros";
+inline constexpr char kRepairBlockCut[] =
+    "el bloque %s está cortado: se pierden los registros que no llegan enteros";
+inline constexpr char kRepairRecordRejected[] =
+    "el registro %s del bloque %s no pasa las comprobaciones de sus campos";
+inline constexpr char kRepairRepeatedKey[] = "el registro %s del bloque %s repite una clave primaria";
+inline constexpr char kSecondaryIndexMissing[] =
+    "Falta el índice secundario \"%s\" de la tabla \"%s\": se reconstruye a partir de los datos.";
+inline constexpr char kSecondaryIndexDisagrees[] =
+    "El índice secundario \"%s\" de la tabla \"%s\" no coincide con sus datos: se reconstruye a partir de "
+    "ellos.";
+inline constexpr char kPrimaryIndexMissing[] =
+    "Falta el índice primario \"%s\" de la tabla \"%s\": se reconstruye a partir de los datos.";
+
 }  // namespace travesa::paradox::messages

@@ -126,6 +126,9 @@ struct ParsedFile {
 
 // Throws DamagedFile, naming `table`, for anything cut short or inconsistent.
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table);
+// The header and field list alone, no block read: what a repair needs to
+// read the blocks one by one.
+ParsedFile ReadParadoxHeader(std::string_view bytes, const std::string& table);
 
 // One entry of an index tree (.PX, .Y): the key bytes, the block it points to
 // (a data block at level 1, an index block above), the records below it,

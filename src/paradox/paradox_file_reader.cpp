@@ -227,13 +227,18 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
 
 }  // namespace
 
-ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
+ParsedFile ReadParadoxHeader(std::string_view bytes, const std::string& table) {
   if (bytes.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, messages::kFileTooShort);
   ParsedFile file;
   ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), table);
   const std::string_view header_bytes = bytes.substr(0, file.header_size);
   RefusePasswordProtected(file, header_bytes, table);
   ReadFieldList(file, header_bytes, table);
+  return file;
+}
+
+ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
+  ParsedFile file = ReadParadoxHeader(bytes, table);
   ReadBlocks(file, bytes, table);
   return file;
 }

@@ -99,6 +99,7 @@ std::vector<std::string> DescribeImportReport(const ImportReport& report) {
     lines.push_back(base::WithNames(messages::kRowsWrittenLine,
                                     {TableWithContents(count.table), base::GroupedNumber(count.rows)}));
   }
+  if (!report.reading_stopped.empty()) lines.push_back(report.reading_stopped);
   if (report.no_nutrients) lines.push_back(messages::kNoNutrients);
   const std::size_t left_out = report.LeftOutCount();
   const std::size_t unmatched = report.items.size() - left_out;

@@ -40,11 +40,14 @@ struct ImportReport {
   std::vector<ImportReportItem> items;      // in source order
   // The source described no nutrient, so its ingredients came without values.
   bool no_nutrients = false;
+  // Where the reading of a salvaged source stopped and what could not be
+  // imported, one Spanish sentence (UTF-8); empty for a source read whole.
+  std::string reading_stopped;
 
   std::size_t RowsWritten(const std::string& table) const;  // 0 for a table not written
   std::size_t LeftOutCount() const;
   // Whether the user has more to learn than the rows written.
-  bool HasFindings() const { return no_nutrients || !items.empty(); }
+  bool HasFindings() const { return no_nutrients || !items.empty() || !reading_stopped.empty(); }
 };
 
 // The report as Spanish lines in UTF-8, for the command line and the window:

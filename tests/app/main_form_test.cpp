@@ -11,16 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "app/database_doctor.h"
 #include "app/database_view.h"
 #include "app/messages.h"
 #include "app/window/unattended.h"
 #include "app/window/window_texts.h"
+#include "archive/archive.h"
 #include "base/interrupt_cleanup.h"
 #include "base/message_text.h"
 #include "platform/share_block.h"
 #include "sample_sources.h"
 #include "scripted_job_ui.h"
+#include "sound_database.h"
 #include "targetdb/create_db.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/workspace.h"
 
@@ -349,6 +353,69 @@ TEST_F(MainFormTest, AKeptInterruptEndsTheProgramOnceTheJobIsDone) {
   EXPECT_EQ(view_.ended_with, 0);
   EXPECT_TRUE(fs::exists(Data("Granja.QRW")));
 #endif
+}
+
+// "Rota.QRW": Val.DB's third block damaged, the archive's checksums mended.
+void WriteDamagedDatabase(const fs::path& db_file) {
+  test::ScratchDir folder;
+  test::MakeSoundFolder(folder / "tablas");
+  test::SetU16(folder / "tablas" / targetdb::kValFile, test::kThirdBlockAt + 4, 0x7FFF);
+  archive::DatabaseFile::Pack(folder / "tablas", db_file, {});
+}
+
+// An update that fails on a damaged file offers a repaired copy beside it,
+// writes it when the answer is yes and shows its report; never over an
+// existing copy, and never in an unattended run.
+TEST_F(MainFormTest, AFailedUpdateOfADamagedFileOffersARepairedCopyBesideIt) {
+  const fs::path db_file = data_.path() / "Rota.QRW";
+  const fs::path copy = data_.path() / "Rota-reparado.QRW";
+  WriteDamagedDatabase(db_file);
+  const std::string damaged = test::ReadFile(db_file);
+  form_.FirstShow("");
+  view_.texts[Editor::UpdateFile] = db_file.string();
+  form_.SourceChosen();
+
+  view_.question_answer = DialogResult::No;
+  form_.RunJob();
+  EXPECT_FALSE(fs::exists(copy));
+  ASSERT_GE(view_.messages.size(), 2u);
+  EXPECT_NE(view_.messages.back().find("Rota-reparado.QRW"), std::string::npos) << view_.messages.back();
+
+  view_.messages.clear();
+  view_.question_answer = DialogResult::Yes;
+  form_.RunJob();
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(CheckDatabaseFile(copy, locale_).Sound());
+  EXPECT_NE(view_.messages.back().find("Tabla \"Val.DB\": 873 registros conservados, 127 perdidos."),
+            std::string::npos)
+      << view_.messages.back();
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(db_file), damaged));
+
+  const std::string written = test::ReadFile(copy);
+  view_.messages.clear();
+  form_.RunJob();
+  EXPECT_EQ(view_.messages.size(), 1u);  // the update's failure alone: the copy is there
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(copy), written));
+
+  // Nobody is asked in an unattended run: the update fails as it did.
+  fs::remove(copy);
+  struct Told : UnattendedAnswerer {
+    std::vector<std::string> texts;
+    DialogResult ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
+                             MessageButtons buttons) override {
+      texts.push_back(text);
+      return UnattendedAnswerer::ShowMessage(kind, caption, text, buttons);
+    }
+  } nobody;
+  RecordingView view;
+  MainForm unattended(view, nobody, importer_, home_.path(), locale_, {}, nullptr, "TravesaMainFormTest");
+  unattended.FirstShow("");
+  view.texts[Editor::UpdateFile] = db_file.string();
+  unattended.SourceChosen();
+  unattended.RunJob();
+  ASSERT_EQ(nobody.texts.size(), 1u);
+  EXPECT_NE(nobody.texts.front().find("Val.DB"), std::string::npos) << nobody.texts.front();
+  EXPECT_FALSE(fs::exists(copy));
 }
 
 }  // namespace

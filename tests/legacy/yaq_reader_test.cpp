@@ -240,6 +240,73 @@ TEST(ReadYaq, CutInsideARecordNamesThatRecord) {
   EXPECT_EQ(cut_after(1039, 0), "Error al leer archivo YAQ - KPtrSwp");
 }
 
+// A file damaged at one record, salvaged: the items read whole before it,
+// and the record the reading stopped in.
+struct SalvageCase {
+  const char* name;
+  std::uint16_t tag;  // the record damaged: cut 3 bytes after its tag, or its tag changed
+  int occurrence;
+  bool cut;
+  const char* record;
+  std::size_t nutrientes, insumos, categorias;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* out) { *out << c.name; }
+
+class YaqSalvage : public ::testing::TestWithParam<SalvageCase> {};
+
+TEST_P(YaqSalvage, KeepsTheItemsReadBeforeTheDamageAndSaysWhereItStopped) {
+  const SalvageCase& c = GetParam();
+  const YaqWriter w = WriteYaq(SmallFile());
+  const std::size_t at = w.TagOffset(c.tag, c.occurrence);
+  std::string bytes = w.bytes();
+  if (c.cut)
+    bytes.resize(at + 3);
+  else
+    bytes[at] = static_cast<char>(bytes[at] + 1);
+  test::ScratchDir dir;
+  test::WriteFile(dir / "A.yaq", bytes);
+
+  const SalvagedSource salvaged = SalvageYaqFile(dir / "A.yaq");
+  ASSERT_TRUE(salvaged.stop.has_value());
+  EXPECT_EQ(salvaged.stop->record, c.record);
+  EXPECT_EQ(salvaged.stop->message, std::string("Error al leer archivo YAQ - ") + c.record);
+  EXPECT_GE(salvaged.stop->offset, at);
+  EXPECT_LE(salvaged.stop->offset, bytes.size());
+  // What was read is what the whole file holds first, nothing more.
+  const SourceModel whole = ReadYaqBytes(w.bytes());
+  ASSERT_EQ(salvaged.model.Nutrientes.size(), c.nutrientes);
+  ASSERT_EQ(salvaged.model.Insumos.size(), c.insumos);
+  ASSERT_EQ(salvaged.model.Categorias.size(), c.categorias);
+  for (std::size_t i = 0; i < c.nutrientes; ++i)
+    EXPECT_EQ(salvaged.model.Nutrientes[i].Nombre, whole.Nutrientes[i].Nombre);
+  for (std::size_t i = 0; i < c.insumos; ++i)
+    EXPECT_EQ(salvaged.model.Insumos[i].Nombre, whole.Insumos[i].Nombre);
+  for (std::size_t i = 0; i < c.categorias; ++i)
+    EXPECT_EQ(salvaged.model.Categorias[i].Nombre, whole.Categorias[i].Nombre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRecordKind, YaqSalvage,
+    ::testing::Values(SalvageCase{"CutInTheNutrientList", 1009, 0, true, "Nutrientes", 0, 0, 0},
+                      SalvageCase{"CutInTheSecondNutrient", 1006, 1, true, "Nutriente", 1, 0, 0},
+                      SalvageCase{"CutInAnIngredientsValue", 1003, 0, true, "KSwpVal", 2, 0, 0},
+                      SalvageCase{"CutInTheSecondIngredient", 1007, 1, true, "Insumo", 2, 1, 0},
+                      SalvageCase{"WrongTagOfTheCategoryList", 1010, 0, false, "Categorias", 2, 2, 0},
+                      SalvageCase{"CutInTheThirdCategory", 1034, 2, true, "Categoria", 2, 2, 2},
+                      SalvageCase{"CutInARestriction", 1004, 1, true, "Restricción", 2, 2, 1},
+                      SalvageCase{"CutInAReference", 1039, 1, true, "KPtrSwp", 2, 2, 1}),
+    [](const ::testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+
+TEST(ReadYaq, ASoundFileSalvagedReadsWholeWithoutAStop) {
+  test::ScratchDir dir;
+  test::WriteFile(dir / "A.yaq", WriteYaq(SmallFile()).bytes());
+  const SalvagedSource salvaged = SalvageYaqFile(dir / "A.yaq");
+  EXPECT_FALSE(salvaged.stop.has_value());
+  EXPECT_EQ(salvaged.model.Categorias.size(), 3u);
+  EXPECT_THROW(SalvageYaqFile(dir / "none.yaq"), FileNotOpened);
+}
+
 TEST(ReadYaq, RealTooLargeToScaleRefusesTheFile) {
   YaqFixture f = SmallFile();
   f.insumos[0].Valores[0].Valor = 1e20;

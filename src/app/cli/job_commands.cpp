@@ -1,5 +1,5 @@
 // The three jobs of the window on the command line, through the same driver:
-//   import-yaq SOURCE... [-o OUTPUT] [--vardel]
+//   import-yaq SOURCE... [-o OUTPUT] [--vardel] [--salvage]
 //   import-mixit FOLDER [-o OUTPUT] [--vardel]
 //   update FILE [-o OUTPUT] [--vardel]
 
@@ -33,6 +33,7 @@ struct JobOptions {
   std::vector<std::string> sources;
   std::string output;
   bool vardel = false;
+  bool salvage = false;
   std::string on_error = "abort";
 };
 
@@ -67,6 +68,7 @@ JobRequest RequestFor(JobKind kind, const JobOptions& options) {
   request.kind = kind;
   request.output_extension = kind == JobKind::UpdateDatabase ? UpdateExtension(options) : Extension(options);
   request.output_file = options.output;
+  request.salvage = options.salvage;
   const std::string& first = options.sources.front();
   switch (kind) {
     case JobKind::ImportLegacy:
@@ -106,6 +108,10 @@ void AddJobCommand(CLI::App& app, travesa::cli::CommandResult& result, const cha
       many ? "Base de datos a crear; con varios archivos, la carpeta donde se crean (se crea si falta)"
            : "Base de datos a crear");
   command->add_flag("--vardel", options->vardel, "Usar la extensión de Vardel (.QRV)");
+  if (kind == JobKind::ImportLegacy)
+    command->add_flag(
+        "--salvage", options->salvage,
+        "Si el archivo falla a medias, importar lo leído antes del fallo y decir dónde se detuvo");
   command->add_option("--on-error", options->on_error, travesa::cli::messages::kOnErrorHelp)
       ->type_name(travesa::cli::messages::kAnswerType)
       ->check(CLI::IsMember({"continue", "abort"}));

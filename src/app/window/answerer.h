@@ -28,6 +28,9 @@ class Answerer {
   // Whether a file named on the command line is imported at once, as if
   // "&Importar" were pressed: nobody is there to press it.
   virtual bool ImportsNamedFileAtOnce() const { return false; }
+  // Whether a damaged file's repaired copy is offered after a failed
+  // update: nobody is there to want one in an unattended run.
+  virtual bool OffersRepairs() const { return true; }
 };
 
 // The text of the archive's error question: the error, the file that

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "app/db_file_names.h"
+#include "app/doctor_messages.h"
 #include "app/messages.h"
 #include "app/window/window_texts.h"
 #include "base/interrupt_cleanup.h"
+#include "base/message_text.h"
+#include "base/utf8_path.h"
 
 namespace travesa::app {
 
@@ -188,6 +191,14 @@ void MainForm::HandleImporterMessage(const platform::WindowMessage& message) {
 DialogResult MainForm::ShowMessage(MessageKind kind, const std::string& caption, const std::string& text,
                                    MessageButtons buttons) {
   return answerer_.ShowMessage(kind, caption, text, buttons);
+}
+
+bool MainForm::OffersRepairedCopy(const std::filesystem::path& db_file, const std::filesystem::path& copy) {
+  if (StartedByHost() || !answerer_.OffersRepairs()) return false;
+  const std::string text =
+      base::WithNames(messages::kOfferRepairedCopy, {base::PathUtf8(db_file), base::PathUtf8(copy)});
+  return answerer_.ShowMessage(MessageKind::Confirmation, kConfirmationCaption, text,
+                               MessageButtons::YesNo) == DialogResult::Yes;
 }
 
 DialogResult MainForm::ShowErrorDialog(const ErrorDialogTexts& texts, const std::string& message,

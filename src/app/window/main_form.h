@@ -68,6 +68,8 @@ class MainForm : public JobUi {
   void ShowProgressBar(bool visible) override;
   void SetProgress(int percent) override;
   void ShowImportReport(const std::filesystem::path& db_file, const targetdb::ImportReport& report) override;
+  // Asked in the window's own run only: a host's flow stays as it was.
+  bool OffersRepairedCopy(const std::filesystem::path& db_file, const std::filesystem::path& copy) override;
   void ShowImported(const std::vector<std::string>& db_files) override;
 
  private:

@@ -22,6 +22,7 @@ class UnattendedAnswerer : public Answerer {
                                              const std::string& value) override;
   void ShowReport(const std::vector<ImportedDatabase>& imported) override;
   bool ImportsNamedFileAtOnce() const override { return true; }
+  bool OffersRepairs() const override { return false; }
 };
 
 // The answerer of this run when the environment asks for an unattended
