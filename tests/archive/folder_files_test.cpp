@@ -33,9 +33,9 @@ TEST(FolderFiles, AreListedInByteOrderOfTheirNameBelowTheFolder) {
   ASSERT_TRUE(listing);
   std::vector<std::string> names;
   for (const auto& file : listing->files) names.push_back(file.name);
-  const std::vector<std::string> expected = {"10.DB",  "Insumos.PX", "Tablas.VAL", "Tablas/B.DB",
-                                             "Tablas/z.DB", "Val.DB", "Val.PX", "Val.X02", "_x.MB", "a.DB",
-                                             "c.db"};
+  const std::vector<std::string> expected = {"10.DB",       "Insumos.PX", "Tablas.VAL", "Tablas/B.DB",
+                                             "Tablas/z.DB", "Val.DB",     "Val.PX",     "Val.X02",
+                                             "_x.MB",       "a.DB",       "c.db"};
   EXPECT_EQ(names, expected);
 }
 
