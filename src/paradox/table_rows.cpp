@@ -77,9 +77,9 @@ struct TableRows::Impl {
     bool blob_values = false;
     for (std::uint16_t number = file.first_block; number != 0;) {
       if (seen[number])
-        throw DamagedFile(base::WithNames(messages::kDamagedTableFile,
-                                          {name, base::WithName(messages::kBrokenBlockChain,
-                                                                std::to_string(number))}));
+        throw DamagedFile(
+            base::WithNames(messages::kDamagedTableFile,
+                            {name, base::WithName(messages::kBrokenBlockChain, std::to_string(number))}));
       seen[number] = true;
       const std::size_t at = format::BlockOffset(file, number, db_size, name);
       const std::string head = Read(at, format::kBlockHeaderSize);
@@ -98,8 +98,8 @@ struct TableRows::Impl {
                                  {std::to_string(file.record_count), std::to_string(total)})}));
     }
     if (total > file.record_count) {
-      image.notes.push_back(base::WithNames(messages::kUnlistedRecords, {name, std::to_string(file.record_count),
-                                                                          std::to_string(total)}));
+      image.notes.push_back(base::WithNames(
+          messages::kUnlistedRecords, {name, std::to_string(file.record_count), std::to_string(total)}));
     }
     return blob_values;
   }
@@ -125,8 +125,10 @@ TableRows::TableRows(const Database& database, const std::string& name) : impl_(
   std::error_code error;
   t.db_size = fs::file_size(*path, error);
   t.db.open(*path, std::ios::binary);
-  if (error || !t.db) throw Error(base::WithNames(messages::kCannotOpenTableFile, {file_name, base::PathUtf8(*path)}));
-  const std::string start = t.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(t.db_size, kLargestHeader)));
+  if (error || !t.db)
+    throw Error(base::WithNames(messages::kCannotOpenTableFile, {file_name, base::PathUtf8(*path)}));
+  const std::string start =
+      t.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(t.db_size, kLargestHeader)));
   t.file = format::ReadParadoxHeader(start, t.db_size, file_name);
   t.image = TableImageFromFile(t.file, file_name);
   std::size_t offset = 0;
@@ -168,9 +170,11 @@ bool TableRows::Next(Row& row) {
   Impl& t = *impl_;
   if (t.handed == t.image.record_count) return false;
   while (t.in_block == t.block_records) t.ReadBlock();
-  const auto* record = reinterpret_cast<const std::uint8_t*>(t.block.data()) + t.in_block * t.image.record_size;
+  const auto* record =
+      reinterpret_cast<const std::uint8_t*>(t.block.data()) + t.in_block * t.image.record_size;
   const format::BlobBytes no_blob_file({});
-  const format::BlobSource& blobs = t.blob_file ? static_cast<const format::BlobSource&>(*t.blob_file) : no_blob_file;
+  const format::BlobSource& blobs =
+      t.blob_file ? static_cast<const format::BlobSource&>(*t.blob_file) : no_blob_file;
   row.clear();
   for (std::size_t i = 0; i < t.image.stored_fields.size(); ++i) {
     const format::StoredField& field = t.image.stored_fields[i];

@@ -65,7 +65,8 @@ TEST(TableRows, AreTheRowsOfOurOwnTableOverManyBlocks) {
     // Posted out of key order: the file keeps them in key order.
     for (std::int64_t i = 0; i < 3000; ++i) {
       const std::int64_t code = (i * 7919) % 3000 + 1;
-      table.Append({code, "Insumo " + std::to_string(code), code * 0.5, DateFromCivil(2020, 1, 1 + code % 28)});
+      table.Append(
+          {code, "Insumo " + std::to_string(code), code * 0.5, DateFromCivil(2020, 1, 1 + code % 28)});
     }
   }
   ExpectSameAsOpenTable(dir.path(), "Ins");
@@ -93,7 +94,8 @@ TEST(TableRows, OfATableThatIsNotThereAreRefused) {
   EXPECT_THROW(TableRows(db, "Nada.DB"), TableNotFound);
 }
 
-class SampleTableRows : public test::SampleTablesTest, public ::testing::WithParamInterface<test::SampleTable> {};
+class SampleTableRows : public test::SampleTablesTest,
+                        public ::testing::WithParamInterface<test::SampleTable> {};
 
 TEST_P(SampleTableRows, AreTheRowsTheOpenTableGives) {
   const auto path = GetParam().Path();
