@@ -1,12 +1,12 @@
 // The dates of one job's entries ask the system's time zone once for each
 // quarter hour their times fall in, not once per entry.
 
-#include "archive/stored_date.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "archive/stored_date.h"
 
 namespace travesa::archive {
 namespace {

@@ -1,6 +1,6 @@
 // Showing a table's rows takes memory in proportion to a block and a row,
-// not to the table: a table of more than 100 MB is printed by `table`, as
-// text and as JSON, within a small bound.
+// not to the table: a table of more than 100 MB is printed by `table` (as
+// text and as JSON) and by `show` (as CSV and as JSON) within a small bound.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "paradox/paradox.h"
 #include "posix/cli_child.h"
 #include "testing/scratch_dir.h"
@@ -24,10 +25,12 @@ constexpr long kPeakLimitKb = 64 * 1024;
 // Four rows of 504 bytes to a block, close to the most blocks a .DB holds.
 constexpr std::int64_t kRows = 240'000;
 
-// Big.DB: a key and two long texts a row, written by our own engine.
-fs::path WriteBigTable(const test::ScratchDir& dir) {
+// Big.DB in `folder`: a key and two long texts a row, written by our own
+// engine.
+fs::path WriteBigTable(const fs::path& folder) {
+  fs::create_directories(folder);
   paradox::Database db;
-  db.Open(dir.path());
+  db.Open(folder);
   db.CreateTable("Big.DB",
                  {{"Codigo", paradox::FieldType::Integer},
                   {"Nombre", paradox::FieldType::String, 250},
@@ -38,7 +41,7 @@ fs::path WriteBigTable(const test::ScratchDir& dir) {
   const std::string note(240, 'x');
   for (std::int64_t i = 1; i <= kRows; ++i) table.Append({i, name + std::to_string(i), note});
   db.Close();
-  return dir / "Big.DB";
+  return folder / "Big.DB";
 }
 
 TEST(ShowingMemory, ATableOfAnySizeIsPrintedWithinTheBound) {
@@ -46,17 +49,21 @@ TEST(ShowingMemory, ATableOfAnySizeIsPrintedWithinTheBound) {
   GTEST_SKIP() << "the address sanitizer's heap is its own";
 #endif
   test::ScratchDir dir;
-  const fs::path table = WriteBigTable(dir);
+  const fs::path table = WriteBigTable(dir / "tablas");
   ASSERT_GT(fs::file_size(table), 100u * 1024 * 1024);
+  const fs::path file = dir / "Granja.qrw";
+  archive::DatabaseFile::Pack(dir / "tablas", file, {});
 
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"table", table.string()}, {"table", table.string(), "--json"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"table", table.string()},
+                                               {"table", table.string(), "--json"},
+                                               {"show", file.string(), "Big.DB", "--csv"},
+                                               {"show", file.string(), "Big.DB", "--json"}}) {
     const pid_t child = test::StartCli(args, {{"TRAVESA_HOME", (dir / "home").string()}}, dir / "errors.txt");
     int status = -1;
     rusage usage{};
     ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args.back();
-    EXPECT_LT(usage.ru_maxrss, kPeakLimitKb) << args.back();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0] << ' ' << args.back();
+    EXPECT_LT(usage.ru_maxrss, kPeakLimitKb) << args[0] << ' ' << args.back();
   }
 }
 
