@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A header's size is a 16-bit field, so this much of a file holds it.
-constexpr std::size_t kLargestHeader = 0xFFFF;
-
 struct ChainBlock {
   std::uint16_t number = 0;
   std::size_t records = 0;
@@ -40,7 +37,7 @@ struct TableRows::Impl {
   std::vector<std::size_t> offsets;
   std::vector<ChainBlock> chain;
   std::optional<format::BlobFileOnDisk> blob_file;
-  std::vector<char> block;  // the records of the block being read
+  std::string block;  // the records of the block being read
   std::size_t next_block = 0;
   std::size_t in_block = 0;       // records of `block` already handed out
   std::size_t block_records = 0;  // records of `block`
@@ -107,8 +104,7 @@ struct TableRows::Impl {
   void ReadBlock() {
     const ChainBlock& next = chain[next_block++];
     const std::size_t at = format::BlockOffset(file, next.number, db_size, image.file_name);
-    const std::string records = Read(at + format::kBlockHeaderSize, next.records * image.record_size);
-    block.assign(records.begin(), records.end());
+    block = Read(at + format::kBlockHeaderSize, next.records * image.record_size);
     block_records = next.records;
     in_block = 0;
   }
@@ -128,7 +124,7 @@ TableRows::TableRows(const Database& database, const std::string& name) : impl_(
   if (error || !t.db)
     throw Error(base::WithNames(messages::kCannotOpenTableFile, {file_name, base::PathUtf8(*path)}));
   const std::string start =
-      t.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(t.db_size, kLargestHeader)));
+      t.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(t.db_size, format::kLargestHeaderRead)));
   t.file = format::ReadParadoxHeader(start, t.db_size, file_name);
   t.image = TableImageFromFile(t.file, file_name);
   std::size_t offset = 0;
@@ -150,7 +146,8 @@ TableRows::TableRows(const Database& database, const std::string& name) : impl_(
   }
   if (!blob_files.empty()) t.blob_file.emplace(blob_files.back(), file_name);
   if (t.image.Keyed()) {
-    SecondaryIndexReading reading = ReadSecondaryIndexDefs(path->parent_path(), t.image);
+    SecondaryIndexReading reading =
+        ReadSecondaryIndexDefs(path->parent_path(), t.image, IndexFileReading::kHeaderOnly);
     for (auto& index : reading.indexes) t.image.indexes.push_back(std::move(index));
     for (auto& note : reading.notes) t.image.notes.push_back(std::move(note));
   }

@@ -1,5 +1,5 @@
 // Showing a table's rows takes memory in proportion to a block and a row,
-// not to the table: a table of more than 100 MB is printed by `table` (as
+// not to the table: a table of more than 90 MB is printed by `table` (as
 // text and as JSON) and by `show` (as CSV and as JSON) within a small bound.
 
 #include <gtest/gtest.h>
@@ -22,11 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kPeakLimitKb = 64 * 1024;
-// Four rows of 504 bytes to a block, close to the most blocks a .DB holds.
+// Five rows of 374 bytes to a block: 48,000 blocks of the 65,535 a .DB holds.
 constexpr std::int64_t kRows = 240'000;
 
 // Big.DB in `folder`: a key and two long texts a row, written by our own
-// engine.
+// engine, with an index on a text (an index file nearly as big as the
+// table).
 fs::path WriteBigTable(const fs::path& folder) {
   fs::create_directories(folder);
   paradox::Database db;
@@ -34,12 +35,13 @@ fs::path WriteBigTable(const fs::path& folder) {
   db.CreateTable("Big.DB",
                  {{"Codigo", paradox::FieldType::Integer},
                   {"Nombre", paradox::FieldType::String, 250},
-                  {"Nota", paradox::FieldType::String, 250}},
-                 {{"", {"Codigo"}, true, true}});
+                  {"Nota", paradox::FieldType::String, 120}},
+                 {{"", {"Codigo"}, true, true}, {"Nota", {"Nota"}}});
   auto& table = db.OpenTable("Big");
   const std::string name(240, 'n');
-  const std::string note(240, 'x');
-  for (std::int64_t i = 1; i <= kRows; ++i) table.Append({i, name + std::to_string(i), note});
+  const std::string note(110, 'x');
+  for (std::int64_t i = 1; i <= kRows; ++i)
+    table.Append({i, name + std::to_string(i), note + std::to_string(kRows - i)});
   db.Close();
   return folder / "Big.DB";
 }
@@ -50,7 +52,7 @@ TEST(ShowingMemory, ATableOfAnySizeIsPrintedWithinTheBound) {
 #endif
   test::ScratchDir dir;
   const fs::path table = WriteBigTable(dir / "tablas");
-  ASSERT_GT(fs::file_size(table), 100u * 1024 * 1024);
+  ASSERT_GT(fs::file_size(table), 90u * 1024 * 1024);
   const fs::path file = dir / "Granja.qrw";
   archive::DatabaseFile::Pack(dir / "tablas", file, {});
 
