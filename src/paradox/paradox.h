@@ -245,9 +245,10 @@ std::size_t RecordCapacity(const Table& table);
 // keep it), each blob value read from the .MB when its row is: what holding
 // the table takes in memory in proportion to its size, this takes in
 // proportion to one block and one value. It reads what opening the table
-// reads to describe it (columns with their required flags, indexes, notes)
-// and checks the block chain before the first row; it does not check the
-// .PX or look for repeated keys, which only posting rows needs.
+// reads to describe it (columns with their required flags, indexes, notes),
+// of the index files their headers alone, and checks the block chain before
+// the first row; it does not check the .PX or look for repeated keys, which
+// only posting rows needs.
 class TableRows {
  public:
   // The table `name` of `database`'s folder, found as OpenTable finds it;
