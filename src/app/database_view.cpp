@@ -66,4 +66,9 @@ const paradox::Table& DatabaseView::Table(const std::string& name) {
   return db_.OpenTable(name);
 }
 
+std::unique_ptr<paradox::TableRows> DatabaseView::Rows(const std::string& name) const {
+  if (!db_.TableExists(name)) throw paradox::TableNotFound(base::WithName(kNoSuchTable, name));
+  return std::make_unique<paradox::TableRows>(db_, name);
+}
+
 }  // namespace travesa::app

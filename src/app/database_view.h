@@ -5,6 +5,7 @@
 // by a killed view is removed by the next job, as any working folder is.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class DatabaseView {
   std::vector<std::string> TableNames() const;
   // Raises paradox::TableNotFound for a name the file does not hold.
   const paradox::Table& Table(const std::string& name);
+  // The same table's rows one at a time, for showing a table of any size.
+  std::unique_ptr<paradox::TableRows> Rows(const std::string& name) const;
 
  private:
   workspace::WorkFolders folders_;  // declared first: the folder goes after the tables close

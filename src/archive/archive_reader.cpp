@@ -283,7 +283,7 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
     auto file = CreateFile(destination);
     FileSink sink(*file, destination);
     ExtractDeclaredSize(entry, sink, run);
-    ApplyFileDate(file->File(), entry.Date);
+    ApplyFileDate(file->File(), entry.Date, dates_);
     file.reset();
     ApplyFileAttr(destination, entry.Attr);
     base::StopHereForTests("unpacking");

@@ -18,6 +18,7 @@
 #include "archive/expansion_bound.h"
 #include "archive/failed_file.h"
 #include "archive/format.h"
+#include "archive/stored_date.h"
 
 namespace travesa::archive {
 
@@ -108,6 +109,7 @@ class ArchiveReader {
   FileEntry first_entry_;
   // Made at the first extraction, for the block size of the header.
   std::unique_ptr<BlockPipeline> pipeline_;
+  StoredDates dates_;  // of the files it writes
   std::int32_t pipeline_block_size_ = 0;
 };
 

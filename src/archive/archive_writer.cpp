@@ -82,7 +82,7 @@ void ArchiveWriter::AddBytes(const std::string& stored_name, const FileAttribute
 
 bool ArchiveWriter::AddEntry(const std::string& path, const std::optional<std::string>& stored_name,
                              const std::string& name, Run& run) {
-  const auto attributes = ReadFileAttributes(path);
+  const auto attributes = ReadFileAttributes(path, dates_);
   if (!attributes) return false;
 
   FileEntry entry = NewFileEntry(stored_name.value_or(name), *attributes, header_.Segment);

@@ -15,6 +15,7 @@
 #include "archive/failed_file.h"
 #include "archive/format.h"
 #include "archive/new_archive.h"
+#include "archive/stored_date.h"
 
 namespace travesa::archive {
 
@@ -72,6 +73,7 @@ class ArchiveWriter {
   ArchiveHeader header_;
   std::unique_ptr<BlockPipeline> pipeline_;
   bool kept_;
+  StoredDates dates_;  // of the files it adds
   // Where the bytes not yet sent to the disk begin.
   std::int64_t write_back_from_ = 0;
 };

@@ -6,18 +6,18 @@
 
 namespace travesa::archive {
 
-std::optional<FileAttributes> ReadFileAttributes(const std::string& path) {
+std::optional<FileAttributes> ReadFileAttributes(const std::string& path, StoredDates& dates) {
   const auto info = base::ReadFileInfo(base::Utf8Path(path));
   if (!info) return std::nullopt;
   FileAttributes result;
   result.Size = info->size;
   result.Attr = kAttrArchive | (info->read_only ? kAttrReadOnly : 0);
-  result.Date = DateFromUnixTime(info->last_write);
+  result.Date = dates.FromUnixTime(info->last_write);
   return result;
 }
 
-void ApplyFileDate(base::File& file, double date) {
-  if (const auto seconds = UnixTimeFromDate(date)) file.SetLastWriteTime(*seconds);
+void ApplyFileDate(base::File& file, double date, StoredDates& dates) {
+  if (const auto seconds = dates.ToUnixTime(date)) file.SetLastWriteTime(*seconds);
 }
 
 void ApplyFileAttr(const std::string& path, std::int32_t attr) {

@@ -1,5 +1,6 @@
 #include "archive/folder_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/file.h"
@@ -23,6 +24,13 @@ std::optional<FolderListing> ListFolderFiles(const std::string& folder) {
     listing.files.push_back({std::move(name), std::move(path)});
     if (const auto info = base::ReadFileInfo(item.path)) listing.total_size += info->size;
   }
+  // Directory order is the file system's own, and Windows and Linux
+  // disagree on it, so the files are taken by name: in byte order of the
+  // UTF-8 name (code-point order), case counting. Ignoring case would bring
+  // in each system's case folding (the Windows volume's upcase table has
+  // its own rules beyond ASCII), and then the two need not agree.
+  std::sort(listing.files.begin(), listing.files.end(),
+            [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
   return listing;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The files of a folder as an archive takes them: only regular files, in
-// the folder and its subfolders, named by their path below it.
+// the folder and its subfolders, named by their path below it, in the
+// byte order of that name, so that every system lists a folder alike.
 
 #include <cstdint>
 #include <optional>

@@ -28,9 +28,10 @@ std::optional<PlannedInnerArchive> PlannedInnerArchive::Plan(const std::string& 
   PlannedInnerArchive plan;
   plan.header_ = NewArchiveHeader({block_size, /*compressed=*/false, /*solid=*/false});
   ArchiveHeader& header = plan.header_;
+  StoredDates dates;
   for (const FolderFile& file : listing->files) {
     const auto stored_name = StoredNameFromPath(file.name);
-    const auto attributes = ReadFileAttributes(file.path);
+    const auto attributes = ReadFileAttributes(file.path, dates);
     if (!stored_name || !attributes || !ArchiveHasRoomFor(header, attributes->Size, stored_name->size()))
       return std::nullopt;
     // What the writer counts block by block: every block is stored, behind

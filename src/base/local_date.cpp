@@ -31,6 +31,13 @@ std::optional<std::tm> UtcCalendar(std::int64_t unix_seconds) {
   return calendar;
 }
 
+std::optional<std::int64_t> LocalSeconds(std::tm calendar) {
+  calendar.tm_isdst = -1;
+  const std::time_t local = std::mktime(&calendar);
+  if (local == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(local);
+}
+
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   // Counted in 400-year eras from 1 March 0000, so that 29 February closes
   // its year and every era has the same 146097 days.

@@ -23,6 +23,9 @@ CivilDate LocalToday();
 // zone or in UTC; nullopt when the system cannot express it.
 std::optional<std::tm> LocalCalendar(std::int64_t unix_seconds);
 std::optional<std::tm> UtcCalendar(std::int64_t unix_seconds);
+// Back from local calendar fields to seconds since 1970 (mktime, which
+// settles whether summer time applies); nullopt when it cannot.
+std::optional<std::int64_t> LocalSeconds(std::tm calendar);
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar
 // (negative before it).

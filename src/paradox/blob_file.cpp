@@ -2,6 +2,7 @@
 
 #include "base/little_endian.h"
 #include "base/message_text.h"
+#include "base/utf8_path.h"
 #include "paradox/messages.h"
 #include "paradox/paradox.h"
 
@@ -24,9 +25,10 @@ constexpr std::uint32_t kOwnBlockSlot = 0xFF;
   throw DamagedFile(base::WithNames(messages::kDamagedBlobFile, {table, why}));
 }
 
-std::string_view Take(std::string_view file, std::size_t at, std::size_t n, const std::string& table) {
-  if (at > file.size() || n > file.size() - at) ThrowDamaged(table, messages::kBlobOutsideFile);
-  return file.substr(at, n);
+std::string_view Take(const BlobSource& file, std::uint64_t at, std::size_t n, const std::string& table) {
+  const auto bytes = file.Bytes(at, n);
+  if (!bytes) ThrowDamaged(table, messages::kBlobOutsideFile);
+  return *bytes;
 }
 
 const std::uint8_t* Bytes(std::string_view view) {
@@ -47,7 +49,35 @@ bool StoredInBlobFile(const StoredField& stored, const std::uint8_t* field) {
   return ValueLength(stored, field + leader) > leader;
 }
 
+std::optional<std::string_view> BlobBytes::Bytes(std::uint64_t at, std::size_t n) const {
+  if (at > file_.size() || n > file_.size() - at) return std::nullopt;
+  return file_.substr(static_cast<std::size_t>(at), n);
+}
+
+BlobFileOnDisk::BlobFileOnDisk(const std::filesystem::path& path, const std::string& table)
+    : file_(path, std::ios::binary) {
+  std::error_code error;
+  size_ = std::filesystem::file_size(path, error);
+  if (!file_ || error)
+    throw Error(base::WithNames(messages::kCannotReadFamilyFile, {base::PathUtf8(path.filename()), table}));
+}
+
+std::optional<std::string_view> BlobFileOnDisk::Bytes(std::uint64_t at, std::size_t n) const {
+  if (at > size_ || n > size_ - at) return std::nullopt;
+  buffer_.resize(n);
+  file_.clear();
+  if (!file_.seekg(static_cast<std::streamoff>(at)) ||
+      !file_.read(buffer_.data(), static_cast<std::streamsize>(n)))
+    return std::nullopt;
+  return std::string_view(buffer_);
+}
+
 std::string ReadBlob(std::string_view blob_file, const StoredField& stored, const std::uint8_t* field,
+                     const std::string& table) {
+  return ReadBlob(BlobBytes(blob_file), stored, field, table);
+}
+
+std::string ReadBlob(const BlobSource& blob_file, const StoredField& stored, const std::uint8_t* field,
                      const std::string& table) {
   const std::size_t leader = StoredWidth(stored) - kPointerSize;
   const std::uint8_t* pointer = field + leader;

@@ -14,6 +14,9 @@
 // 16). We read blob files and keep them as they are; we never write one.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +28,43 @@ namespace travesa::paradox::format {
 // the .MB rather than in the record alone.
 bool StoredInBlobFile(const StoredField& stored, const std::uint8_t* field);
 
+// The bytes of a .MB by position: the whole file in memory, or read from
+// disk as values are asked for, so that a big table's blobs need not be
+// held to show its rows.
+class BlobSource {
+ public:
+  virtual ~BlobSource() = default;
+  // `n` bytes from `at`, valid until the next call; nullopt when the file
+  // ends before.
+  virtual std::optional<std::string_view> Bytes(std::uint64_t at, std::size_t n) const = 0;
+};
+
+class BlobBytes : public BlobSource {
+ public:
+  explicit BlobBytes(std::string_view file) : file_(file) {}
+  std::optional<std::string_view> Bytes(std::uint64_t at, std::size_t n) const override;
+
+ private:
+  std::string_view file_;
+};
+
+class BlobFileOnDisk : public BlobSource {
+ public:
+  // Throws Error naming the file and `table` when it cannot be opened.
+  BlobFileOnDisk(const std::filesystem::path& path, const std::string& table);
+  std::optional<std::string_view> Bytes(std::uint64_t at, std::size_t n) const override;
+
+ private:
+  mutable std::ifstream file_;
+  std::uint64_t size_ = 0;
+  mutable std::string buffer_;
+};
+
 // The value of a blob field whose record bytes are `field` (StoredWidth
-// bytes), from `blob_file` (the whole .MB; empty when there is none).
-// Throws DamagedFile naming `table` for a pointer the file cannot satisfy.
+// bytes), from `blob_file` (empty when there is no .MB). Throws DamagedFile
+// naming `table` for a pointer the file cannot satisfy.
+std::string ReadBlob(const BlobSource& blob_file, const StoredField& stored, const std::uint8_t* field,
+                     const std::string& table);
 std::string ReadBlob(std::string_view blob_file, const StoredField& stored, const std::uint8_t* field,
                      const std::string& table);
 

@@ -1,6 +1,7 @@
 #include "paradox/family_files.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "base/ascii.h"
 #include "base/error_cause.h"
@@ -78,6 +79,17 @@ std::string ReadTableFile(const fs::path& path) {
 std::string ReadFamilyFile(const fs::path& path, const std::string& table) {
   if (auto bytes = base::ReadWholeFile(path)) return std::move(*bytes);
   throw Error(base::WithNames(messages::kCannotReadFamilyFile, {base::PathUtf8(path.filename()), table}));
+}
+
+FileStart ReadFamilyFileStart(const fs::path& path, const std::string& table, std::size_t size) {
+  FileStart start;
+  std::error_code error;
+  start.file_size = fs::file_size(path, error);
+  std::ifstream file(path, std::ios::binary);
+  start.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, start.file_size)));
+  if (error || !file.read(start.bytes.data(), static_cast<std::streamsize>(start.bytes.size())))
+    throw Error(base::WithNames(messages::kCannotReadFamilyFile, {base::PathUtf8(path.filename()), table}));
+  return start;
 }
 
 void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {

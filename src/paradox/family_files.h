@@ -3,6 +3,7 @@
 // .YGn, .MB beside each other, their names in any case): finding them,
 // reading one whole, and writing them all together.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ std::string ReadTableFile(const std::filesystem::path& path);
 // The whole file of a further family file (.Xnn, .VAL, ...); throws Error
 // naming it and `table` when it cannot be read.
 std::string ReadFamilyFile(const std::filesystem::path& path, const std::string& table);
+
+// The first `size` bytes of such a file (all of it when shorter), and how
+// long it is; throws as ReadFamilyFile.
+struct FileStart {
+  std::string bytes;
+  std::uint64_t file_size = 0;
+};
+FileStart ReadFamilyFileStart(const std::filesystem::path& path, const std::string& table, std::size_t size);
 
 // Writes the files beside each other: each goes to a temporary name in the
 // folder first, then is renamed over the old one; family files of

@@ -283,6 +283,11 @@ bool IsKeptAsStored(format::StoredType type) {
 
 Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std::string_view blob_file,
                   const std::string& table) {
+  return DecodeValue(field, in, format::BlobBytes(blob_file), table);
+}
+
+Value DecodeValue(const format::StoredField& field, const std::uint8_t* in,
+                  const format::BlobSource& blob_file, const std::string& table) {
   const std::size_t width = format::StoredWidth(field);
   if (IsEmptyField(in, width)) return {};
   switch (field.type) {

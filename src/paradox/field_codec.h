@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paradox/blob_file.h"
 #include "paradox/file_format.h"
 #include "paradox/paradox.h"
 
@@ -30,6 +31,9 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
 // pointer it cannot satisfy throws DamagedFile naming `table`.
 Value DecodeValue(const format::StoredField& field, const std::uint8_t* in, std::string_view blob_file = {},
                   const std::string& table = {});
+// The same with the .MB read through `blob_file` (blob_file.h).
+Value DecodeValue(const format::StoredField& field, const std::uint8_t* in,
+                  const format::BlobSource& blob_file, const std::string& table);
 
 // The stored types whose values a table keeps as they are but never
 // writes (BCD, memo and the other blobs).

@@ -51,10 +51,11 @@ inline constexpr std::uint16_t kDataVersion = 0x010C;  // data header 0x58 and 0
 inline constexpr std::uint16_t kCodePage = 1252;
 inline constexpr std::uint8_t kSortOrderAnsiIntl = 0x62;
 inline constexpr const char* kSortOrderName = "ANSIINTL";
-inline constexpr std::size_t kTableNameLength = 261;  // level 7
-inline constexpr std::size_t kBlockHeaderSize = 6;    // next, previous, addDataSize
-inline constexpr std::size_t kIndexTrailerSize = 6;   // child block, count, reserved
-inline constexpr std::size_t kMaxBlocks = 0xFFFF;     // block numbers are 16-bit
+inline constexpr std::size_t kTableNameLength = 261;       // level 7
+inline constexpr std::size_t kBlockHeaderSize = 6;         // next, previous, addDataSize
+inline constexpr std::size_t kIndexTrailerSize = 6;        // child block, count, reserved
+inline constexpr std::size_t kMaxBlocks = 0xFFFF;          // block numbers are 16-bit
+inline constexpr std::size_t kLargestHeaderRead = 0xFFFF;  // what a 16-bit header size can say
 
 // Header byte 0x04.
 enum class FileType : std::uint8_t {

@@ -7,6 +7,8 @@
 // - Table: an open table held in memory, read in key order, appended to,
 //   edited, given new columns and indexes, and written out whole on
 //   Flush/Close;
+// - TableRows: a table's rows read one at a time from its files, for
+//   showing a table of any size in little memory;
 // - ExecSQL: the two local-SQL statements schema upgrades send, on a folder
 //   or through an open Database;
 // - Value, Date and Timestamp: column values as the tables store them, and
@@ -237,6 +239,40 @@ class Table {
 // memory is: a writer that knows how many rows it will add can refuse them
 // at once, instead of failing when the files are built.
 std::size_t RecordCapacity(const Table& table);
+
+// A table's rows read from its .DB one block at a time, in the order of its
+// block chain (the key order of a keyed table, as the engine and our tables
+// keep it), each blob value read from the .MB when its row is: what holding
+// the table takes in memory in proportion to its size, this takes in
+// proportion to one block and one value. It reads what opening the table
+// reads to describe it (columns with their required flags, indexes, notes),
+// of the index files their headers alone, and checks the block chain before
+// the first row; it does not check the .PX or look for repeated keys, which
+// only posting rows needs.
+class TableRows {
+ public:
+  // The table `name` of `database`'s folder, found as OpenTable finds it;
+  // throws TableNotFound, or what opening it throws for its files.
+  TableRows(const Database& database, const std::string& name);
+  ~TableRows();
+  TableRows(const TableRows&) = delete;
+  TableRows& operator=(const TableRows&) = delete;
+
+  const std::string& Name() const;  // the file name, as on disk
+  const std::vector<FieldDef>& Fields() const;
+  const std::vector<IndexDef>& Indexes() const;  // primary first, if any
+  int CodePage() const;
+  const std::vector<std::string>& Notes() const;
+  std::size_t RecordCount() const;
+
+  // The next row into `row`; false after the last. Throws DamagedFile for
+  // a block or blob its files cannot give.
+  bool Next(Row& row);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // What a statement changed: the table (its file name) and the columns or
 // the index it added.

@@ -126,9 +126,20 @@ struct ParsedFile {
 
 // Throws DamagedFile, naming `table`, for anything cut short or inconsistent.
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table);
-// The header and field list alone, no block read: what a repair needs to
-// read the blocks one by one.
-ParsedFile ReadParadoxHeader(std::string_view bytes, const std::string& table);
+// The same without its blocks (no records, no block list): `start` is the
+// file's beginning, its header at least (the whole file if shorter), and
+// `file_size` the whole file's size. For reading the blocks one at a time (showing
+// rows, a repair):
+ParsedFile ReadParadoxHeader(std::string_view start, std::uint64_t file_size, const std::string& table);
+// where block `number` starts, checked against the file's blocks and size;
+std::size_t BlockOffset(const ParsedFile& file, std::uint16_t number, std::uint64_t file_size,
+                        const std::string& table);
+// how many records block `number` (its bytes at `block`, its header at
+// least) holds, checked against its size and the file's;
+std::size_t RecordsInBlock(const ParsedFile& file, std::uint16_t number, const std::uint8_t* block,
+                           std::uint64_t file_size, const std::string& table);
+// and the block after it in the chain (0 after the last).
+std::uint16_t NextBlock(const std::uint8_t* block);
 
 // One entry of an index tree (.PX, .Y): the key bytes, the block it points to
 // (a data block at level 1, an index block above), the records below it,

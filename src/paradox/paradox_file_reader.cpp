@@ -1,5 +1,6 @@
 // Reads Paradox files of any level from 3 and any block size, checking every
 // length and block number against the file before trusting it.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -188,33 +189,21 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
 }
 
 void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& table) {
-  const std::size_t per_block = RecordsPerBlock(file.record_size, file.block_size);
   std::set<std::uint16_t> seen;
   std::size_t total = 0;
   for (std::uint16_t number = file.first_block; number != 0;) {
-    if (number > file.file_blocks || !seen.insert(number).second) {
+    if (!seen.insert(number).second) {
       ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
     }
-    const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
-    if (at + kBlockHeaderSize > bytes.size())
-      ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
+    const std::size_t at = BlockOffset(file, number, bytes.size(), table);
     const auto* block = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
-    const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
-    const long long used = add_size + static_cast<long long>(file.record_size);
-    if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
-        static_cast<std::size_t>(used) / file.record_size > per_block) {
-      ThrowDamaged(table, base::WithName(messages::kImpossibleBlockSize, std::to_string(number)));
-    }
-    const std::size_t count = static_cast<std::size_t>(used) / file.record_size;
-    if (at + kBlockHeaderSize + count * file.record_size > bytes.size()) {
-      ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
-    }
+    const std::size_t count = RecordsInBlock(file, number, block, bytes.size(), table);
     total += count;
     if (total > file.record_count && !IsTableFile(file.type))
       ThrowDamaged(table, messages::kMoreRecordsThanDeclared);
     file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
     file.blocks.push_back({number, count});
-    number = GetU16LE(block + block_header::kNextAt);
+    number = NextBlock(block);
   }
   if (total > file.record_count) {
     file.unlisted_records = file.records.substr(file.record_count * file.record_size);
@@ -227,18 +216,48 @@ void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& tab
 
 }  // namespace
 
-ParsedFile ReadParadoxHeader(std::string_view bytes, const std::string& table) {
-  if (bytes.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, messages::kFileTooShort);
+ParsedFile ReadParadoxHeader(std::string_view start, std::uint64_t file_size, const std::string& table) {
+  if (start.size() < header::kCommonHeaderEndsAt) ThrowDamaged(table, messages::kFileTooShort);
   ParsedFile file;
-  ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), table);
-  const std::string_view header_bytes = bytes.substr(0, file.header_size);
+  ReadCommonHeader(file, reinterpret_cast<const std::uint8_t*>(start.data()),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(file_size, start.size())), table);
+  const std::string_view header_bytes = start.substr(0, file.header_size);
   RefusePasswordProtected(file, header_bytes, table);
   ReadFieldList(file, header_bytes, table);
   return file;
 }
 
+std::size_t BlockOffset(const ParsedFile& file, std::uint16_t number, std::uint64_t file_size,
+                        const std::string& table) {
+  if (number == 0 || number > file.file_blocks)
+    ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
+  const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
+  if (at + kBlockHeaderSize > file_size)
+    ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
+  return at;
+}
+
+std::size_t RecordsInBlock(const ParsedFile& file, std::uint16_t number, const std::uint8_t* block,
+                           std::uint64_t file_size, const std::string& table) {
+  const std::size_t per_block = RecordsPerBlock(file.record_size, file.block_size);
+  const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
+  const long long used = add_size + static_cast<long long>(file.record_size);
+  if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
+      static_cast<std::size_t>(used) / file.record_size > per_block) {
+    ThrowDamaged(table, base::WithName(messages::kImpossibleBlockSize, std::to_string(number)));
+  }
+  const std::size_t count = static_cast<std::size_t>(used) / file.record_size;
+  const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
+  if (at + kBlockHeaderSize + count * file.record_size > file_size) {
+    ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
+  }
+  return count;
+}
+
+std::uint16_t NextBlock(const std::uint8_t* block) { return GetU16LE(block + block_header::kNextAt); }
+
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
-  ParsedFile file = ReadParadoxHeader(bytes, table);
+  ParsedFile file = ReadParadoxHeader(bytes, bytes.size(), table);
   ReadBlocks(file, bytes, table);
   return file;
 }

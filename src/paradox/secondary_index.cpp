@@ -257,7 +257,8 @@ bool IsIndexData(const std::string& extension) {
 
 }  // namespace
 
-SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image) {
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image,
+                                             IndexFileReading how) {
   SecondaryIndexReading reading;
   const auto named = [&reading](const std::string& name) {
     return std::any_of(reading.indexes.begin(), reading.indexes.end(),
@@ -265,7 +266,14 @@ SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder
   };
   for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
     const std::string file_name = base::PathUtf8(path.filename());
-    const format::ParsedFile file = format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), file_name);
+    const auto read_header = [&] {
+      const FileStart start = ReadFamilyFileStart(path, image.file_name, format::kLargestHeaderRead);
+      return format::ReadParadoxHeader(start.bytes, start.file_size, file_name);
+    };
+    const format::ParsedFile file =
+        how == IndexFileReading::kWhole
+            ? format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), file_name)
+            : read_header();
     const bool composite_file = UpperExtension(path).compare(0, 2, "XG") == 0;
     if (auto index = IndexDefFromFile(file, composite_file, image); index && !named(index->name)) {
       reading.indexes.push_back(std::move(*index));

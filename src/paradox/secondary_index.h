@@ -64,8 +64,12 @@ struct SecondaryIndexReading {
 // The secondary indexes the .Xnn/.XGn files of the keyed table in `folder`
 // describe, for opening the table; the name an index file carries inside
 // (after a restructure, often the engine's temporary table) is not
-// checked, the file's own name says whose it is.
-SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image);
+// checked, the file's own name says whose it is. Opening a table reads each
+// file whole, checking its blocks; showing the rows needs the headers alone,
+// and an index file may be nearly as big as the table.
+enum class IndexFileReading { kWhole, kHeaderOnly };
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image,
+                                             IndexFileReading reading = IndexFileReading::kWhole);
 
 // The row order of each index the .Xnn/.XGn files of the keyed table in
 // `folder` hold, as the engine stored it (see KeptIndexOrder); a stale

@@ -148,7 +148,7 @@ void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, std::str
 TableImage SalvageImage(const fs::path& folder, const std::string& file_name, TableRepair& repair) {
   const fs::path db_path = folder / base::Utf8Path(file_name);
   const std::string bytes = ReadTableFile(db_path);
-  format::ParsedFile file = format::ReadParadoxHeader(bytes, file_name);
+  format::ParsedFile file = format::ReadParadoxHeader(bytes, bytes.size(), file_name);
   const std::uint32_t declared = file.record_count;
   KeptFamily kept;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };

@@ -54,18 +54,23 @@ void PrintTables(travesa::app::DatabaseView& view) {
               << view.Table(name).RecordCount() << '\n';
 }
 
-void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options) {
+void PrintRows(travesa::paradox::TableRows& table, const ShowOptions& options) {
   const auto& fields = table.Fields();
+  travesa::paradox::Row record;
   if (options.json) {
-    auto rows = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < table.RecordCount(); ++i) {
-      const auto record = table.Record(i);
+    // The array as one dump would write it, a row at a time: each row's
+    // dump has no line breaks of its own and takes the array's indent.
+    bool first = true;
+    for (; table.Next(record); first = false) {
       nlohmann::ordered_json row = nlohmann::ordered_json::object();
       for (std::size_t c = 0; c < fields.size(); ++c)
         row[fields[c].name] = travesa::cli::ValueJson(record[c]);
-      rows.push_back(std::move(row));
+      std::string text = row.dump(2);
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        text.insert(at + 1, "  ");
+      std::cout << (first ? "[\n  " : ",\n  ") << text;
     }
-    std::cout << rows.dump(2) << '\n';
+    std::cout << (first ? "[]" : "\n]") << '\n';
     return;
   }
   const std::string separator = options.csv ? "," : "\t";
@@ -73,8 +78,7 @@ void PrintRows(const travesa::paradox::Table& table, const ShowOptions& options)
   for (std::size_t c = 0; c < fields.size(); ++c)
     std::cout << (c ? separator : "") << field_text(fields[c].name);
   std::cout << '\n';
-  for (std::size_t i = 0; i < table.RecordCount(); ++i) {
-    const auto record = table.Record(i);
+  while (table.Next(record)) {
     for (std::size_t c = 0; c < fields.size(); ++c)
       std::cout << (c ? separator : "") << field_text(travesa::cli::ValueText(record[c]));
     std::cout << '\n';
@@ -89,7 +93,8 @@ int Show(const ShowOptions& options) {
     PrintDescriptor(view, options.file);
     PrintTables(view);
   } else {
-    PrintRows(view.Table(options.table), options);
+    auto rows = view.Rows(options.table);
+    PrintRows(*rows, options);
   }
   return 0;
 }

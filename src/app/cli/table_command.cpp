@@ -74,8 +74,12 @@ std::string IndexText(const IndexDef& index, int code_page) {
   return text;
 }
 
-void PrintJson(const travesa::paradox::Table& table) {
+// Dumped as the whole document would be, the rows written one by one where
+// the document's empty "rows" stands: a row's dump has no line breaks of its
+// own (text escapes them), so it takes the document's indent line by line.
+void PrintJson(travesa::paradox::TableRows& table) {
   const int code_page = table.CodePage();
+  constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
   nlohmann::json out;
   out["table"] = TextToUtf8(table.Name(), code_page);
   out["code_page"] = code_page;
@@ -90,15 +94,23 @@ void PrintJson(const travesa::paradox::Table& table) {
   out["notes"] = nlohmann::json::array();
   for (const auto& note : table.Notes()) out["notes"].push_back(note);
   out["rows"] = nlohmann::json::array();
-  for (std::size_t i = 0; i < table.RecordCount(); ++i) {
+  const std::string document = out.dump(2, ' ', false, kReplace);
+  const std::string empty_rows = "\"rows\": []";
+  const std::size_t rows_at = document.find(empty_rows);
+  std::cout << document.substr(0, rows_at) << "\"rows\": [";
+  travesa::paradox::Row record;
+  for (bool first = true; table.Next(record); first = false) {
     nlohmann::json row = nlohmann::json::array();
-    for (const auto& value : table.Record(i)) row.push_back(travesa::cli::ValueJson(value, code_page));
-    out["rows"].push_back(std::move(row));
+    for (const auto& value : record) row.push_back(travesa::cli::ValueJson(value, code_page));
+    std::string text = row.dump(2, ' ', false, kReplace);
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+      text.insert(at + 1, "    ");
+    std::cout << (first ? "\n    " : ",\n    ") << text;
   }
-  std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  std::cout << (table.RecordCount() ? "\n  ]" : "]") << document.substr(rows_at + empty_rows.size()) << '\n';
 }
 
-void PrintText(const travesa::paradox::Table& table) {
+void PrintText(travesa::paradox::TableRows& table) {
   const int code_page = table.CodePage();
   const auto& fields = table.Fields();
   std::cout << "Tabla: " << TextToUtf8(table.Name(), code_page) << "  (" << table.RecordCount()
@@ -114,8 +126,8 @@ void PrintText(const travesa::paradox::Table& table) {
   for (std::size_t c = 0; c < fields.size(); ++c)
     std::cout << (c ? "\t" : "") << TextToUtf8(fields[c].name, code_page);
   std::cout << '\n';
-  for (std::size_t i = 0; i < table.RecordCount(); ++i) {
-    const auto record = table.Record(i);
+  travesa::paradox::Row record;
+  while (table.Next(record)) {
     for (std::size_t c = 0; c < record.size(); ++c)
       std::cout << (c ? "\t" : "") << travesa::cli::ValueText(record[c], code_page);
     std::cout << '\n';
@@ -126,7 +138,7 @@ int ShowTable(const TableOptions& options) {
   const std::filesystem::path path = travesa::base::Utf8Path(options.path);
   travesa::paradox::Database db;
   db.Open(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), true);
-  const auto& table = db.OpenTable(travesa::base::PathUtf8(path.filename()));
+  travesa::paradox::TableRows table(db, travesa::base::PathUtf8(path.filename()));
   options.json ? PrintJson(table) : PrintText(table);
   return 0;
 }
