@@ -18,6 +18,7 @@
 #include "base/message_text.h"
 #include "paradox/paradox.h"
 #include "sample_sources.h"
+#include "testing/command_output.h"
 #include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 #include "workspace/job_file_locks.h"
@@ -27,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;  // stdout and stderr together
-};
+using Outcome = test::CommandOutput;
 
 class CliCommandsTest : public ::testing::Test {
  protected:
@@ -39,14 +37,7 @@ class CliCommandsTest : public ::testing::Test {
   // Runs a shell command line with the scratch home as the program's.
   Outcome Shell(const std::string& command_line) {
     const std::string command = "TRAVESA_HOME=" + home_.path().string() + " " + command_line + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      outcome.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return test::RunCommand(command);
   }
   std::string Data(const std::string& name) const { return (data_ / name).string(); }
 

@@ -14,6 +14,7 @@
 #include "samples/yaq_writer.h"
 #include "sound_database.h"
 #include "targetdb/schema.h"
+#include "testing/command_output.h"
 #include "testing/pxlib_reader.h"
 #include "testing/scratch_dir.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;  // stdout alone
-};
+using Outcome = test::CommandOutput;
 
 class DoctorCommandsTest : public ::testing::Test {
  protected:
@@ -34,14 +32,7 @@ class DoctorCommandsTest : public ::testing::Test {
   Outcome Cli(const std::string& args) {
     const std::string command = "TRAVESA_HOME=" + home_.path().string() + " TMPDIR=" + temp_.path().string() +
                                 " " TRAVESA_BIN_DIR "/travesa-cli " + args + " 2>/dev/null";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      outcome.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return test::RunCommand(command);
   }
   std::string Data(const std::string& name) const { return (data_ / name).string(); }
 

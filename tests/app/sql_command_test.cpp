@@ -11,28 +11,19 @@
 
 #include "paradox/paradox.h"
 #include "targetdb/create_db.h"
+#include "testing/command_output.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::app {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;  // stdout and stderr together
-};
+using Outcome = test::CommandOutput;
 
 // Runs `travesa-cli sql FOLDER 'STATEMENT'` (statements without quotes).
 Outcome Sql(const std::filesystem::path& folder, const std::string& statement) {
   const std::string command =
       TRAVESA_BIN_DIR "/travesa-cli sql " + folder.string() + " '" + statement + "' 2>&1";
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    outcome.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return test::RunCommand(command);
 }
 
 class SqlCommandTest : public ::testing::Test {

@@ -10,29 +10,19 @@
 #include <string>
 
 #include "samples/yaq_writer.h"
+#include "testing/command_output.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::legacy {
 namespace {
 
-struct CommandOutput {
-  int exit_code = -1;
-  std::string out;
-};
+using test::CommandOutput;
 
 // Runs travesa-cli with stderr folded into the output.
 CommandOutput RunCli(const std::string& arguments) {
   const std::filesystem::path cli = std::filesystem::path(TRAVESA_BIN_DIR) / "travesa-cli";
   EXPECT_TRUE(std::filesystem::exists(cli)) << "travesa-cli is built with the whole project";
-  CommandOutput result;
-  const std::string command = "'" + cli.string() + "' " + arguments + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  if (!pipe) return result;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) result.out.append(buffer, got);
-  const int status = pclose(pipe.release());
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return test::RunCommand("'" + cli.string() + "' " + arguments + " 2>&1");
 }
 
 TEST(DumpSource, PrintsTheModelAsJson) {
