@@ -1,12 +1,15 @@
 // Writes the demo's import sources into a folder: "Tambo.yaq", a legacy
 // Quorel 2.0 file of a dairy farm, and "MIXIT/", a Mixit data folder of a
 // broiler feed mill. The names and values are those of everyday rations.
+// With --con-faltantes also "Tambo2.yaq", the dairy farm with values of
+// nutrients it does not hold, whose import the window reports.
 //
-//   make_samples FOLDER
+//   make_samples FOLDER [--con-faltantes]
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "samples/mixit_writer.h"
 #include "samples/yaq_writer.h"
@@ -200,8 +203,9 @@ travesa::test::MixitFolder BroilerMill() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "uso: make_samples CARPETA\n";
+  const bool with_faults = argc == 3 && std::string_view(argv[2]) == "--con-faltantes";
+  if (argc != 2 && !with_faults) {
+    std::cerr << "uso: make_samples CARPETA [--con-faltantes]\n";
     return 2;
   }
   const fs::path folder = argv[1];
@@ -211,6 +215,14 @@ int main(int argc, char** argv) {
     std::ofstream(folder / "Tambo.yaq", std::ios::binary)
         .write(yaq.data(), static_cast<std::streamsize>(yaq.size()));
     travesa::test::WriteMixitFolder(folder / "MIXIT", BroilerMill());
+    if (with_faults) {
+      travesa::test::YaqFixture faulty = DairyFarm();
+      faulty.insumos[0].Valores.push_back({90, 1.0});
+      faulty.insumos[1].Valores.push_back({91, 2.0});
+      const std::string faulty_yaq = travesa::test::WriteYaq(faulty).bytes();
+      std::ofstream(folder / "Tambo2.yaq", std::ios::binary)
+          .write(faulty_yaq.data(), static_cast<std::streamsize>(faulty_yaq.size()));
+    }
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

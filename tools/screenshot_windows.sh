@@ -5,6 +5,10 @@
 # the frame Wine draws for it, out of the screen (OUT.png); then shows the
 # Mixit and the update tab by their Alt keys, as a user would, and takes
 # each beside it (window-windows-mixit.png, window-windows-update.png).
+# A second run imports a legacy file that names nutrients it does not
+# hold, by Alt+I, and takes the import report (window-windows-report.png),
+# then imports it again, and takes the question before its database is
+# replaced (window-windows-replace-question.png).
 #
 #   tools/screenshot_windows.sh [BUILD] [WINDOWS_BUILD] [OUT.png]
 #
@@ -49,33 +53,81 @@ export DISPLAY=$display
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 "$(dirname "$wine")/wineserver" --wait
 
-"$build/bin/make_samples" "$work/muestras" > /dev/null
-TRAVESA_HOME="$work/home" "$wine" "$win_build/bin/travesa.exe" "Z:$(echo "$work/muestras/Tambo.yaq" | tr / '\\')" &
-window=$!
-# The window, once it shows its version caption: its place on the screen.
-geometry=
-for _ in $(seq 60); do
-  geometry=$(xwininfo -root -tree 2>/dev/null | grep '"Travesa para Quorel v' | head -n 1 |
-             sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-*[0-9]*+-*[0-9]*  +\([0-9]*\)+\([0-9]*\).*/\3 \4 \1 \2/p')
-  [ -n "$geometry" ] && break
-  sleep 1
-done
-[ -n "$geometry" ] || { echo "the window did not show" >&2; exit 1; }
+"$build/bin/make_samples" "$work/muestras" --con-faltantes > /dev/null
 tools=$(dirname "$0")
-# shellcheck disable=SC2086  # x y width height
-set -- $geometry
-centre_x=$(($1 + $3 / 2))
-centre_y=$(($2 + $4 / 2))
-# Once Wine has drawn what changed.
+
+# The place of the first window whose caption starts with $1, as
+# "x y width height"; empty while there is none.
+place_of() {
+  xwininfo -root -tree 2>/dev/null | grep "\"$1" | head -n 1 |
+    sed -n 's/.* \([0-9]*\)x\([0-9]*\)+-*[0-9]*+-*[0-9]*  +\([0-9]*\)+\([0-9]*\).*/\3 \4 \1 \2/p'
+}
+# Waits for such a window (up to a minute) and sets $geometry to its place.
+wait_for() {
+  geometry=
+  for _ in $(seq 60); do
+    geometry=$(place_of "$1")
+    [ -n "$geometry" ] && return 0
+    sleep 1
+  done
+  echo "no window \"$1\" showed" >&2
+  exit 1
+}
+# Types $2... with the pointer over the centre of the place $1.
+keys_at() {
+  # shellcheck disable=SC2086  # x y width height
+  set -- $1 "$@"
+  x=$(($1 + $3 / 2)) y=$(($2 + $4 / 2))
+  shift 5
+  python3 "$tools/x_keys.py" "$x" "$y" "$@"
+}
+# Takes the place $1 once Wine has drawn what changed.
 take() {
   sleep 2
   # shellcheck disable=SC2086
-  python3 "$tools/xwd_to_png.py" "$work/Xvfb_screen0" $geometry "$1"
-  echo "$1"
+  python3 "$tools/xwd_to_png.py" "$work/Xvfb_screen0" $1 "$2"
+  echo "$2"
 }
+# Starts travesa.exe with the legacy file $1 and waits for its window.
+start_window() {
+  TRAVESA_HOME="$work/home" "$wine" "$win_build/bin/travesa.exe" "Z:$(echo "$work/muestras/$1" | tr / '\\')" &
+  window=$!
+  wait_for "Travesa para Quorel v"
+  main=$geometry
+}
+
 mkdir -p "$(dirname "$out")"
-take "$out"
-python3 "$tools/x_keys.py" "$centre_x" "$centre_y" alt+m
-take "$(dirname "$out")/window-windows-mixit.png"
-python3 "$tools/x_keys.py" "$centre_x" "$centre_y" alt+a
-take "$(dirname "$out")/window-windows-update.png"
+pictures=$(dirname "$out")
+start_window Tambo.yaq
+take "$main" "$out"
+keys_at "$main" alt+m
+take "$main" "$pictures/window-windows-mixit.png"
+keys_at "$main" alt+a
+take "$main" "$pictures/window-windows-update.png"
+kill "$window" 2>/dev/null || true
+"$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+"$(dirname "$wine")/wineserver" --wait 2>/dev/null || true
+
+start_window Tambo2.yaq
+keys_at "$main" alt+i
+# The box that says the file was imported may come before the report.
+for _ in $(seq 60); do
+  [ -n "$(place_of "Resumen de la importaci")" ] && break
+  box=$(place_of "Informaci")
+  [ -n "$box" ] && keys_at "$box" Return
+  sleep 1
+done
+wait_for "Resumen de la importaci"
+take "$geometry" "$pictures/window-windows-report.png"
+keys_at "$geometry" Return
+for _ in $(seq 10); do
+  [ -z "$(place_of "Resumen de la importaci")" ] && break
+  sleep 1
+done
+box=$(place_of "Informaci")
+[ -n "$box" ] && keys_at "$box" Return
+sleep 1
+# The same file again: its database is there now, and the window asks.
+keys_at "$main" alt+i
+wait_for "Confirmaci"
+take "$geometry" "$pictures/window-windows-replace-question.png"

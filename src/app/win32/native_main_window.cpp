@@ -1,6 +1,11 @@
 #include "app/win32/native_main_window.h"
 
+#include "app/messages.h"
 #include "app/window/window_texts.h"
+#include "base/error_cause.h"
+#include "base/message_text.h"
+#include "base/utf8_path.h"
+#include "base/whole_file.h"
 #include "platform/desktop/recycle_bin.h"
 #include "platform/desktop/system_locale.h"
 
@@ -79,13 +84,10 @@ NativeMainWindow::NativeMainWindow(targetdb::Importer& importer, std::filesystem
   presenter_ = [this](MessageKind kind, const std::string& caption, const std::string& text,
                       MessageButtons buttons) {
     return static_cast<DialogResult>(
-        ui::ShowMessageBox(window_.Handle(), IconOf(kind), caption, text, ButtonsOf(buttons)));
+        ui::ShowMessageBox(DialogOwner(), IconOf(kind), caption, text, ButtonsOf(buttons)));
   };
-  report_presenter_ = [this](const std::vector<ImportedDatabase>& imported) {
-    ui::ShowReport(window_.Handle(), kReportCaption, ReportSummary(imported), kReportDetailsLabel,
-                   ReportDetails(imported));
-  };
-  file_dialog_ = [this](const ui::FileDialog& dialog) { return ui::ChooseFiles(window_.Handle(), dialog); };
+  report_presenter_ = [this](const std::vector<ImportedDatabase>& imported) { ShowReportDialog(imported); };
+  file_dialog_ = [this](const ui::FileDialog& dialog) { return ui::ChooseFiles(DialogOwner(), dialog); };
   BuildControls();
 }
 
@@ -325,6 +327,41 @@ std::optional<std::string> NativeMainWindow::ShowInputDialog(const std::string& 
 
 void NativeMainWindow::ShowReport(const std::vector<ImportedDatabase>& imported) {
   report_presenter_(imported);
+}
+
+void NativeMainWindow::ShowReportDialog(const std::vector<ImportedDatabase>& imported) {
+  const std::string text = ReportText(imported);
+  // Saved beside the first database written, where the user looks for it.
+  const std::filesystem::path first = imported.empty() ? std::filesystem::path() : imported.front().db_file;
+  const std::string suggested_name = base::PathUtf8(first.parent_path() / base::Utf8Path(kReportFileName));
+  const ui::ReportDialog dialog{
+      .caption = kReportCaption,
+      .summary = ReportSummary(imported),
+      .details_label = kReportDetailsLabel,
+      .details = ReportDetails(imported),
+      .save_button = kReportSaveButton,
+      .copy_button = kReportCopyButton,
+      .copied_text = text,
+      .save = [&](std::uintptr_t owner) { SaveReport(owner, text, suggested_name); }};
+  ui::ShowReport(window_.Handle(), dialog);
+}
+
+void NativeMainWindow::SaveReport(std::uintptr_t dialog, const std::string& text,
+                                  const std::string& suggested_name) {
+  dialog_owner_ = dialog;
+  const auto choice = file_dialog_({.title = kReportSaveTitle,
+                                    .filter = kReportSaveFilter,
+                                    .default_extension = ".txt",
+                                    .file_name = suggested_name,
+                                    .save = true});
+  if (choice && !choice->files.empty()) {
+    const std::string& name = choice->files.front();
+    if (const auto failure = base::WriteWholeFile(base::Utf8Path(name), text))
+      presenter_(MessageKind::Error, kErrorCaption,
+                 base::WithNames(kReportNotSavedBecause, {name, base::ErrorCause(failure->error)}),
+                 MessageButtons::Ok);
+  }
+  dialog_owner_ = 0;
 }
 
 void NativeMainWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {

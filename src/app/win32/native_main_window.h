@@ -49,6 +49,9 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   void SetMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
   using ReportPresenter = std::function<void(const std::vector<ImportedDatabase>&)>;
   void SetReportPresenter(ReportPresenter presenter) { report_presenter_ = std::move(presenter); }
+  // The report dialog itself, the report presenter's default; its
+  // "Guardar..." asks for the name through the file dialog runner.
+  void ShowReportDialog(const std::vector<ImportedDatabase>& imported);
   using FileDialogRunner = std::function<std::optional<ui::FileChoice>(const ui::FileDialog&)>;
   void SetFileDialogRunner(FileDialogRunner runner) { file_dialog_ = std::move(runner); }
   // After each job's boxes.
@@ -113,6 +116,11 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   ui::FileDialog FileDialogOf(Editor editor) const;
   // Alt+letter runs `action` while `control` takes input.
   void AddAccelerator(char letter, ui::Control& control, std::function<void()> action);
+  // "Guardar..." of the report: `text` as UTF-8 in the file the user names.
+  void SaveReport(std::uintptr_t dialog, const std::string& text, const std::string& suggested_name);
+  // What the boxes and file dialogs belong to: the window, or the report
+  // dialog while its button asks.
+  std::uintptr_t DialogOwner() const { return dialog_owner_ != 0 ? dialog_owner_ : window_.Handle(); }
 
   ui::Window window_;
   MainForm form_;
@@ -121,6 +129,7 @@ class NativeMainWindow : public MainFormView, public platform::MainWindowMessage
   ReportPresenter report_presenter_;
   FileDialogRunner file_dialog_;
   std::function<void(JobEnd)> on_job_finished_;
+  std::uintptr_t dialog_owner_ = 0;
 
   ui::TabBar* tabs_ = nullptr;
   std::array<ListEditor, 4> editors_;

@@ -71,5 +71,7 @@ inline constexpr char kReportSaveFilter[] = "Archivos de texto (*.txt)|*.txt|Tod
 inline constexpr char kReportFileName[] = "Resumen de la importación.txt";
 // "%s": the file the report could not be written to.
 inline constexpr char kReportNotSaved[] = "No se puede escribir el resumen en %s.";
+// The same with the system's cause ("permiso denegado"), where the window has it.
+inline constexpr char kReportNotSavedBecause[] = "No se puede escribir el resumen en %s: %s.";
 
 }  // namespace travesa::app

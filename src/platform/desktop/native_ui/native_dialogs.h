@@ -4,6 +4,7 @@
 // Texts are UTF-8; `owner` is the owning window's handle (0 for none).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,18 @@ std::optional<std::size_t> AskWithButtons(std::uintptr_t owner, const std::strin
 std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& caption,
                                    const std::string& prompt, const std::string& value);
 
-// A summary above a read-only, scrolling details area, and OK; no taller
-// than the screen's work area.
-void ShowReport(std::uintptr_t owner, const std::string& caption, const std::string& summary,
-                const std::string& details_label, const std::string& details);
+// A summary above a read-only, scrolling details area that takes what the
+// user adds to the dialog's size; a button that saves, one that copies, and
+// OK.
+struct ReportDialog {
+  std::string caption{}, summary{}, details_label{}, details{};
+  std::string save_button{}, copy_button{};
+  // What the copy button puts on the clipboard, as Unicode text.
+  std::string copied_text{};
+  // Run by the save button with the dialog's own handle, to own what it opens.
+  std::function<void(std::uintptr_t dialog)> save{};
+};
+void ShowReport(std::uintptr_t owner, const ReportDialog& report);
 
 // The open and save dialogs. filter: "description|pattern|description|..."
 struct FileDialog {

@@ -27,6 +27,7 @@
 #include "platform/share_block.h"
 #include "platform/window_post.h"
 #include "sample_sources.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::app::win32 {
@@ -167,7 +168,9 @@ class NativeWindowTest : public ::testing::Test {
     ui::ProcessMessages();
   }
 
-  std::string Data(const std::string& name) const { return base::PathUtf8(data_.path() / name); }
+  std::string Data(const std::string& name) const {
+    return base::PathUtf8(data_.path() / base::Utf8Path(name));
+  }
 
   static NativeMainWindow::FileDialogRunner Choose(std::vector<std::string> files, int filter = 1) {
     return [files, filter](const ui::FileDialog&) { return std::optional<ui::FileChoice>({files, filter}); };
@@ -595,9 +598,11 @@ TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsWrappedDetailsWithNothingS
   auto window = Show();
   report_look = {};
   const HHOOK hook = SetWindowsHookExW(WH_CBT, LookAtReport, nullptr, GetCurrentThreadId());
-  ui::ShowReport(
-      window->window().Handle(), "Resumen de la importación", "Granja.QRW: 3 filas en Ing.DB",
-      "&Detalles:", "Granja.yaq, código 7: " + std::string(300, 'x') + "\nGranja.yaq, código 8: y");
+  ui::ShowReport(window->window().Handle(),
+                 {.caption = "Resumen de la importación",
+                  .summary = "Granja.QRW: 3 filas en Ing.DB",
+                  .details_label = "&Detalles:",
+                  .details = "Granja.yaq, código 7: " + std::string(300, 'x') + "\nGranja.yaq, código 8: y"});
   UnhookWindowsHookEx(hook);
 
   ASSERT_TRUE(report_look.seen);
@@ -609,6 +614,167 @@ TEST_F(NativeWindowTest, TheReportOpensAtTheStartOfItsWrappedDetailsWithNothingS
   // The long reason wraps instead of running off to the right.
   EXPECT_FALSE(report_look.details_scroll_sideways);
   EXPECT_GT(report_look.details_lines, 2);
+}
+
+// Runs `act` on the report dialog as it comes up (its buttons' clicks are
+// posted to it there), then closes it.
+class ReportDriver {
+ public:
+  using Act = std::function<void(HWND dialog)>;
+  explicit ReportDriver(Act act) {
+    act_ = std::move(act);
+    acted_ = false;
+    hook_ = SetWindowsHookExW(WH_CBT, Watch, nullptr, GetCurrentThreadId());
+  }
+  ~ReportDriver() { UnhookWindowsHookEx(hook_); }
+  static bool acted() { return acted_; }
+
+  // A click on the dialog's button of that text, as the button reports it.
+  static void Click(HWND dialog, const char* text) {
+    const HWND button = FindWindowExW(dialog, nullptr, L"Button", base::Utf8Path(text).wstring().c_str());
+    ASSERT_NE(button, nullptr) << text;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+  }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wparam, LPARAM lparam) {
+    const auto dialog = reinterpret_cast<HWND>(wparam);
+    if (code == HCBT_ACTIVATE && !acted_ && dialog != BoxCloser::main_window) {
+      acted_ = true;
+      act_(dialog);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  static inline Act act_;
+  static inline bool acted_ = false;
+  HHOOK hook_;
+};
+
+class ReportDialogTest : public NativeWindowTest {
+ protected:
+  std::unique_ptr<NativeMainWindow> ShowWithReportDialog() {
+    auto window = Show();
+    window->SetReportPresenter(
+        [w = window.get()](const std::vector<ImportedDatabase>& imported) { w->ShowReportDialog(imported); });
+    return window;
+  }
+
+  std::vector<ImportedDatabase> Imported() const {
+    targetdb::ImportReport report;
+    report.rows_written = {{"Ing.DB", 1234}, {"Val.DB", 5}};
+    report.items = {{targetdb::ImportIssue::DuplicateKey, "Ing.DB", {}, "Maíz", 8},
+                    {targetdb::ImportIssue::ValueNutrientUnknown, "Val.DB", {}, "Soja", 7}};
+    return {{data_.path() / "Granja.QRW", report}};
+  }
+};
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(ReportDialogTest, CopyPutsTheWholeReportOnTheClipboard) {
+  auto window = ShowWithReportDialog();
+  const auto imported = Imported();
+  {
+    ReportDriver driver([](HWND dialog) { ReportDriver::Click(dialog, kReportCopyButton); });
+    window->ShowReport(imported);
+  }
+  ASSERT_TRUE(ReportDriver::acted());
+  std::wstring expected;
+  for (const wchar_t c : base::Utf8Path(ReportText(imported)).wstring()) {
+    if (c == L'\n') expected += L'\r';
+    expected += c;
+  }
+  EXPECT_EQ(ClipboardText(), expected);
+}
+
+TEST_F(ReportDialogTest, SaveWritesTheReportAsUtf8InTheFileChosen) {
+  auto window = ShowWithReportDialog();
+  const auto imported = Imported();
+  const std::string chosen = Data("Resumen Maíz.txt");
+  std::vector<ui::FileDialog> asked;
+  window->SetFileDialogRunner([&](const ui::FileDialog& dialog) {
+    asked.push_back(dialog);
+    return std::optional<ui::FileChoice>({{chosen}, 1});
+  });
+  {
+    ReportDriver driver([](HWND dialog) { ReportDriver::Click(dialog, kReportSaveButton); });
+    window->ShowReport(imported);
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].title, kReportSaveTitle);
+  EXPECT_EQ(asked[0].filter, kReportSaveFilter);
+  EXPECT_EQ(asked[0].file_name, Data(kReportFileName));
+  EXPECT_TRUE(test::SameBytes(test::ReadFile(base::Utf8Path(chosen)), ReportText(imported)));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ReportDialogTest, ASaveThatFailsNamesTheFileAndTheCause) {
+  auto window = ShowWithReportDialog();
+  const std::string chosen = Data("No existe\\Resumen.txt");
+  window->SetFileDialogRunner(Choose({chosen}));
+  {
+    ReportDriver driver([](HWND dialog) { ReportDriver::Click(dialog, kReportSaveButton); });
+    window->ShowReport(Imported());
+  }
+  ASSERT_EQ(messages_.size(), 1u);
+  const std::string named = "No se puede escribir el resumen en " + chosen + ": ";
+  EXPECT_TRUE(messages_[0].starts_with(named)) << messages_[0];
+  EXPECT_GT(messages_[0].size(), named.size() + 1) << "no cause";
+  EXPECT_FALSE(fs::exists(base::Utf8Path(chosen)));
+}
+
+TEST_F(ReportDialogTest, TheDetailsTakeWhatTheDialogGrowsAndItNeverShrinksBelowItsFirstSize) {
+  auto window = ShowWithReportDialog();
+  struct Sizes {
+    SIZE first_frame{}, first_details{}, grown_details{}, least_frame{};
+    LONG first_ok_left = 0, grown_ok_left = 0;
+  } sizes;
+  const auto size_of = [](HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    return SIZE{place.right - place.left, place.bottom - place.top};
+  };
+  const auto left_of = [](HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    return place.left;
+  };
+  {
+    ReportDriver driver([&](HWND dialog) {
+      const HWND details =
+          FindWindowExW(dialog, FindWindowExW(dialog, nullptr, L"Edit", nullptr), L"Edit", nullptr);
+      const HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"Aceptar");
+      sizes.first_frame = size_of(dialog);
+      sizes.first_details = size_of(details);
+      sizes.first_ok_left = left_of(ok);
+      SetWindowPos(dialog, nullptr, 0, 0, sizes.first_frame.cx + 200, sizes.first_frame.cy + 150,
+                   SWP_NOMOVE | SWP_NOZORDER);
+      sizes.grown_details = size_of(details);
+      sizes.grown_ok_left = left_of(ok);
+      // What the frame allows as the user drags it smaller.
+      MINMAXINFO limits{};
+      SendMessageW(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+      sizes.least_frame = {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+    });
+    window->ShowReport(Imported());
+  }
+  ASSERT_TRUE(ReportDriver::acted());
+  EXPECT_EQ(sizes.grown_details.cx, sizes.first_details.cx + 200);
+  EXPECT_EQ(sizes.grown_details.cy, sizes.first_details.cy + 150);
+  EXPECT_EQ(sizes.grown_ok_left, sizes.first_ok_left + 200);
+  EXPECT_EQ(sizes.least_frame.cx, sizes.first_frame.cx);
+  EXPECT_EQ(sizes.least_frame.cy, sizes.first_frame.cy);
 }
 
 TEST_F(NativeWindowTest, TheTabBarsKeysSelectATab) {

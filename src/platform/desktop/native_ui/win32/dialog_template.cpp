@@ -6,9 +6,9 @@
 
 namespace travesa::platform::native_ui {
 
-DialogTemplate::DialogTemplate(const std::string& caption, short width, short height) {
+DialogTemplate::DialogTemplate(const std::string& caption, short width, short height, DWORD extra_style) {
   DLGTEMPLATE frame{};
-  frame.style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  frame.style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | extra_style;
   frame.cx = width;
   frame.cy = height;
   Append(&frame, sizeof frame);

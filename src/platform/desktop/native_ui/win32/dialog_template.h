@@ -16,7 +16,8 @@ inline constexpr WORD kStaticAtom = 0x0082;
 
 class DialogTemplate {
  public:
-  DialogTemplate(const std::string& caption, short width, short height);
+  // `extra_style` adds to the frame's (WS_THICKFRAME for one the user sizes).
+  DialogTemplate(const std::string& caption, short width, short height, DWORD extra_style = 0);
   // An item of a predefined class; it is visible and a child.
   void Add(WORD class_atom, DWORD style, short x, short y, short width, short height, int id,
            const std::string& text);

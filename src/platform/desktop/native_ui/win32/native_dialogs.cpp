@@ -6,6 +6,10 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "dialog_template.h"
 #include "wide_text.h"
 
@@ -99,10 +103,26 @@ INT_PTR CALLBACK LineProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM 
   }
 }
 
-struct ReportTexts {
-  std::wstring summary, details;
+constexpr int kSummaryId = 101, kDetailsId = 102, kSaveId = 103, kCopyId = 104;
+
+// How each of the report's controls follows the dialog's size: it moves
+// with the right or bottom edge, or grows with it.
+struct Anchor {
+  int id;
+  bool move_x, move_y, grow_x, grow_y;
 };
-constexpr int kSummaryId = 101, kDetailsId = 102;
+constexpr Anchor kReportAnchors[] = {
+    {kSummaryId, false, false, true, false}, {-1, false, false, true, false},
+    {kDetailsId, false, false, true, true},  {kSaveId, false, true, false, false},
+    {kCopyId, false, true, false, false},    {IDOK, true, true, false, false}};
+
+struct ReportState {
+  const ReportDialog* report = nullptr;
+  std::wstring summary, details;
+  SIZE first_client{};  // as the dialog came up
+  POINT smallest{};     // its window's size then, the least it takes
+  std::vector<std::pair<HWND, RECT>> first_places{};
+};
 
 // The details take the focus without the dialog's select-all, which would
 // also scroll them to the end of their longest line.
@@ -125,20 +145,91 @@ void ScrollBarIfNeeded(HWND edit) {
   ShowScrollBar(edit, SB_VERT, metrics.tmHeight > 0 && lines * metrics.tmHeight > area.bottom - area.top);
 }
 
+void CopyToClipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    // The clipboard owns the memory once it takes it.
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+void RememberPlaces(HWND dialog, ReportState& state) {
+  RECT client{}, frame{};
+  GetClientRect(dialog, &client);
+  GetWindowRect(dialog, &frame);
+  state.first_client = {client.right, client.bottom};
+  state.smallest = {frame.right - frame.left, frame.bottom - frame.top};
+  for (const Anchor& anchor : kReportAnchors) {
+    // The details' label is the one static item.
+    const HWND control =
+        anchor.id == -1 ? FindWindowExW(dialog, nullptr, L"Static", nullptr) : GetDlgItem(dialog, anchor.id);
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    state.first_places.emplace_back(control, place);
+  }
+}
+
+void FollowSize(const ReportState& state, int width, int height) {
+  const int dx = width - state.first_client.cx, dy = height - state.first_client.cy;
+  HDWP moves = BeginDeferWindowPos(static_cast<int>(state.first_places.size()));
+  for (std::size_t i = 0; i < state.first_places.size() && moves != nullptr; ++i) {
+    const Anchor& anchor = kReportAnchors[i];
+    const auto& [control, place] = state.first_places[i];
+    moves = DeferWindowPos(
+        moves, control, nullptr, place.left + (anchor.move_x ? dx : 0), place.top + (anchor.move_y ? dy : 0),
+        place.right - place.left + (anchor.grow_x ? dx : 0),
+        place.bottom - place.top + (anchor.grow_y ? dy : 0), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (moves != nullptr) EndDeferWindowPos(moves);
+}
+
 INT_PTR CALLBACK ReportProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    const auto* texts = reinterpret_cast<const ReportTexts*>(lparam);
-    SetDlgItemTextW(dialog, kSummaryId, texts->summary.c_str());
-    SetDlgItemTextW(dialog, kDetailsId, texts->details.c_str());
-    SetWindowSubclass(GetDlgItem(dialog, kDetailsId), KeepSelection, 0, 0);
-    ScrollBarIfNeeded(GetDlgItem(dialog, kSummaryId));
-    return TRUE;
+  auto* state = reinterpret_cast<ReportState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<ReportState*>(lparam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      SetDlgItemTextW(dialog, kSummaryId, state->summary.c_str());
+      SetDlgItemTextW(dialog, kDetailsId, state->details.c_str());
+      SetWindowSubclass(GetDlgItem(dialog, kDetailsId), KeepSelection, 0, 0);
+      ScrollBarIfNeeded(GetDlgItem(dialog, kSummaryId));
+      RememberPlaces(dialog, *state);
+      return TRUE;
+    }
+    // Never smaller than it came up, where every control has its room.
+    case WM_GETMINMAXINFO:
+      if (state == nullptr || state->first_places.empty()) return FALSE;
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = state->smallest;
+      return TRUE;
+    case WM_SIZE:
+      if (state == nullptr || state->first_places.empty() || wparam == SIZE_MINIMIZED) return FALSE;
+      FollowSize(*state, LOWORD(lparam), HIWORD(lparam));
+      ScrollBarIfNeeded(GetDlgItem(dialog, kSummaryId));
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDOK:
+        case IDCANCEL:
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        case kSaveId:
+          if (state->report->save) state->report->save(reinterpret_cast<std::uintptr_t>(dialog));
+          return TRUE;
+        case kCopyId:
+          CopyToClipboard(dialog, WithCrLf(state->report->copied_text));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
   }
-  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
-    EndDialog(dialog, IDOK);
-    return TRUE;
-  }
-  return FALSE;
 }
 
 // The message box's buttons in the window's Spanish, whatever the
@@ -221,18 +312,20 @@ std::optional<std::string> AskLine(std::uintptr_t owner, const std::string& capt
   return Narrow(line.value);
 }
 
-void ShowReport(std::uintptr_t owner, const std::string& caption, const std::string& summary,
-                const std::string& details_label, const std::string& details) {
-  DialogTemplate dialog(caption, 320, 200);
+void ShowReport(std::uintptr_t owner, const ReportDialog& report) {
+  DialogTemplate dialog(report.caption, 320, 200, WS_THICKFRAME);
   dialog.Add(kEditAtom, ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 7, 306, 40, kSummaryId, {});
-  dialog.Add(kStaticAtom, SS_LEFT, 7, 52, 306, 10, -1, details_label);
+  dialog.Add(kStaticAtom, SS_LEFT, 7, 52, 306, 10, -1, report.details_label);
   // Without a sideways scroll each line's reason wraps in sight.
   dialog.Add(kEditAtom, WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 7,
              63, 306, 110, kDetailsId, {});
+  dialog.Add(kButtonAtom, WS_TABSTOP | BS_PUSHBUTTON, 7, 179, 50, 14, kSaveId, report.save_button);
+  dialog.Add(kButtonAtom, WS_TABSTOP | BS_PUSHBUTTON, 61, 179, 50, 14, kCopyId, report.copy_button);
   dialog.Add(kButtonAtom, WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, "Aceptar");
-  ReportTexts texts{WithCrLf(summary), WithCrLf(details)};
+  ReportState state{
+      .report = &report, .summary = WithCrLf(report.summary), .details = WithCrLf(report.details)};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Hwnd(owner), ReportProcedure,
-                          reinterpret_cast<LPARAM>(&texts));
+                          reinterpret_cast<LPARAM>(&state));
 }
 
 std::optional<FileChoice> ChooseFiles(std::uintptr_t owner, const FileDialog& dialog) {
