@@ -12,6 +12,7 @@
 #include "app/gui/file_name_edit.h"
 #include "app/gui/message_boxes.h"
 #include "app/messages.h"
+#include "app/window/report_file.h"
 #include "app/window/window_texts.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
@@ -35,10 +36,7 @@ QString AskSaveName(QWidget* parent, const QString& suggested) {
 ImportReportDialog::ImportReportDialog(const std::vector<ImportedDatabase>& imported, QWidget* parent)
     : QDialog(parent), text_(QString::fromStdString(app::ReportText(imported))) {
   setWindowTitle(QString::fromUtf8(app::kReportCaption));
-  // The report is saved beside the first database written, where the user looks for it.
-  const std::filesystem::path first = imported.empty() ? std::filesystem::path() : imported.front().db_file;
-  suggested_name_ =
-      QString::fromStdString(base::PathUtf8(first.parent_path() / base::Utf8Path(app::kReportFileName)));
+  suggested_name_ = QString::fromStdString(base::PathUtf8(app::SuggestedReportFile(imported)));
   choose_save_name_ = [this](const QString& suggested) { return AskSaveName(this, suggested); };
 
   auto* layout = new QVBoxLayout(this);

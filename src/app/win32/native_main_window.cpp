@@ -1,6 +1,7 @@
 #include "app/win32/native_main_window.h"
 
 #include "app/messages.h"
+#include "app/window/report_file.h"
 #include "app/window/window_texts.h"
 #include "base/error_cause.h"
 #include "base/message_text.h"
@@ -331,9 +332,7 @@ void NativeMainWindow::ShowReport(const std::vector<ImportedDatabase>& imported)
 
 void NativeMainWindow::ShowReportDialog(const std::vector<ImportedDatabase>& imported) {
   const std::string text = ReportText(imported);
-  // Saved beside the first database written, where the user looks for it.
-  const std::filesystem::path first = imported.empty() ? std::filesystem::path() : imported.front().db_file;
-  const std::string suggested_name = base::PathUtf8(first.parent_path() / base::Utf8Path(kReportFileName));
+  const std::string suggested_name = base::PathUtf8(SuggestedReportFile(imported));
   const ui::ReportDialog dialog{
       .caption = kReportCaption,
       .summary = ReportSummary(imported),
