@@ -78,6 +78,9 @@ endif
 test-windows: windows
 	mkdir -p $(WIN_BUILD)/wine-home/share
 	$(if $(AS_TEST_USER),chown -R $(WIN_TEST_USER): $(WIN_BUILD))
+	# The prefix names the folder in /tmp of the user who ran Wine on it last;
+	# one made by root is closed to the test user, and Wine makes a new one.
+	$(if $(AS_TEST_USER),rm -f $(WIN_BUILD)/wine-prefix/wineserver)
 	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
 	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --wait
 	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
