@@ -83,7 +83,12 @@ test-windows: windows
 	$(if $(AS_TEST_USER),rm -f $(WIN_BUILD)/wine-prefix/wineserver)
 	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
 	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --wait
-	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+	# One server for the whole run, started before the tests: programs that
+	# start together would otherwise race to start it, and the loser ends
+	# at once without a word.
+	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --persistent
+	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS); \
+	  status=$$?; $(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --kill; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) dist
