@@ -81,12 +81,12 @@ test-windows: windows
 	# The prefix names the folder in /tmp of the user who ran Wine on it last;
 	# one made by root is closed to the test user, and Wine makes a new one.
 	$(if $(AS_TEST_USER),rm -f $(WIN_BUILD)/wine-prefix/wineserver)
-	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
-	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --wait
-	# One server for the whole run, started before the tests: programs that
-	# start together would otherwise race to start it, and the loser ends
-	# at once without a word.
+	# One server for the whole run, and the prefix's services started by it
+	# before the tests: programs that start together would otherwise race to
+	# start them (the loser ends at once without a word), and services
+	# started by a test would hold its output open after it ended.
 	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --persistent
+	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
 	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS); \
 	  status=$$?; $(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --kill; exit $$status
 
