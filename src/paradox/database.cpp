@@ -108,7 +108,7 @@ void Database::CreateTable(const std::string& name, const std::vector<FieldDef>&
   image.counters.change_count2 = 1;
   image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
 
-  WriteFamily(impl_->folder, image.file_name, BuildFamilyFiles(image));
+  WriteFamilyFiles(impl_->folder, image);
   // The old table of that name is replaced, open or not.
   if (MemoryTable* open = impl_->FindOpen(name)) impl_->Forget(open);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/error_cause.h"
@@ -38,6 +39,10 @@ void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
   const char* text = failure->step == base::WriteFailure::Step::kCreate ? messages::kCannotCreateFile
                                                                         : messages::kCannotWriteFile;
   throw Error(base::WithNames(text, {base::PathUtf8(path), base::ErrorCause(failure->error)}));
+}
+
+fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
+  return folder / base::Utf8Path(name + ".tmp~");
 }
 
 }  // namespace
@@ -92,21 +97,28 @@ FileStart ReadFamilyFileStart(const fs::path& path, const std::string& table, st
   return start;
 }
 
-void WriteFamily(const fs::path& folder, const std::string& file_name, const std::vector<FamilyFile>& files) {
-  std::vector<fs::path> written;
-  try {
-    for (const auto& f : files) {
-      written.push_back(folder / base::Utf8Path(f.name + ".tmp~"));
-      WriteFamilyFile(written.back(), f.bytes);
-    }
-  } catch (...) {
-    std::error_code ignored;
-    for (const auto& p : written) fs::remove(base::SystemName(p), ignored);
-    throw;
+FamilyWriter::FamilyWriter(fs::path folder, std::string file_name)
+    : folder_(std::move(folder)), file_name_(std::move(file_name)) {}
+
+FamilyWriter::~FamilyWriter() {
+  if (finished_) return;
+  std::error_code ignored;
+  for (const auto& name : names_) fs::remove(base::SystemName(TemporaryPath(folder_, name)), ignored);
+}
+
+void FamilyWriter::Write(const FamilyFile& file) {
+  {
+    const std::lock_guard lock(mutex_);
+    names_.push_back(file.name);
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::error_code ec = base::RenameOver(written[i], folder / files[i].name);
-    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {files[i].name, base::ErrorCause(ec)}));
+  WriteFamilyFile(TemporaryPath(folder_, file.name), file.bytes);
+}
+
+void FamilyWriter::Finish() {
+  finished_ = true;
+  for (const auto& name : names_) {
+    const std::error_code ec = base::RenameOver(TemporaryPath(folder_, name), folder_ / base::Utf8Path(name));
+    if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {name, base::ErrorCause(ec)}));
   }
   // A file just written is kept under any spelling: on a folder that ignores
   // case, "fk1.x02" left by the engine is the "fk1.X02" just written. Only a
@@ -114,14 +126,14 @@ void WriteFamily(const fs::path& folder, const std::string& file_name, const std
   // Windows asks the volume each time.
   const auto written_now = [&](const fs::path& p) {
     const std::string name = base::PathUtf8(p.filename());
-    return std::any_of(files.begin(), files.end(), [&](const FamilyFile& f) {
-      if (name == f.name) return true;
+    return std::any_of(names_.begin(), names_.end(), [&](const std::string& f) {
+      if (name == f) return true;
       std::error_code ec;
-      return base::EqualsIgnoringAsciiCase(name, f.name) &&
-             fs::equivalent(base::SystemName(p), base::SystemName(folder / base::Utf8Path(f.name)), ec);
+      return base::EqualsIgnoringAsciiCase(name, f) &&
+             fs::equivalent(base::SystemName(p), base::SystemName(folder_ / base::Utf8Path(f)), ec);
     });
   };
-  for (const auto& p : FamilyFiles(folder, file_name)) {
+  for (const auto& p : FamilyFiles(folder_, file_name_)) {
     if (!written_now(p)) {
       std::error_code ec;
       fs::remove(base::SystemName(p), ec);

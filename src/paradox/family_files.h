@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,33 @@ struct FileStart {
 };
 FileStart ReadFamilyFileStart(const std::filesystem::path& path, const std::string& table, std::size_t size);
 
-// Writes the files beside each other: each goes to a temporary name in the
-// folder first, then is renamed over the old one; family files of
-// `file_name` that are no longer part of the table are removed. Nothing is
+// Receives each file of a family as it is built.
+using FamilyFileSink = std::function<void(const FamilyFile&)>;
+
+// Writes the files of a family beside each other as they are built, so that
+// no more than one file's bytes need be held at a time: each goes to a
+// temporary name in the folder first; Finish renames them over the old ones
+// and removes family files of `file_name` that are no longer part of the
+// table. Temporary files of an unfinished write are removed. Nothing is
 // forced to the disk here: whoever keeps the folder syncs it when its work
 // is done (base::SyncFolderFiles).
-void WriteFamily(const std::filesystem::path& folder, const std::string& file_name,
-                 const std::vector<FamilyFile>& files);
+class FamilyWriter {
+ public:
+  FamilyWriter(std::filesystem::path folder, std::string file_name);
+  FamilyWriter(const FamilyWriter&) = delete;
+  FamilyWriter& operator=(const FamilyWriter&) = delete;
+  ~FamilyWriter();
+
+  // May be called from several threads at once.
+  void Write(const FamilyFile& file);
+  void Finish();
+
+ private:
+  std::filesystem::path folder_;
+  std::string file_name_;
+  std::mutex mutex_;
+  std::vector<std::string> names_;
+  bool finished_ = false;
+};
 
 }  // namespace travesa::paradox

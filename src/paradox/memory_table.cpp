@@ -31,7 +31,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   SetLayout(state_);
   key_order_ = KeyOrder(state_.stored_fields, state_.key_field_count,
                         CollationOf(state_.layout.sort_order_name, state_.layout.sort_order));
-  state_.records.assign(image.records.begin(), image.records.end());
+  state_.records = std::move(image.records);
   const std::size_t count = image.record_count;
   state_.order.resize(count);
   for (std::uint32_t s = 0; s < count; ++s) state_.order[s] = s;
@@ -42,8 +42,8 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   // A repeated key means the file is not a sound table.
   state_.sorted = count;
   for (std::size_t s = 1; key_order_.CanOrder() && s < count && state_.sorted == count; ++s) {
-    const std::uint8_t* record = &state_.records[s * state_.record_size];
-    const std::uint8_t* before = &state_.records[(s - 1) * state_.record_size];
+    const std::uint8_t* record = Bytes(s * state_.record_size);
+    const std::uint8_t* before = Bytes((s - 1) * state_.record_size);
     if (key_order_.Decides(record, before) && key_order_.Less(record, before)) {
       state_.sorted = 0;
     }
@@ -65,7 +65,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
             std::max<std::uint32_t>(state_.auto_increment, static_cast<std::uint32_t>(*n));
       }
     };
-    for (std::size_t s = 0; s < count; ++s) raise_to(&state_.records[s * state_.record_size]);
+    for (std::size_t s = 0; s < count; ++s) raise_to(Bytes(s * state_.record_size));
     const auto* unlisted = reinterpret_cast<const std::uint8_t*>(state_.kept.unlisted_records.data());
     for (std::size_t at = 0; at < state_.kept.unlisted_records.size(); at += state_.record_size)
       raise_to(unlisted + at);
@@ -91,18 +91,25 @@ int MemoryTable::AutoIncField() const {
   return -1;
 }
 
+const std::uint8_t* MemoryTable::Bytes(std::size_t at) const {
+  return reinterpret_cast<const std::uint8_t*>(state_.records.data()) + at;
+}
+
+std::uint8_t* MemoryTable::Bytes(std::size_t at) {
+  return reinterpret_cast<std::uint8_t*>(state_.records.data()) + at;
+}
+
 std::string_view MemoryTable::KeyOf(std::uint32_t slot) const {
-  return {reinterpret_cast<const char*>(state_.records.data()) + slot * state_.record_size,
-          key_order_.KeySize()};
+  return {state_.records.data() + slot * state_.record_size, key_order_.KeySize()};
 }
 
 void MemoryTable::SortPending() const {
   auto& order = state_.order;
   if (state_.sorted == order.size()) return;
   const auto middle = order.begin() + static_cast<long>(state_.sorted);
-  key_order_.Sort(middle, order.end(), state_.records.data(), state_.record_size);
+  key_order_.Sort(middle, order.end(), Bytes(0), state_.record_size);
   std::inplace_merge(order.begin(), middle, order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return key_order_.Less(&state_.records[a * state_.record_size], &state_.records[b * state_.record_size]);
+    return key_order_.Less(Bytes(a * state_.record_size), Bytes(b * state_.record_size));
   });
   state_.sorted = order.size();
 }
@@ -127,7 +134,7 @@ Row MemoryTable::Record(std::size_t i) const {
     throw Error(base::WithNames(messages::kNoSuchRow, {state_.file_name, std::to_string(i + 1)}));
   }
   SortPending();
-  return DecodeRecord(&state_.records[state_.order[i] * state_.record_size]);
+  return DecodeRecord(Bytes(state_.order[i] * state_.record_size));
 }
 
 void MemoryTable::CheckWritable() const {
@@ -148,7 +155,7 @@ void MemoryTable::CheckKeyOrderable() const {
 void MemoryTable::CheckKeyDecided(const std::uint8_t* record, std::uint32_t slot) const {
   if (key_order_.DecidesEveryPair()) return;
   for (std::uint32_t other : state_.order) {
-    if (other != slot && !key_order_.Decides(record, &state_.records[other * state_.record_size]))
+    if (other != slot && !key_order_.Decides(record, Bytes(other * state_.record_size)))
       throw Error(base::WithNames(messages::kSortOrderCannotChangeRows,
                                   {state_.file_name, state_.layout.sort_order_name}));
   }
@@ -197,11 +204,12 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
 void MemoryTable::Append(Row row) { AppendRecord(row); }
 
 Row MemoryTable::AppendAndRead(Row row) {
-  return DecodeRecord(&state_.records[AppendRecord(row) * state_.record_size]);
+  return DecodeRecord(Bytes(AppendRecord(row) * state_.record_size));
 }
 
 std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   CheckWritable();
+  KeepContentsBeforeChange();
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
   if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 >
@@ -217,7 +225,7 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   // again if the row is refused.
   const auto slot = static_cast<std::uint32_t>(count);
   state_.records.resize((count + 1) * state_.record_size);
-  std::uint8_t* record = &state_.records[count * state_.record_size];
+  std::uint8_t* record = Bytes(count * state_.record_size);
   bool in_key_order = false;
   try {
     EncodeRow(row, nullptr, record);
@@ -232,9 +240,8 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
     if (state_.key_field_count > 0) CheckKeyDecided(record, slot);
     // A row appended in key order, as an import appends, needs neither a
     // probe for a repeated key nor a place in the next sort.
-    in_key_order =
-        state_.key_field_count > 0 && state_.sorted == count &&
-        (count == 0 || key_order_.Less(&state_.records[state_.order.back() * state_.record_size], record));
+    in_key_order = state_.key_field_count > 0 && state_.sorted == count &&
+                   (count == 0 || key_order_.Less(Bytes(state_.order.back() * state_.record_size), record));
     if (in_key_order) {
       state_.keys.InsertAboveAll(slot);
     } else if (state_.key_field_count > 0 &&
@@ -255,12 +262,13 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
 
 void MemoryTable::Post(std::size_t i, Row row) {
   CheckWritable();
+  KeepContentsBeforeChange();
   if (i >= state_.order.size()) {
     throw Error(base::WithNames(messages::kNoSuchRow, {state_.file_name, std::to_string(i + 1)}));
   }
   SortPending();
   const std::uint32_t slot = state_.order[i];
-  std::uint8_t* stored = &state_.records[slot * state_.record_size];
+  std::uint8_t* stored = Bytes(slot * state_.record_size);
   std::vector<std::uint8_t> record(state_.record_size);
   EncodeRow(row, stored, record.data());
   state_.kept.index_orders.clear();  // the engine's index orders hold for the rows as read
@@ -288,8 +296,13 @@ void MemoryTable::Post(std::size_t i, Row row) {
   state_.dirty = true;
 }
 
+void MemoryTable::Reserve(std::size_t rows) {
+  state_.records.reserve(state_.records.size() + rows * state_.record_size);
+}
+
 void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   CheckWritable();
+  KeepContentsBeforeChange();
   CheckNewFields(state_.fields, fields, state_.file_name);
   State next = state_;
   for (const auto& f : fields) {
@@ -306,10 +319,9 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
   }
   // Existing rows keep their bytes and get the new columns empty.
   const std::size_t count = state_.order.size();
-  next.records.assign(count * next.record_size, 0);
+  next.records.assign(count * next.record_size, '\0');
   for (std::size_t s = 0; s < count; ++s) {
-    std::memcpy(&next.records[s * next.record_size], &state_.records[s * state_.record_size],
-                state_.record_size);
+    std::memcpy(&next.records[s * next.record_size], Bytes(s * state_.record_size), state_.record_size);
   }
   std::string& unlisted = next.kept.unlisted_records;
   const std::size_t unlisted_count = unlisted.size() / state_.record_size;
@@ -323,6 +335,7 @@ void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {
 
 void MemoryTable::AddIndex(const IndexDef& index) {
   CheckWritable();
+  KeepContentsBeforeChange();
   if (index.primary) throw Error(base::WithName(messages::kCannotAddPrimaryKey, state_.file_name));
   // The engine maintains no index of a table without a key; we write none.
   if (state_.key_field_count == 0)
@@ -332,11 +345,25 @@ void MemoryTable::AddIndex(const IndexDef& index) {
   state_.dirty = true;
 }
 
-TableImage MemoryTable::Image() const {
+TableImage MemoryTable::ImageWithoutRecords() const {
   SortPending();
   TableImage image;
-  static_cast<TableDefinition&>(image) = state_;  // the records follow in key order
+  static_cast<TableDefinition&>(image) = state_;
   image.record_count = state_.order.size();
+  image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
+  return image;
+}
+
+bool MemoryTable::StoredInFileOrder() const {
+  SortPending();
+  const auto& order = state_.order;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] != i) return false;
+  return true;
+}
+
+TableImage MemoryTable::Image() const {
+  TableImage image = ImageWithoutRecords();  // the records follow in key order
   image.records.reserve(image.record_count * state_.record_size);
   const auto& order = state_.order;
   for (std::size_t i = 0; i < order.size();) {
@@ -344,24 +371,23 @@ TableImage MemoryTable::Image() const {
     // in key order, so its table is one run.
     std::size_t run = 1;
     while (i + run < order.size() && order[i + run] == order[i] + run) ++run;
-    image.records.append(reinterpret_cast<const char*>(&state_.records[order[i] * state_.record_size]),
+    image.records.append(reinterpret_cast<const char*>(Bytes(order[i] * state_.record_size)),
                          run * state_.record_size);
     i += run;
   }
-  image.update_time = static_cast<std::uint32_t>(std::time(nullptr));
   return image;
 }
 
 void MemoryTable::AdoptUnlistedRecords() {
   if (state_.kept.unlisted_records.empty()) return;
+  KeepContentsBeforeChange();
   State before = state_;  // a repeated key leaves the table as it was
   try {
     std::string& unlisted = state_.kept.unlisted_records;
     std::vector<std::uint32_t> adopted;
     for (std::size_t at = 0; at < unlisted.size(); at += state_.record_size) {
       const auto slot = static_cast<std::uint32_t>(state_.records.size() / state_.record_size);
-      const auto* record = reinterpret_cast<const std::uint8_t*>(unlisted.data()) + at;
-      state_.records.insert(state_.records.end(), record, record + state_.record_size);
+      state_.records.append(unlisted, at, state_.record_size);
       if (state_.key_field_count > 0 &&
           !state_.keys.Insert(slot, [this](std::uint32_t x) { return KeyOf(x); }))
         throw DamagedFile(base::WithName(messages::kRepeatedPrimaryKey, state_.file_name));
@@ -385,9 +411,23 @@ void MemoryTable::AdoptUnlistedRecords() {
 void MemoryTable::Flush() {
   if (read_only_ || !state_.dirty) return;
   AdoptUnlistedRecords();
-  WriteFamily(folder_, state_.file_name, BuildFamilyFiles(Image()));
+  if (StoredInFileOrder()) {
+    // Rows appended in key order, as an import appends them, are stored as
+    // the file holds them: the image borrows them instead of a copy.
+    TableImage image = ImageWithoutRecords();
+    image.records = std::move(state_.records);
+    try {
+      WriteFamilyFiles(folder_, image);
+    } catch (...) {
+      state_.records = std::move(image.records);
+      throw;
+    }
+    state_.records = std::move(image.records);
+  } else {
+    WriteFamilyFiles(folder_, Image());
+  }
   state_.dirty = false;
-  if (!snapshot_.empty()) written_since_snapshot_ = true;
+  if (in_snapshot_) written_since_snapshot_ = true;
 }
 
 void MemoryTable::Close() {
@@ -397,16 +437,27 @@ void MemoryTable::Close() {
 }
 
 void MemoryTable::Snapshot() {
-  snapshot_.assign(1, state_);
+  snapshot_.clear();
+  in_snapshot_ = true;
+  dirty_at_snapshot_ = state_.dirty;
   written_since_snapshot_ = false;
 }
 
-void MemoryTable::DropSnapshot() { snapshot_.clear(); }
+void MemoryTable::KeepContentsBeforeChange() {
+  if (in_snapshot_ && snapshot_.empty()) snapshot_.assign(1, state_);
+}
+
+void MemoryTable::DropSnapshot() {
+  snapshot_.clear();
+  in_snapshot_ = false;
+}
 
 void MemoryTable::RestoreSnapshot() {
-  if (snapshot_.empty()) return;
-  state_ = std::move(snapshot_.front());
+  if (!in_snapshot_) return;
+  in_snapshot_ = false;
+  if (!snapshot_.empty()) state_ = std::move(snapshot_.front());
   snapshot_.clear();
+  state_.dirty = dirty_at_snapshot_;
   // Files written during the transaction go back to the restored contents.
   if (written_since_snapshot_) {
     state_.dirty = true;

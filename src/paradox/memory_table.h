@@ -35,6 +35,7 @@ class MemoryTable : public Table {
   void Append(Row row) override;
   Row AppendAndRead(Row row) override;
   void Post(std::size_t i, Row row) override;
+  void Reserve(std::size_t rows) override;
 
   void AddFields(const std::vector<FieldDef>& fields) override;
   void AddIndex(const IndexDef& index) override;
@@ -45,7 +46,8 @@ class MemoryTable : public Table {
   // The table as it would be written now.
   TableImage Image() const;
 
-  // Transactions: a copy of the contents, and a return to it.
+  // Transactions: a copy of the contents, taken before the first change
+  // (a flush changes none), and a return to it.
   void Snapshot();
   void DropSnapshot();
   void RestoreSnapshot();
@@ -55,7 +57,7 @@ class MemoryTable : public Table {
   // auto-increment kept current), plus the rows as they are held open.
   struct State : TableDefinition {
     std::vector<std::size_t> offsets;
-    std::vector<std::uint8_t> records;         // slot s at s * record_size, in posting order
+    std::string records;                       // slot s at s * record_size, in posting order
     mutable std::vector<std::uint32_t> order;  // slots; [0, sorted) in key order
     mutable std::size_t sorted = 0;
     KeySet keys;
@@ -63,15 +65,25 @@ class MemoryTable : public Table {
   };
 
   void SetLayout(State& state) const;
+  // The image with its records still to be added.
+  TableImage ImageWithoutRecords() const;
+  // Whether the slots are in key order, as a file holds the records.
+  bool StoredInFileOrder() const;
   // Appends the row's record and returns its slot.
   std::uint32_t AppendRecord(const Row& row);
   void SortPending() const;
   std::string_view KeyOf(std::uint32_t slot) const;
+  // The records' bytes from offset `at`.
+  const std::uint8_t* Bytes(std::size_t at) const;
+  std::uint8_t* Bytes(std::size_t at);
   // Writes the row's record (record_size bytes) to `out`; an edit passes the
   // record it replaces.
   void EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* out) const;
   Row DecodeRecord(const std::uint8_t* record) const;
   void CheckWritable() const;
+  // Copies the contents for the transaction's return, before the first
+  // change within it.
+  void KeepContentsBeforeChange();
   // Makes the records the .DB held past its header's count rows, before
   // the table is written.
   void AdoptUnlistedRecords();
@@ -86,7 +98,9 @@ class MemoryTable : public Table {
   std::function<void(MemoryTable*)> on_close_;
   KeyOrder key_order_;
   State state_;
-  std::vector<State> snapshot_;  // empty or one state
+  bool in_snapshot_ = false;
+  bool dirty_at_snapshot_ = false;
+  std::vector<State> snapshot_;  // empty or one state, once changed within the snapshot
   bool written_since_snapshot_ = false;
 };
 

@@ -220,6 +220,9 @@ class Table {
   virtual Row AppendAndRead(Row row) = 0;
   // Replaces row i (key order) after the same checks as Append.
   virtual void Post(std::size_t i, Row row) = 0;
+  // Makes room for `rows` more rows at once: a caller that knows how many
+  // it will append spares the table growing step by step past them.
+  virtual void Reserve(std::size_t rows) = 0;
 
   // Schema changes: columns at the end (empty in existing rows), a secondary
   // index over existing columns. An existing column or index of that name is

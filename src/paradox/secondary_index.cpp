@@ -44,9 +44,10 @@ std::vector<std::uint32_t> IndexOrder(const TableImage& image, const SecondaryIn
   return SecondaryIndexOrder(image, layout.fields, layout.index.descending, layout.index.case_insensitive);
 }
 
-// The .X file of one index as it is built: fields, header and sorted records.
+// The .X file of one index as it is built: fields, header and sorted
+// records, these held in `records`.
 format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout,
-                                    std::uint8_t write_sequence) {
+                                    std::uint8_t write_sequence, std::string& records) {
   const std::size_t m = layout.fields.size();
   const std::size_t k = image.key_field_count;
   format::DataFile file;
@@ -73,9 +74,9 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.update_time = image.update_time;
 
   const std::size_t record_size = format::RecordSize(file.fields);
-  file.records.resize(record_size * image.record_count);
+  records.resize(record_size * image.record_count);
   const RecordFieldBytes field_bytes(image);
-  char* out = file.records.data();
+  char* out = records.data();
   // A case-insensitive index stores its Alpha keys upper-cased, as the
   // engine does.
   const bool upper_case = layout.index.case_insensitive;
@@ -92,6 +93,7 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
     format::PutSortableInt(reinterpret_cast<std::uint8_t*>(out), image.BlockOfRecord(r), 2);
     out += 2;
   }
+  file.records = records;
   return file;
 }
 
@@ -134,11 +136,11 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
   return layouts;
 }
 
-std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
-  std::vector<FamilyFile> files;
+void BuildSecondaryIndexFiles(const TableImage& image, const FamilyFileSink& sink) {
   std::size_t written = 2;  // after the .DB and its .PX
   for (const SecondaryIndexLayout& layout : PlanSecondaryIndexes(image)) {
-    const format::DataFile data = SecondaryIndexData(image, layout, image.WriteSequence(written++));
+    std::string records;
+    const format::DataFile data = SecondaryIndexData(image, layout, image.WriteSequence(written++), records);
     format::IndexTree tree;
     tree.type = layout.composite_file ? format::FileType::kSecondaryTreeG : format::FileType::kSecondaryTree;
     tree.layout = image.layout;
@@ -146,10 +148,9 @@ std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image) {
     tree.table_name = image.Stem() + "." + layout.tree_extension;
     tree.key_fields.assign(data.fields.begin(), data.fields.end() - 1);  // all but "Blk Num"
     tree.counters.indexed_file_change_count = data.counters.change_count1;
-    files.push_back(FamilyFile{data.table_name, format::BuildDataFile(data, image.file_name)});
-    files.push_back(FamilyFile{tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
+    sink({data.table_name, format::BuildDataFile(data, image.file_name)});
+    sink({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
-  return files;
 }
 
 namespace {

@@ -45,9 +45,9 @@ inline constexpr std::uint8_t kIndexCaseInsensitive = 0x01;
 inline constexpr std::uint8_t kIndexDescending = 0x10;
 inline constexpr std::uint8_t kIndexUnique = 0x20;
 
-// The .X and .Y files of every secondary index of the image, as a table's
-// flush writes them.
-std::vector<FamilyFile> BuildSecondaryIndexFiles(const TableImage& image);
+// Hands `sink` the .X and .Y files of every secondary index of the image,
+// each as it is built, as a table's flush writes them.
+void BuildSecondaryIndexFiles(const TableImage& image, const FamilyFileSink& sink);
 
 // The secondary indexes of a keyed table as its index files describe them.
 // An index file that does not fit the table (one the engine left from

@@ -24,18 +24,33 @@ void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) 
 
 }  // namespace
 
-std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image) {
-  // The secondary indexes only read the image, so they are built on a
-  // thread of their own while the table and its primary index are built
-  // here: of a big table's files, these take about as long as those.
-  auto indexes = std::async(std::launch::async | std::launch::deferred,
-                            [&image] { return BuildSecondaryIndexFiles(image); });
-  std::vector<FamilyFile> files = BuildTableFiles(image);
-  for (auto& f : indexes.get()) files.push_back(std::move(f));
-  if (auto val = BuildValidityFile(image)) files.push_back(std::move(*val));
-  if (image.kept.blob_file) files.push_back({image.kept.blob_file_name, *image.kept.blob_file});
-  for (const auto& f : image.kept.files) files.push_back(f);
-  return files;
+std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, const TableImage& image) {
+  FamilyWriter writer(folder, image.file_name);
+  // Each thread notes the names it wrote, so the list keeps the family's
+  // order whichever thread finishes first.
+  std::vector<std::string> names, index_names;
+  const auto sink_noting = [&writer](std::vector<std::string>& noted) {
+    return [&writer, &noted](const FamilyFile& file) {
+      writer.Write(file);
+      noted.push_back(file.name);
+    };
+  };
+  {
+    // The secondary indexes only read the image, so they are built on a
+    // thread of their own while the table and its primary index are built
+    // here: of a big table's files, these take about as long as those.
+    auto indexes = std::async(std::launch::async | std::launch::deferred,
+                              [&] { BuildSecondaryIndexFiles(image, sink_noting(index_names)); });
+    BuildTableFiles(image, sink_noting(names));
+    indexes.get();
+  }
+  names.insert(names.end(), index_names.begin(), index_names.end());
+  const FamilyFileSink sink = sink_noting(names);
+  if (auto val = BuildValidityFile(image)) sink(*val);
+  if (image.kept.blob_file) sink({image.kept.blob_file_name, *image.kept.blob_file});
+  for (const auto& f : image.kept.files) sink(f);
+  writer.Finish();
+  return names;
 }
 
 TableImage LoadTableFamily(const std::filesystem::path& db_path) {

@@ -12,11 +12,11 @@
 
 namespace travesa::paradox {
 
-// Every file of the family: BuildTableFiles, then the secondary indexes
+// Writes every file of the family into `folder` through one FamilyWriter,
+// each as it is built: BuildTableFiles, the secondary indexes
 // (secondary_index.h), the validity file (validity_file.h) and the files
-// kept as read (the .MB, ...). A table's flush writes them in one
-// WriteFamily.
-std::vector<FamilyFile> BuildFamilyFiles(const TableImage& image);
+// kept as read (the .MB, ...). Returns the names written.
+std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, const TableImage& image);
 
 // LoadTableImage, then the secondary indexes the table's .Xnn/.XGn files
 // describe (a table without a primary key keeps its index files as they

@@ -102,10 +102,9 @@ std::size_t TableImage::FieldOffset(std::size_t f) const {
 
 std::string TableImage::Stem() const { return TableStem(file_name); }
 
-std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
+void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink) {
   const format::DataFile data = TableDataFile(image);
-  std::vector<FamilyFile> files;
-  files.push_back({image.file_name, format::BuildDataFile(data, image.file_name)});
+  sink({image.file_name, format::BuildDataFile(data, image.file_name)});
   if (image.Keyed()) {
     format::IndexTree tree;
     tree.type = format::FileType::kPrimaryIndex;
@@ -115,9 +114,8 @@ std::vector<FamilyFile> BuildTableFiles(const TableImage& image) {
     tree.key_fields.assign(image.stored_fields.begin(),
                            image.stored_fields.begin() + static_cast<long>(image.key_field_count));
     tree.counters.indexed_file_change_count = image.counters.change_count1;
-    files.push_back({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
+    sink({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
   }
-  return files;
 }
 
 TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name) {

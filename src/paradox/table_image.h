@@ -100,9 +100,10 @@ struct TableImage : TableDefinition {
   std::string Stem() const;
 };
 
-// The .DB and .PX (keyed tables only) of an image; the rest of the family
-// is added by BuildFamilyFiles (table_family.h).
-std::vector<FamilyFile> BuildTableFiles(const TableImage& image);
+// Hands `sink` the .DB and .PX (keyed tables only) of an image, each as it
+// is built; the rest of the family is added by WriteFamilyFiles
+// (table_family.h).
+void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink);
 
 // The image of a parsed .DB (without its .PX, secondary indexes and
 // required flags). Throws DamagedFile or Error naming `file_name` for a file

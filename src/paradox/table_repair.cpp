@@ -194,15 +194,15 @@ void CompareSecondaryIndexes(const fs::path& folder, const TableImage& image, Ta
   if (!image.Keyed()) return;  // the engine does not maintain these
   const MemoryTable table(folder, image, /*read_only=*/true, [](MemoryTable*) {});
   const std::vector<fs::path> on_disk = FamilyFiles(folder, image.file_name);
-  for (const FamilyFile& built : BuildSecondaryIndexFiles(table.Image())) {
+  BuildSecondaryIndexFiles(table.Image(), [&](const FamilyFile& built) {
     const std::string extension = UpperExtension(base::Utf8Path(built.name));
-    if (!extension.starts_with('X')) continue;  // a .Y is the tree over its .X
+    if (!extension.starts_with('X')) return;  // a .Y is the tree over its .X
     const auto found = std::find_if(on_disk.begin(), on_disk.end(),
                                     [&](const fs::path& path) { return UpperExtension(path) == extension; });
     if (found == on_disk.end()) {
       repair.notes.push_back(
           base::WithNames(messages::kSecondaryIndexMissing, {built.name, image.file_name}));
-      continue;
+      return;
     }
     bool same = false;
     try {
@@ -215,7 +215,7 @@ void CompareSecondaryIndexes(const fs::path& folder, const TableImage& image, Ta
     if (!same)
       repair.notes.push_back(base::WithNames(messages::kSecondaryIndexDisagrees,
                                              {base::PathUtf8(found->filename()), image.file_name}));
-  }
+  });
 }
 
 bool HasPrimaryIndexFile(const fs::path& folder, const std::string& file_name) {
@@ -272,12 +272,10 @@ TableRepair RepairTableFamily(const fs::path& folder, const std::string& file_na
   image.kept.unlisted_records.clear();
   image.notes.clear();
   MemoryTable table(folder, std::move(image), /*read_only=*/true, [](MemoryTable*) {});
-  const std::vector<FamilyFile> files = BuildFamilyFiles(table.Image());
-  WriteFamily(folder, file_name, files);
-  for (const auto& f : files) {
-    const std::string extension = UpperExtension(base::Utf8Path(f.name));
+  for (const std::string& name : WriteFamilyFiles(folder, table.Image())) {
+    const std::string extension = UpperExtension(base::Utf8Path(name));
     if (extension == "PX" || extension.starts_with('X') || extension.starts_with('Y'))
-      repair.indexes_rebuilt.push_back(f.name);
+      repair.indexes_rebuilt.push_back(name);
   }
   return repair;
 }

@@ -94,6 +94,9 @@ void ImportSteps::ImportNutrients() {
 void ImportSteps::ImportIngredients() {
   TableWriter ins(db_, kInsFile, {"Codigo", "Nombre", "Redondeo", "ItId"}, report_);
   TableWriter val(db_, kValFile, {"Ins", "Nut", "Valor"}, report_);
+  std::size_t values = 0;
+  for (const legacy::InsumoItem& ingredient : model_.Insumos) values += ingredient.Valores.size();
+  val.Reserve(values);
   std::int64_t position = 0;
   for (const legacy::InsumoItem& ingredient : model_.Insumos) {
     ++position;

@@ -24,6 +24,8 @@ class TableWriter {
   // The same, returning the row as stored, projected onto the listed
   // columns (so an autoincrement code given by the engine can be read back).
   paradox::Row AppendAndReadBack(const paradox::Row& values);
+  // Makes room for `rows` more rows (paradox::Table::Reserve).
+  void Reserve(std::size_t rows) { table_->Reserve(rows); }
 
   const std::string& TableName() const { return table_->Name(); }
 

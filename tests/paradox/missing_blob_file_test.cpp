@@ -43,7 +43,9 @@ void WriteTable(const fs::path& folder, const std::vector<std::string>& records)
   file.type = format::FileType::kUnkeyedTable;
   file.table_name = "Notas.DB";
   file.fields = {{"Codigo", StoredType::kLong, 4}, kNote};
-  for (const auto& r : records) file.records += r;
+  std::string joined;
+  for (const auto& r : records) joined += r;
+  file.records = joined;
   test::WriteFile(folder / "Notas.DB", format::BuildDataFile(file, "Notas.DB"));
 }
 

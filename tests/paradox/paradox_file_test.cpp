@@ -20,16 +20,18 @@ namespace {
 using test::ReadFile;
 using test::ReadTableWithPxlib;
 
-// A data file of `count` Val.DB-shaped records (two longs and a number).
-DataFile ValShaped(std::size_t count) {
+// A data file of `count` Val.DB-shaped records (two longs and a number),
+// held in `records`.
+DataFile ValShaped(std::size_t count, std::string& records) {
   DataFile file;
   file.table_name = "Val.DB";
   file.fields = {
       {"Ins", StoredType::kLong, 4}, {"Nut", StoredType::kLong, 4}, {"Valor", StoredType::kNumber, 8}};
   file.key_field_count = 2;
-  file.records.resize(count * 16);
+  records.resize(count * 16);
+  file.records = records;
   for (std::size_t i = 0; i < count; ++i) {
-    auto* r = reinterpret_cast<std::uint8_t*>(file.records.data()) + i * 16;
+    auto* r = reinterpret_cast<std::uint8_t*>(records.data()) + i * 16;
     EncodeValue(std::int64_t(i / 1000 + 1), file.fields[0], r, "Val.DB");
     EncodeValue(std::int64_t(i % 1000), file.fields[1], r + 4, "Val.DB");
     EncodeValue(double(i) / 4, file.fields[2], r + 8, "Val.DB");
@@ -39,7 +41,8 @@ DataFile ValShaped(std::size_t count) {
 
 TEST(ParadoxFile, TwoLevelPrimaryIndexIsReadByPxlib) {
   test::ScratchDir dir;
-  const DataFile data = ValShaped(60'000);  // 473 data blocks: the leaves need a root above them
+  std::string records;
+  const DataFile data = ValShaped(60'000, records);  // 473 data blocks: the leaves need a root above them
   const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, {}, {}, 1};
   test::WriteFile(dir / "Val.DB", BuildDataFile(data, "Val.DB"));
   test::WriteFile(dir / "Val.PX", BuildIndexTree(tree, data, "Val.DB"));
@@ -68,10 +71,11 @@ TEST(ParadoxFile, UpperIndexCountsStayWithinTheirSixteenBits) {
   data.fields = {{"Id", StoredType::kLong, 4}};
   data.key_field_count = 1;
   const std::size_t count = 250 * 510;
-  data.records.resize(count * 4);
+  std::string records(count * 4, '\0');
   for (std::size_t i = 0; i < count; ++i)
-    EncodeValue(std::int64_t(i + 1), data.fields[0],
-                reinterpret_cast<std::uint8_t*>(data.records.data()) + i * 4, "Ids.DB");
+    EncodeValue(std::int64_t(i + 1), data.fields[0], reinterpret_cast<std::uint8_t*>(records.data()) + i * 4,
+                "Ids.DB");
+  data.records = records;
   const IndexTree tree{FileType::kPrimaryIndex, "Ids.PX", {data.fields[0]}, {}, {}, 2};
   test::WriteFile(dir / "Ids.DB", BuildDataFile(data, "Ids.DB"));
   test::WriteFile(dir / "Ids.PX", BuildIndexTree(tree, data, "Ids.DB"));
@@ -91,19 +95,23 @@ TEST(ParadoxFile, UpperIndexCountsStayWithinTheirSixteenBits) {
 }
 
 TEST(ParadoxFile, RefusesWhatCannotBeWritten) {
-  DataFile too_many = ValShaped(0);
-  too_many.records.assign((kMaxBlocks * 127 + 1) * 16, '\x80');
+  std::string records;
+  DataFile too_many = ValShaped(0, records);
+  const std::string too_many_records((kMaxBlocks * 127 + 1) * 16, '\x80');
+  too_many.records = too_many_records;
   EXPECT_THROW(BuildDataFile(too_many, "Val.DB"), TableFull);
 
-  DataFile too_wide = ValShaped(1);
+  DataFile too_wide = ValShaped(1, records);
   too_wide.fields.assign(9, {"Text", StoredType::kAlpha, 255});  // 2295 bytes: more than a block
-  too_wide.records.assign(2295, 'a');
+  const std::string wide_record(2295, 'a');
+  too_wide.records = wide_record;
   EXPECT_THROW(BuildDataFile(too_wide, "Wide.DB"), TableFull);
 }
 
 // Each case damages a good file; the reader must say so, never crash.
 TEST(ParadoxFile, DamagedFilesAreReportedNotTrusted) {
-  const std::string good = BuildDataFile(ValShaped(300), "Val.DB");
+  std::string records;
+  const std::string good = BuildDataFile(ValShaped(300, records), "Val.DB");
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
@@ -148,7 +156,8 @@ TEST(ParadoxFile, DamagedFilesAreReportedNotTrusted) {
 // file version 5, in the data header. Such a table is refused for what it
 // is, not reported as damaged.
 TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
-  const std::string good = BuildDataFile(ValShaped(300), "Val.DB");
+  std::string records;
+  const std::string good = BuildDataFile(ValShaped(300, records), "Val.DB");
   const auto put_checksum = [](std::string& bytes, std::size_t at) {
     base::PutU32LE(reinterpret_cast<std::uint8_t*>(bytes.data()) + at, 0x0A25E09A);
   };
@@ -183,7 +192,8 @@ TEST(ParadoxFile, PasswordProtectedTablesAreRefusedAsSuch) {
 }
 
 TEST(ParadoxFile, IndexTreeOutsideItsFileIsDamaged) {
-  const DataFile data = ValShaped(60'000);
+  std::string records;
+  const DataFile data = ValShaped(60'000, records);
   const IndexTree tree{FileType::kPrimaryIndex, "Val.PX", {data.fields[0], data.fields[1]}, {}, {}, 1};
   std::string px = BuildIndexTree(tree, data, "Val.DB");
   // The root's first entry points at a leaf block that does not exist.

@@ -66,7 +66,8 @@ TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
     for (IndexDef& index : ReadSecondaryIndexDefs(Sample(family.db).parent_path(), image).indexes)
       image.indexes.push_back(index);
     const auto layouts = PlanSecondaryIndexes(image);
-    const auto built = BuildSecondaryIndexFiles(image);
+    std::vector<FamilyFile> built;
+    BuildSecondaryIndexFiles(image, [&built](const FamilyFile& file) { built.push_back(file); });
     ASSERT_EQ(built.size(), family.index_files.size());
     ASSERT_EQ(layouts.size() * 2, built.size());
 
