@@ -1,14 +1,9 @@
-// Confined to some cores by the process's affinity mask, the archive
-// starts one thread per core it may use, not per core of the machine.
+#pragma once
+// Narrows the cores the process may use for one test, and puts them back.
 
 #include <windows.h>
-#include <gtest/gtest.h>
-
-#include "archive/block_pipeline.h"
-#include "platform/usable_cores.h"
 
 namespace travesa::archive::test {
-namespace {
 
 // The process's affinity mask narrowed to its first `count` cores, put back after.
 class ConfinedCores {
@@ -39,18 +34,4 @@ class ConfinedCores {
   bool confined_ = false;
 };
 
-class CoreMask : public ::testing::TestWithParam<int> {};
-
-TEST_P(CoreMask, OneThreadPerCoreTheProcessMayUse) {
-  const ConfinedCores confined(GetParam());
-  if (!confined.confined()) GTEST_SKIP() << "fewer than " << GetParam() << " cores here";
-
-  EXPECT_EQ(platform::UsableCores(), static_cast<unsigned>(GetParam()));
-  EXPECT_EQ(ArchiveThreads(0), static_cast<unsigned>(GetParam()));
-  EXPECT_EQ(BlockThreads(/*compressed=*/true, 0), static_cast<unsigned>(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cores, CoreMask, ::testing::Values(1, 2, 3));
-
-}  // namespace
 }  // namespace travesa::archive::test

@@ -1,16 +1,9 @@
-// Confined to some cores (taskset, a container's CPU set), the archive
-// starts one thread per core it may use, not per core of the machine.
+#pragma once
+// Narrows the cores the process may use for one test, and puts them back.
 
-#include <gtest/gtest.h>
 #include <sched.h>
 
-#include <vector>
-
-#include "archive/block_pipeline.h"
-#include "platform/usable_cores.h"
-
 namespace travesa::archive::test {
-namespace {
 
 // The calling thread's cores (what sched_getaffinity reports for the
 // process's own calls) narrowed to their first `count`, put back after.
@@ -40,18 +33,4 @@ class ConfinedCores {
   bool confined_ = false;
 };
 
-class CoreMask : public ::testing::TestWithParam<int> {};
-
-TEST_P(CoreMask, OneThreadPerCoreTheProcessMayUse) {
-  const ConfinedCores confined(GetParam());
-  if (!confined.confined()) GTEST_SKIP() << "fewer than " << GetParam() << " cores here";
-
-  EXPECT_EQ(platform::UsableCores(), static_cast<unsigned>(GetParam()));
-  EXPECT_EQ(ArchiveThreads(0), static_cast<unsigned>(GetParam()));
-  EXPECT_EQ(BlockThreads(/*compressed=*/true, 0), static_cast<unsigned>(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cores, CoreMask, ::testing::Values(1, 2, 3));
-
-}  // namespace
 }  // namespace travesa::archive::test
