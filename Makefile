@@ -82,13 +82,13 @@ test-windows: windows
 	# one made by root is closed to the test user, and Wine makes a new one.
 	$(if $(AS_TEST_USER),rm -f $(WIN_BUILD)/wine-prefix/wineserver)
 	# One server for the whole run, and the prefix's services started by it
-	# before the tests: programs that start together would otherwise race to
-	# start them (the loser ends at once without a word), and services
-	# started by a test would hold its output open after it ended.
-	$(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --persistent
-	$(AS_TEST_USER) $(WINE_ENV) $(WINE) wineboot --init
-	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS); \
-	  status=$$?; $(AS_TEST_USER) $(WINE_ENV) $(dir $(WINE))wineserver --kill; exit $$status
+	# on the tests' display before the tests: programs that start together
+	# would otherwise race to start them (the loser ends at once without a
+	# word), services started by a test would hold its output open after it
+	# ended, and a desktop started without the display makes no window.
+	$(AS_TEST_USER) $(WINE_ENV) xvfb-run -a sh -c '$(dir $(WINE))wineserver --persistent; \
+	  $(WINE) wineboot --init && ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS); \
+	  status=$$?; $(dir $(WINE))wineserver --kill; exit $$status'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) dist

@@ -26,6 +26,25 @@ fs::path ProgramBeside(const wchar_t* name) {
   return fs::path(std::wstring(self, length)).parent_path() / name;
 }
 
+// A travesa.exe the test started, ended with the test however it ends: one
+// left running would keep the test's output open.
+class RunningTravesa {
+ public:
+  explicit RunningTravesa(HANDLE process) : process_(process) {}
+  ~RunningTravesa() {
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, kProgramMs);
+    CloseHandle(process_);
+  }
+  RunningTravesa(const RunningTravesa&) = delete;
+  RunningTravesa& operator=(const RunningTravesa&) = delete;
+
+  HANDLE Handle() const { return process_; }
+
+ private:
+  HANDLE process_;
+};
+
 // Starts travesa.exe with one argument (none when empty).
 PROCESS_INFORMATION StartTravesa(const fs::path& argument) {
   std::wstring command_line = L"\"" + ProgramBeside(L"travesa.exe").wstring() + L"\"";
@@ -62,27 +81,22 @@ TEST(SingleCopy, ASecondTravesaBringsTheFirstForwardAndEnds) {
   test::ScopedEnv travesa_home("TRAVESA_HOME", home.path());
   test::WriteYaqFile(data.path() / "Granja.yaq", "G");
 
-  PROCESS_INFORMATION first = StartTravesa({});
+  const RunningTravesa first(StartTravesa({}).hProcess);
   const HWND window = WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
 
-  PROCESS_INFORMATION second = StartTravesa(data.path() / "Granja.yaq");
-  ASSERT_EQ(WaitForSingleObject(second.hProcess, kProgramMs), WAIT_OBJECT_0);
+  const RunningTravesa second(StartTravesa(data.path() / "Granja.yaq").hProcess);
+  ASSERT_EQ(WaitForSingleObject(second.Handle(), kProgramMs), WAIT_OBJECT_0);
   DWORD exit_code = 1;
-  GetExitCodeProcess(second.hProcess, &exit_code);
-  CloseHandle(second.hProcess);
+  GetExitCodeProcess(second.Handle(), &exit_code);
 
   EXPECT_EQ(exit_code, 0u);
   EXPECT_TRUE(WaitUntilRestored(window));  // code 5 reached the first copy
   EXPECT_EQ(FindWindowA(platform::kMainWindowClassName, nullptr), window);
-  EXPECT_EQ(WaitForSingleObject(first.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(first.Handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_FALSE(fs::exists(data.path() / "Granja.QRW"));  // the second copy's file is not imported
-
-  TerminateProcess(first.hProcess, 0);
-  WaitForSingleObject(first.hProcess, kProgramMs);
-  CloseHandle(first.hProcess);
 }
 
 }  // namespace
