@@ -5,6 +5,7 @@
 // reader that checks every length against what is left before trusting it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,11 @@ std::size_t RecordsInBlock(const ParsedFile& file, std::uint16_t number, const s
                            std::uint64_t file_size, const std::string& table);
 // and the block after it in the chain (0 after the last).
 std::uint16_t NextBlock(const std::uint8_t* block);
+// Unchecked, for a reader that goes on past a bad block: where block
+// `number` would start, and how many records a block's header says it
+// holds (none when no block of this table can hold that many).
+std::size_t BlockStart(const ParsedFile& file, std::uint16_t number);
+std::optional<std::size_t> DeclaredRecordCount(const ParsedFile& file, const std::uint8_t* block);
 
 // One entry of an index tree (.PX, .Y): the key bytes, the block it points to
 // (a data block at level 1, an index block above), the records below it,

@@ -231,7 +231,7 @@ std::size_t BlockOffset(const ParsedFile& file, std::uint16_t number, std::uint6
                         const std::string& table) {
   if (number == 0 || number > file.file_blocks)
     ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
-  const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
+  const std::size_t at = BlockStart(file, number);
   if (at + kBlockHeaderSize > file_size)
     ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
   return at;
@@ -239,22 +239,29 @@ std::size_t BlockOffset(const ParsedFile& file, std::uint16_t number, std::uint6
 
 std::size_t RecordsInBlock(const ParsedFile& file, std::uint16_t number, const std::uint8_t* block,
                            std::uint64_t file_size, const std::string& table) {
-  const std::size_t per_block = RecordsPerBlock(file.record_size, file.block_size);
-  const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
-  const long long used = add_size + static_cast<long long>(file.record_size);
-  if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
-      static_cast<std::size_t>(used) / file.record_size > per_block) {
-    ThrowDamaged(table, base::WithName(messages::kImpossibleBlockSize, std::to_string(number)));
-  }
-  const std::size_t count = static_cast<std::size_t>(used) / file.record_size;
-  const std::size_t at = file.header_size + (number - std::size_t{1}) * file.block_size;
-  if (at + kBlockHeaderSize + count * file.record_size > file_size) {
+  const std::optional<std::size_t> declared = DeclaredRecordCount(file, block);
+  if (!declared) ThrowDamaged(table, base::WithName(messages::kImpossibleBlockSize, std::to_string(number)));
+  const std::size_t count = *declared;
+  if (BlockStart(file, number) + kBlockHeaderSize + count * file.record_size > file_size) {
     ThrowDamaged(table, base::WithName(messages::kBlockCut, std::to_string(number)));
   }
   return count;
 }
 
 std::uint16_t NextBlock(const std::uint8_t* block) { return GetU16LE(block + block_header::kNextAt); }
+
+std::size_t BlockStart(const ParsedFile& file, std::uint16_t number) {
+  return file.header_size + (number - std::size_t{1}) * file.block_size;
+}
+
+std::optional<std::size_t> DeclaredRecordCount(const ParsedFile& file, const std::uint8_t* block) {
+  const auto add_size = static_cast<std::int16_t>(GetU16LE(block + block_header::kAddedSizeAt));
+  const long long used = add_size + static_cast<long long>(file.record_size);
+  if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
+      static_cast<std::size_t>(used) / file.record_size > RecordsPerBlock(file.record_size, file.block_size))
+    return std::nullopt;
+  return static_cast<std::size_t>(used) / file.record_size;
+}
 
 ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
   ParsedFile file = ReadParadoxHeader(bytes, bytes.size(), table);

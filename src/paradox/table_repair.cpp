@@ -1,10 +1,10 @@
 #include "paradox/table_repair.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 
-#include "base/little_endian.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/family_files.h"
@@ -74,7 +74,6 @@ bool PlausibleRecord(const format::ParsedFile& file, std::string_view record, st
 // out and said where.
 void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, std::string_view blob_file,
                       TableRepair& repair) {
-  const std::size_t per_block = format::RecordsPerBlock(file.record_size, file.block_size);
   const std::size_t in_file = bytes.size() <= file.header_size
                                   ? 0
                                   : (bytes.size() - file.header_size + file.block_size - 1) / file.block_size;
@@ -89,9 +88,9 @@ void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, std::str
     }
     if (n > numbered || !seen.insert(n).second) break;
     order.push_back(n);
-    const std::size_t at = file.header_size + (n - std::size_t{1}) * file.block_size;
+    const std::size_t at = format::BlockStart(file, n);
     if (at + format::kBlockHeaderSize > bytes.size()) break;
-    n = base::GetU16LE(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+    n = format::NextBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
   }
   if (!chain_whole)
     for (std::uint16_t n = 1; n <= numbered; ++n)
@@ -103,21 +102,19 @@ void ReadIntactBlocks(format::ParsedFile& file, std::string_view bytes, std::str
     key_size += format::StoredWidth(file.fields[f]);
   std::size_t kept = 0;
   for (const std::uint16_t n : order) {
-    const std::size_t at = file.header_size + (n - std::size_t{1}) * file.block_size;
+    const std::size_t at = format::BlockStart(file, n);
     const std::string number = std::to_string(n);
     if (at + format::kBlockHeaderSize > bytes.size()) {
       repair.lost_where.push_back(base::WithName(messages::kRepairBlockCut, number));
       continue;
     }
-    const auto add_size = static_cast<std::int16_t>(
-        base::GetU16LE(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at + 4));
-    const long long used = add_size + static_cast<long long>(file.record_size);
-    if (used < 0 || used % static_cast<long long>(file.record_size) != 0 ||
-        static_cast<std::size_t>(used) / file.record_size > per_block) {
+    const std::optional<std::size_t> declared =
+        format::DeclaredRecordCount(file, reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+    if (!declared) {
       repair.lost_where.push_back(base::WithName(messages::kRepairBlockDamaged, number));
       continue;
     }
-    const std::size_t count = static_cast<std::size_t>(used) / file.record_size;
+    const std::size_t count = *declared;
     const std::size_t first = at + format::kBlockHeaderSize;
     for (std::size_t r = 0; r < count; ++r) {
       const std::size_t record_at = first + r * file.record_size;
