@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "base/ascii.h"
@@ -33,12 +35,38 @@ bool IsFamilyExtension(const std::string& lower_ext) {
          IsIndexExtension(lower_ext);
 }
 
-void WriteFamilyFile(const fs::path& path, const std::string& bytes) {
-  const auto failure = base::WriteWholeFile(path, bytes);
-  if (!failure) return;
-  const char* text = failure->step == base::WriteFailure::Step::kCreate ? messages::kCannotCreateFile
-                                                                        : messages::kCannotWriteFile;
-  throw Error(base::WithNames(text, {base::PathUtf8(path), base::ErrorCause(failure->error)}));
+// Bytes are written in pieces of this size, whatever the pieces they come in.
+constexpr std::size_t kWriteChunk = 256 * 1024;
+
+[[noreturn]] void ThrowCannotWrite(const char* text, const fs::path& path, std::error_code error) {
+  throw Error(base::WithNames(text, {base::PathUtf8(path), base::ErrorCause(error)}));
+}
+
+// Writes the bytes of `file` to `path` as they come, gathering small pieces
+// into chunks.
+void WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
+  std::error_code error;
+  const std::unique_ptr<base::File> out = base::File::Open(path, base::File::Mode::kCreate, error);
+  if (!out) ThrowCannotWrite(messages::kCannotCreateFile, path, error);
+  std::int64_t at = 0;
+  const auto write_at_end = [&](std::string_view bytes) {
+    if (!out->WriteAt(at, bytes.data(), bytes.size(), error))
+      ThrowCannotWrite(messages::kCannotWriteFile, path, error);
+    at += static_cast<std::int64_t>(bytes.size());
+  };
+  std::string chunk;
+  chunk.reserve(kWriteChunk);
+  file.write([&](std::string_view piece) {
+    if (chunk.size() + piece.size() > kWriteChunk) {
+      write_at_end(chunk);
+      chunk.clear();
+    }
+    if (piece.size() >= kWriteChunk)
+      write_at_end(piece);
+    else
+      chunk += piece;
+  });
+  write_at_end(chunk);
 }
 
 fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
@@ -97,6 +125,16 @@ FileStart ReadFamilyFileStart(const fs::path& path, const std::string& table, st
   return start;
 }
 
+BuiltFile HeldFile(const FamilyFile& file) {
+  return {file.name, [&file](const format::ByteSink& out) { out(file.bytes); }};
+}
+
+FamilyFile Collected(const BuiltFile& file) {
+  FamilyFile collected{file.name, {}};
+  file.write([&collected](std::string_view piece) { collected.bytes += piece; });
+  return collected;
+}
+
 FamilyWriter::FamilyWriter(fs::path folder, std::string file_name)
     : folder_(std::move(folder)), file_name_(std::move(file_name)) {}
 
@@ -106,12 +144,12 @@ FamilyWriter::~FamilyWriter() {
   for (const auto& name : names_) fs::remove(base::SystemName(TemporaryPath(folder_, name)), ignored);
 }
 
-void FamilyWriter::Write(const FamilyFile& file) {
+void FamilyWriter::Write(const BuiltFile& file) {
   {
     const std::lock_guard lock(mutex_);
     names_.push_back(file.name);
   }
-  WriteFamilyFile(TemporaryPath(folder_, file.name), file.bytes);
+  WriteFamilyFile(TemporaryPath(folder_, file.name), file);
 }
 
 void FamilyWriter::Finish() {

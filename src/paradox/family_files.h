@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "paradox/paradox_file.h"
+
 namespace travesa::paradox {
 
 // A file of a family as it is written, e.g. {"Val.X02", bytes}.
@@ -48,11 +50,26 @@ struct FileStart {
 };
 FileStart ReadFamilyFileStart(const std::filesystem::path& path, const std::string& table, std::size_t size);
 
-// Receives each file of a family as it is built.
-using FamilyFileSink = std::function<void(const FamilyFile&)>;
+// A file of a family as it is built: its name, and what hands its bytes to a
+// sink piece by piece, in order, so that the whole file need not be held.
+struct BuiltFile {
+  std::string name;
+  std::function<void(const format::ByteSink&)> write;
+};
+
+// The built file of bytes already held (`file` must outlive it).
+BuiltFile HeldFile(const FamilyFile& file);
+
+// All the bytes of a built file, in one piece.
+FamilyFile Collected(const BuiltFile& file);
+
+// Receives each file of a family as it is built. A sink writes a file's
+// bytes, if it wants them, before it takes the next file: an index tree is
+// built from what writing the file it points into found.
+using FamilyFileSink = std::function<void(const BuiltFile&)>;
 
 // Writes the files of a family beside each other as they are built, so that
-// no more than one file's bytes need be held at a time: each goes to a
+// no more than a piece of a file need be held at a time: each goes to a
 // temporary name in the folder first; Finish renames them over the old ones
 // and removes family files of `file_name` that are no longer part of the
 // table. Temporary files of an unfinished write are removed. Nothing is
@@ -66,7 +83,7 @@ class FamilyWriter {
   ~FamilyWriter();
 
   // May be called from several threads at once.
-  void Write(const FamilyFile& file);
+  void Write(const BuiltFile& file);
   void Finish();
 
  private:

@@ -1,10 +1,12 @@
 #pragma once
-// Whole Paradox files in memory: a builder that lays fields and records out
-// in blocks (the .DB layout, also used by .Xnn/.XGn) or builds an index tree
-// over another file's blocks (the .PX layout, also used by .Ynn/.YGn), and a
-// reader that checks every length against what is left before trusting it.
+// Paradox files: a builder that lays fields and records out in blocks (the
+// .DB layout, also used by .Xnn/.XGn), whole or block by block as they come,
+// or builds an index tree over another file's blocks (the .PX layout, also
+// used by .Ynn/.YGn), and a reader that checks every length against what is
+// left before trusting it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,9 +66,45 @@ struct DataFile {
 // Record size of a field list.
 std::size_t RecordSize(const std::vector<StoredField>& fields);
 
-// The file's bytes. Throws TableFull when the records need more blocks than
-// a file can number, or a record does not fit a block; `table` names the
-// table in that message.
+// Takes a file's bytes piece by piece, in order.
+using ByteSink = std::function<void(std::string_view)>;
+
+// The blocks of a data file as an index tree over them needs them: each
+// block's first record and how many records it holds, in block order.
+struct DataBlocks {
+  std::size_t record_size = 0;
+  std::string first_records;  // one a block, back to back
+  std::vector<std::size_t> counts;
+};
+
+// Lays out a file of the .DB layout as its records come (`file.records` is
+// not read), handing `out` each piece as it is done: the header at once,
+// then each block as it fills, so that no more than a block is held.
+// Throws TableFull when `record_count` records need more blocks than a file
+// can number, or a record does not fit a block; `table` names the table in
+// that message. Exactly `record_count` records are to be added.
+class DataFileWriter {
+ public:
+  DataFileWriter(const DataFile& file, std::size_t record_count, const std::string& table, ByteSink out);
+  // Whole records, back to back: one or many.
+  void Add(std::string_view records);
+  // Hands over the last block.
+  void Finish();
+  const DataBlocks& Blocks() const { return blocks_; }
+
+ private:
+  void EndBlock();
+
+  ByteSink out_;
+  std::size_t record_size_ = 0;
+  std::size_t per_block_ = 0;
+  std::size_t block_count_ = 0;
+  std::string block_;  // the block being filled
+  std::size_t in_block_ = 0;
+  DataBlocks blocks_;
+};
+
+// The whole file of `file.records`, as DataFileWriter lays it out.
 std::string BuildDataFile(const DataFile& file, const std::string& table);
 
 // A file of the .PX layout: a tree whose leaves point at the blocks of a
@@ -81,7 +119,9 @@ struct IndexTree {
   std::uint8_t write_sequence = 1;  // header 0x12
 };
 
-// Builds the tree over `data`, laid out as BuildDataFile lays it out.
+// Builds the tree over the blocks of a data file.
+std::string BuildIndexTree(const IndexTree& tree, const DataBlocks& data, const std::string& table);
+// The same over the blocks BuildDataFile lays `data.records` out in.
 std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const std::string& table);
 
 // A block as found while following the chain from the first block.

@@ -140,22 +140,16 @@ void CheckWritableLevel(std::uint8_t file_version, const std::string& table) {
     throw Error(base::WithNames(messages::kLevelNotWritten, {table, std::to_string(file_version)}));
 }
 
-std::string BuildDataFile(const DataFile& file, const std::string& table) {
-  const FileLayout& layout = file.layout;
-  CheckWritableLevel(layout.file_version, table);
-  const std::size_t record_size = RecordSize(file.fields);
-  CheckRecordFits(record_size, layout.block_size, table);
-  const std::size_t per_block = RecordsPerBlock(record_size, layout.block_size);
-  const std::size_t count = file.records.size() / record_size;
-  const std::size_t blocks = BlockCount(count, per_block);
-  if (blocks > kMaxBlocks)
-    ThrowFull(table, base::WithName(messages::kTooManyBlocks, std::to_string(kMaxBlocks)));
-  if (count > 0xFFFFFFFFu) ThrowFull(table, messages::kTooManyRecords);
-  if (file.fields.size() > kMaxFields) ThrowFull(table, messages::kFieldsDoNotFitHeader);
+namespace {
 
+// The header of a file of the .DB layout holding `records` records in
+// `blocks` blocks of records of `record_size` bytes.
+std::string DataFileHeader(const DataFile& file, std::size_t record_size, std::size_t records,
+                           std::size_t blocks, const std::string& table) {
+  const FileLayout& layout = file.layout;
   std::string out(kMaxHeaderSize, '\0');
   auto* h = reinterpret_cast<std::uint8_t*>(out.data());
-  PutCommonHeader(h, file.type, layout.block_size, layout.file_version, record_size, count, blocks,
+  PutCommonHeader(h, file.type, layout.block_size, layout.file_version, record_size, records, blocks,
                   file.fields.size(), file.counters);
   h[header::kWriteSequenceAt] = file.write_sequence;
   if (file.type != FileType::kUnkeyedTable) PutU32LE(h + header::kRunTimePointerAt, kRunTimePointer);
@@ -213,8 +207,61 @@ std::string BuildDataFile(const DataFile& file, const std::string& table) {
            static_cast<std::uint16_t>(index_name_at ? index_name_at - header::kDataHeaderAt : 0));
   PutU16LE(h + header::kSortOrderNameOffsetAt,
            static_cast<std::uint16_t>(sort_name_at - header::kDataHeaderAt));
+  return out;
+}
 
-  AppendBlocks(out, file.records, record_size, per_block, layout.block_size);
+}  // namespace
+
+DataFileWriter::DataFileWriter(const DataFile& file, std::size_t record_count, const std::string& table,
+                               ByteSink out)
+    : out_(std::move(out)) {
+  const FileLayout& layout = file.layout;
+  CheckWritableLevel(layout.file_version, table);
+  record_size_ = RecordSize(file.fields);
+  CheckRecordFits(record_size_, layout.block_size, table);
+  per_block_ = RecordsPerBlock(record_size_, layout.block_size);
+  block_count_ = BlockCount(record_count, per_block_);
+  if (block_count_ > kMaxBlocks)
+    ThrowFull(table, base::WithName(messages::kTooManyBlocks, std::to_string(kMaxBlocks)));
+  if (record_count > 0xFFFFFFFFu) ThrowFull(table, messages::kTooManyRecords);
+  if (file.fields.size() > kMaxFields) ThrowFull(table, messages::kFieldsDoNotFitHeader);
+  out_(DataFileHeader(file, record_size_, record_count, block_count_, table));
+  block_.assign(layout.block_size, '\0');
+  blocks_.record_size = record_size_;
+}
+
+void DataFileWriter::Add(std::string_view records) {
+  while (!records.empty()) {
+    if (in_block_ == 0) blocks_.first_records.append(records.substr(0, record_size_));
+    const std::size_t n = std::min(per_block_ - in_block_, records.size() / record_size_);
+    records.copy(block_.data() + kBlockHeaderSize + in_block_ * record_size_, n * record_size_);
+    records.remove_prefix(n * record_size_);
+    in_block_ += n;
+    if (in_block_ == per_block_) EndBlock();
+  }
+}
+
+void DataFileWriter::Finish() {
+  if (in_block_ > 0) EndBlock();
+}
+
+void DataFileWriter::EndBlock() {
+  auto* block = reinterpret_cast<std::uint8_t*>(block_.data());
+  PutBlockLinks(block, blocks_.counts.size(), block_count_);
+  PutU16LE(block + block_header::kAddedSizeAt, static_cast<std::uint16_t>((in_block_ - 1) * record_size_));
+  out_(block_);
+  blocks_.counts.push_back(in_block_);
+  std::fill(block_.begin(), block_.end(), '\0');
+  in_block_ = 0;
+}
+
+std::string BuildDataFile(const DataFile& file, const std::string& table) {
+  std::string out;
+  const std::size_t record_size = RecordSize(file.fields);
+  DataFileWriter writer(file, record_size ? file.records.size() / record_size : 0, table,
+                        [&out](std::string_view piece) { out += piece; });
+  writer.Add(file.records);
+  writer.Finish();
   return out;
 }
 
@@ -228,11 +275,9 @@ struct TreeEntry {
 
 }  // namespace
 
-std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const std::string& table) {
+std::string BuildIndexTree(const IndexTree& tree, const DataBlocks& data, const std::string& table) {
   const FileLayout& layout = tree.layout;
   CheckWritableLevel(layout.file_version, table);
-  const std::size_t data_record_size = RecordSize(data.fields);
-  CheckRecordFits(data_record_size, data.layout.block_size, table);
   const std::size_t key_size = RecordSize(tree.key_fields);
   const std::size_t entry_size = key_size + kIndexTrailerSize;
   const std::size_t capacity = RecordsPerBlock(entry_size, layout.index_block_size);
@@ -241,17 +286,13 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   const std::size_t fill = capacity - 1;
 
   // Leaves: one entry per data block, holding the key of its first record.
-  const std::size_t per_data_block = RecordsPerBlock(data_record_size, data.layout.block_size);
-  const std::size_t records = data.records.size() / data_record_size;
   std::vector<std::vector<TreeEntry>> levels(1);
-  std::vector<std::size_t> leaf_counts;
-  for (std::size_t first = 0, block = 1; first < records; first += per_data_block, ++block) {
-    const std::size_t count = std::min(per_data_block, records - first);
-    levels[0].push_back({std::string_view(data.records).substr(first * data_record_size, key_size),
-                         static_cast<std::uint16_t>(block), count});
-    leaf_counts.push_back(count);
+  for (std::size_t b = 0; b < data.counts.size(); ++b) {
+    levels[0].push_back({std::string_view(data.first_records).substr(b * data.record_size, key_size),
+                         static_cast<std::uint16_t>(b + 1), data.counts[b]});
   }
-  const IndexTreeShape shape = ShapeIndexTree(std::move(leaf_counts), fill);
+  const bool records = !data.counts.empty();
+  const IndexTreeShape shape = ShapeIndexTree(data.counts, fill);
   if (!shape.fits) ThrowFull(table, messages::kPrimaryIndexCannotCount);
   // Each upper entry heads one block of the level below, with that block's
   // first key.
@@ -332,6 +373,15 @@ std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const st
   PutU16LE(h + header::kHeaderBytesInUseAt, static_cast<std::uint16_t>(w.At()));
   if (records) out += entries;
   return out;
+}
+
+std::string BuildIndexTree(const IndexTree& tree, const DataFile& data, const std::string& table) {
+  const std::size_t record_size = RecordSize(data.fields);
+  DataFileWriter writer(data, record_size ? data.records.size() / record_size : 0, table,
+                        [](std::string_view) {});
+  writer.Add(data.records);
+  writer.Finish();
+  return BuildIndexTree(tree, writer.Blocks(), table);
 }
 
 }  // namespace travesa::paradox::format

@@ -44,10 +44,9 @@ std::vector<std::uint32_t> IndexOrder(const TableImage& image, const SecondaryIn
   return SecondaryIndexOrder(image, layout.fields, layout.index.descending, layout.index.case_insensitive);
 }
 
-// The .X file of one index as it is built: fields, header and sorted
-// records, these held in `records`.
+// The .X file of one index apart from its records: fields and header.
 format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryIndexLayout& layout,
-                                    std::uint8_t write_sequence, std::string& records) {
+                                    std::uint8_t write_sequence) {
   const std::size_t m = layout.fields.size();
   const std::size_t k = image.key_field_count;
   format::DataFile file;
@@ -72,17 +71,23 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
   file.data_change_count = 0;
   file.auto_increment = image.auto_increment;
   file.update_time = image.update_time;
+  return file;
+}
 
-  const std::size_t record_size = format::RecordSize(file.fields);
-  records.resize(record_size * image.record_count);
+// Hands `writer` the .X records of one index in its order, each made from
+// its row as it comes.
+void AddSecondaryIndexRecords(const TableImage& image, const SecondaryIndexLayout& layout,
+                              std::size_t record_size, format::DataFileWriter& writer) {
+  const std::size_t k = image.key_field_count;
   const RecordFieldBytes field_bytes(image);
-  char* out = records.data();
+  std::string record(record_size, '\0');
   // A case-insensitive index stores its Alpha keys upper-cased, as the
   // engine does.
   const bool upper_case = layout.index.case_insensitive;
   const Collation collation = CollationOf(image.layout.sort_order_name, image.layout.sort_order);
   const auto upper = [collation](char c) { return UpperCaseLetter(collation, c); };
   for (std::uint32_t r : IndexOrder(image, layout)) {
+    char* out = record.data();
     for (std::size_t f : layout.fields) {
       const std::string_view field = field_bytes(r, f);
       const bool alpha = image.stored_fields[f].type == format::StoredType::kAlpha;
@@ -91,10 +96,8 @@ format::DataFile SecondaryIndexData(const TableImage& image, const SecondaryInde
     }
     out = std::copy_n(image.Record(r).begin(), field_bytes.Offset(k), out);  // the key fields lead the record
     format::PutSortableInt(reinterpret_cast<std::uint8_t*>(out), image.BlockOfRecord(r), 2);
-    out += 2;
+    writer.Add(record);
   }
-  file.records = records;
-  return file;
 }
 
 }  // namespace
@@ -139,8 +142,14 @@ std::vector<SecondaryIndexLayout> PlanSecondaryIndexes(const TableImage& image) 
 void BuildSecondaryIndexFiles(const TableImage& image, const FamilyFileSink& sink) {
   std::size_t written = 2;  // after the .DB and its .PX
   for (const SecondaryIndexLayout& layout : PlanSecondaryIndexes(image)) {
-    std::string records;
-    const format::DataFile data = SecondaryIndexData(image, layout, image.WriteSequence(written++), records);
+    const format::DataFile data = SecondaryIndexData(image, layout, image.WriteSequence(written++));
+    format::DataBlocks blocks;
+    sink({data.table_name, [&](const format::ByteSink& out) {
+            format::DataFileWriter writer(data, image.record_count, image.file_name, out);
+            AddSecondaryIndexRecords(image, layout, format::RecordSize(data.fields), writer);
+            writer.Finish();
+            blocks = writer.Blocks();
+          }});
     format::IndexTree tree;
     tree.type = layout.composite_file ? format::FileType::kSecondaryTreeG : format::FileType::kSecondaryTree;
     tree.layout = image.layout;
@@ -148,8 +157,8 @@ void BuildSecondaryIndexFiles(const TableImage& image, const FamilyFileSink& sin
     tree.table_name = image.Stem() + "." + layout.tree_extension;
     tree.key_fields.assign(data.fields.begin(), data.fields.end() - 1);  // all but "Blk Num"
     tree.counters.indexed_file_change_count = data.counters.change_count1;
-    sink({data.table_name, format::BuildDataFile(data, image.file_name)});
-    sink({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
+    const FamilyFile y{tree.table_name, format::BuildIndexTree(tree, blocks, image.file_name)};
+    sink(HeldFile(y));
   }
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
   // order whichever thread finishes first.
   std::vector<std::string> names, index_names;
   const auto sink_noting = [&writer](std::vector<std::string>& noted) {
-    return [&writer, &noted](const FamilyFile& file) {
+    return [&writer, &noted](const BuiltFile& file) {
       writer.Write(file);
       noted.push_back(file.name);
     };
@@ -46,9 +46,12 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
   }
   names.insert(names.end(), index_names.begin(), index_names.end());
   const FamilyFileSink sink = sink_noting(names);
-  if (auto val = BuildValidityFile(image)) sink(*val);
-  if (image.kept.blob_file) sink({image.kept.blob_file_name, *image.kept.blob_file});
-  for (const auto& f : image.kept.files) sink(f);
+  if (const auto val = BuildValidityFile(image)) sink(HeldFile(*val));
+  if (image.kept.blob_file) {
+    const std::string& bytes = *image.kept.blob_file;
+    sink({image.kept.blob_file_name, [&bytes](const format::ByteSink& out) { out(bytes); }});
+  }
+  for (const auto& f : image.kept.files) sink(HeldFile(f));
   writer.Finish();
   return names;
 }

@@ -88,7 +88,6 @@ format::DataFile TableDataFile(const TableImage& image) {
   file.update_time = image.update_time;
   file.layout = image.layout;
   file.write_sequence = image.WriteSequence(0);
-  file.records = image.records;
   return file;
 }
 
@@ -104,7 +103,13 @@ std::string TableImage::Stem() const { return TableStem(file_name); }
 
 void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink) {
   const format::DataFile data = TableDataFile(image);
-  sink({image.file_name, format::BuildDataFile(data, image.file_name)});
+  format::DataBlocks blocks;
+  sink({image.file_name, [&](const format::ByteSink& out) {
+          format::DataFileWriter writer(data, image.record_count, image.file_name, out);
+          writer.Add(image.records);
+          writer.Finish();
+          blocks = writer.Blocks();
+        }});
   if (image.Keyed()) {
     format::IndexTree tree;
     tree.type = format::FileType::kPrimaryIndex;
@@ -114,7 +119,8 @@ void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink) {
     tree.key_fields.assign(image.stored_fields.begin(),
                            image.stored_fields.begin() + static_cast<long>(image.key_field_count));
     tree.counters.indexed_file_change_count = image.counters.change_count1;
-    sink({tree.table_name, format::BuildIndexTree(tree, data, image.file_name)});
+    const FamilyFile px{tree.table_name, format::BuildIndexTree(tree, blocks, image.file_name)};
+    sink(HeldFile(px));
   }
 }
 

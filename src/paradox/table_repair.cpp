@@ -191,9 +191,10 @@ void CompareSecondaryIndexes(const fs::path& folder, const TableImage& image, Ta
   if (!image.Keyed()) return;  // the engine does not maintain these
   const MemoryTable table(folder, image, /*read_only=*/true, [](MemoryTable*) {});
   const std::vector<fs::path> on_disk = FamilyFiles(folder, image.file_name);
-  BuildSecondaryIndexFiles(table.Image(), [&](const FamilyFile& built) {
-    const std::string extension = UpperExtension(base::Utf8Path(built.name));
+  BuildSecondaryIndexFiles(table.Image(), [&](const BuiltFile& file) {
+    const std::string extension = UpperExtension(base::Utf8Path(file.name));
     if (!extension.starts_with('X')) return;  // a .Y is the tree over its .X
+    const FamilyFile built = Collected(file);
     const auto found = std::find_if(on_disk.begin(), on_disk.end(),
                                     [&](const fs::path& path) { return UpperExtension(path) == extension; });
     if (found == on_disk.end()) {

@@ -67,7 +67,7 @@ TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
       image.indexes.push_back(index);
     const auto layouts = PlanSecondaryIndexes(image);
     std::vector<FamilyFile> built;
-    BuildSecondaryIndexFiles(image, [&built](const FamilyFile& file) { built.push_back(file); });
+    BuildSecondaryIndexFiles(image, [&built](const BuiltFile& file) { built.push_back(Collected(file)); });
     ASSERT_EQ(built.size(), family.index_files.size());
     ASSERT_EQ(layouts.size() * 2, built.size());
 
