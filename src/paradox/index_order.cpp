@@ -96,34 +96,9 @@ class KeySorter {
   std::vector<Item> items_;
 };
 
-// Keys of one length that fit in eight bytes (index fields of fixed width,
-// no Alpha), each read as a big-endian number with the record's position
-// in its low 32 bits: sorted by radix, a byte at a time from the lowest,
-// passing over the bytes all keys share.
-class PackedKeySorter {
- public:
-  explicit PackedKeySorter(std::vector<std::uint64_t> keys) : keys_(std::move(keys)) {}
-
-  std::vector<std::uint32_t> Order() {
-    std::vector<std::uint64_t> spare(keys_.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-      std::array<std::size_t, 257> start{};
-      for (const std::uint64_t key : keys_) ++start[((key >> shift) & 0xFF) + 1];
-      if (std::find(start.begin() + 1, start.end(), keys_.size()) != start.end()) continue;
-      for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-      for (const std::uint64_t key : keys_) spare[start[(key >> shift) & 0xFF]++] = key;
-      keys_.swap(spare);
-    }
-    std::vector<std::uint32_t> order(keys_.size());
-    for (std::size_t i = 0; i < keys_.size(); ++i) order[i] = static_cast<std::uint32_t>(keys_[i]);
-    return order;
-  }
-
- private:
-  std::vector<std::uint64_t> keys_;
-};
-
-constexpr std::size_t kRecordKeyBytes = 4;
+// Keys of at most this many bytes, of fields of fixed width (no Alpha), are
+// sorted by radix, a pass for each byte.
+constexpr std::size_t kRadixKeyBytes = 4;
 
 // The width of the index fields' keys when none is Alpha (so every key has
 // that width); nullopt otherwise.
@@ -134,6 +109,36 @@ std::optional<std::size_t> FixedKeyWidth(const TableImage& image, const std::vec
     width += format::StoredWidth(image.stored_fields[f]);
   }
   return width;
+}
+
+// Record positions sorted by radix on their keys' bytes, read from the
+// records themselves, a byte at a time from the last, passing over the bytes
+// all keys share. Each pass keeps the order of ties, so keys that tie stay
+// in position order; only the positions are held, twice over.
+std::vector<std::uint32_t> RadixOrder(const TableImage& image, const std::vector<std::size_t>& fields,
+                                      bool descending) {
+  std::vector<std::size_t> byte_at;  // where each key byte lies in a record
+  for (std::size_t f : fields) {
+    const std::size_t offset = image.FieldOffset(f);
+    for (std::size_t b = 0; b < format::StoredWidth(image.stored_fields[f]); ++b)
+      byte_at.push_back(offset + b);
+  }
+  const std::size_t n = image.record_count;
+  std::vector<std::uint32_t> order(n), spare(n);
+  for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<std::uint32_t>(r);
+  const auto* records = reinterpret_cast<const std::uint8_t*>(image.records.data());
+  const std::uint8_t flip = descending ? 0xFF : 0;
+  for (std::size_t j = byte_at.size(); j-- > 0;) {
+    const std::uint8_t* byte = records + byte_at[j];
+    const auto digit = [&](std::uint32_t r) { return byte[r * image.record_size] ^ flip; };
+    std::array<std::size_t, 257> start{};
+    for (std::uint32_t r = 0; r < n; ++r) ++start[digit(r) + 1];
+    if (std::find(start.begin() + 1, start.end(), n) != start.end()) continue;
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const std::uint32_t r : order) spare[start[digit(r)]++] = r;
+    order.swap(spare);
+  }
+  return order;
 }
 
 // In a sort order known only in part, the order found is the engine's
@@ -182,18 +187,8 @@ std::vector<std::uint32_t> SecondaryIndexOrder(const TableImage& image,
           base::WithNames(messages::kSortOrderCannotOrderIndex,
                           {image.file_name, image.layout.sort_order_name, image.stored_fields[f].name}));
   }
-  if (const auto width = FixedKeyWidth(image, fields); width && *width + kRecordKeyBytes <= 8) {
-    std::vector<std::uint64_t> packed(n);
-    for (std::size_t r = 0; r < n; ++r) {
-      std::uint64_t key = 0;
-      for (std::size_t f : fields) {
-        for (const char byte : field_bytes(r, f))
-          key = key << 8 | static_cast<std::uint8_t>(descending ? ~byte : byte);
-      }
-      packed[r] = key << 32 | r;
-    }
-    return PackedKeySorter(std::move(packed)).Order();
-  }
+  if (const auto width = FixedKeyWidth(image, fields); width && *width <= kRadixKeyBytes)
+    return RadixOrder(image, fields, descending);
   std::string keys;
   std::vector<std::size_t> key_start(n + 1);
   for (std::size_t r = 0; r < n; ++r) {
