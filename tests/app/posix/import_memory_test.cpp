@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kFixedKb = 16 * 1024;  // the program, its tables and the packing threads
-constexpr long kBytesPerValue = 80;
+constexpr long kBytesPerValue = 64;
 constexpr int kIngredients = 5000;
 constexpr int kNutrients = 200;  // every value of every ingredient lands in Val.DB
 
