@@ -231,7 +231,7 @@ DataFileWriter::DataFileWriter(const DataFile& file, std::size_t record_count, c
 }
 
 void DataFileWriter::Add(std::string_view records) {
-  while (!records.empty()) {
+  while (records.size() >= record_size_) {
     if (in_block_ == 0) blocks_.first_records.append(records.substr(0, record_size_));
     const std::size_t n = std::min(per_block_ - in_block_, records.size() / record_size_);
     records.copy(block_.data() + kBlockHeaderSize + in_block_ * record_size_, n * record_size_);
