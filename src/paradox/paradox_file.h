@@ -59,7 +59,7 @@ struct DataFile {
   std::uint32_t auto_increment = 0;  // the last value handed out
   std::uint32_t update_time = 0;     // Unix seconds
   std::uint8_t write_sequence = 1;   // header 0x12
-  std::string_view records;          // whole records, back to back, held by the caller
+  std::string_view records;          // BuildDataFile's: whole records, back to back, held by the caller
   FileLayout layout;
 };
 
