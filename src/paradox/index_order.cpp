@@ -114,7 +114,9 @@ std::optional<std::size_t> FixedKeyWidth(const TableImage& image, const std::vec
 // Record positions sorted by radix on their keys' bytes, read from the
 // records themselves, a byte at a time from the last, passing over the bytes
 // all keys share. Each pass keeps the order of ties, so keys that tie stay
-// in position order; only the positions are held, twice over.
+// in position order. Only positions are held: once for a key that differs in
+// one byte alone (the rows need not be listed before the first pass), twice
+// for more.
 std::vector<std::uint32_t> RadixOrder(const TableImage& image, const std::vector<std::size_t>& fields,
                                       bool descending) {
   std::vector<std::size_t> byte_at;  // where each key byte lies in a record
@@ -124,8 +126,7 @@ std::vector<std::uint32_t> RadixOrder(const TableImage& image, const std::vector
       byte_at.push_back(offset + b);
   }
   const std::size_t n = image.record_count;
-  std::vector<std::uint32_t> order(n), spare(n);
-  for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<std::uint32_t>(r);
+  std::vector<std::uint32_t> order, next;  // no order yet: the positions as they come
   const auto* records = reinterpret_cast<const std::uint8_t*>(image.records.data());
   const std::uint8_t flip = descending ? 0xFF : 0;
   for (std::size_t j = byte_at.size(); j-- > 0;) {
@@ -135,8 +136,17 @@ std::vector<std::uint32_t> RadixOrder(const TableImage& image, const std::vector
     for (std::uint32_t r = 0; r < n; ++r) ++start[digit(r) + 1];
     if (std::find(start.begin() + 1, start.end(), n) != start.end()) continue;
     for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (const std::uint32_t r : order) spare[start[digit(r)]++] = r;
-    order.swap(spare);
+    next.resize(n);
+    if (order.empty()) {
+      for (std::uint32_t r = 0; r < n; ++r) next[start[digit(r)]++] = r;
+    } else {
+      for (const std::uint32_t r : order) next[start[digit(r)]++] = r;
+    }
+    order.swap(next);
+  }
+  if (order.empty()) {
+    order.resize(n);
+    for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<std::uint32_t>(r);
   }
   return order;
 }
