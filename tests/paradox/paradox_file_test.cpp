@@ -12,6 +12,7 @@
 #include "paradox/field_codec.h"
 #include "paradox/header_offsets.h"
 #include "testing/pxlib_reader.h"
+#include "testing/same_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace travesa::paradox::format {
@@ -64,6 +65,34 @@ TEST(ParadoxFile, TwoLevelPrimaryIndexIsReadByPxlib) {
 // 510 four-byte records to a data block, a full leaf block (203 entries)
 // would count 103,530: the writer closes leaf blocks early instead, as the
 // format lets it, and every count fits.
+// Records given in pieces of any size come out a block at a time after the
+// header, so a writer holds no more than a block; the file reads back whole.
+TEST(ParadoxFile, ADataFileIsHandedOverABlockAtATime) {
+  std::string records;
+  const DataFile data = ValShaped(60'000, records);  // 127 records a block: 473 blocks, the last short
+  std::vector<std::size_t> pieces;
+  std::string bytes;
+  DataFileWriter writer(data, 60'000, "Val.DB", [&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    bytes += piece;
+  });
+  for (std::size_t at = 0; at < records.size(); at += 7 * 16)
+    writer.Add(std::string_view(records).substr(at, 7 * 16));
+  writer.Finish();
+
+  ASSERT_EQ(pieces.size(), 1u + 473u);
+  EXPECT_EQ(pieces.front(), kHeaderSize);
+  EXPECT_TRUE(std::all_of(pieces.begin() + 1, pieces.end(), [](std::size_t n) { return n == kBlockSize; }));
+  const ParsedFile parsed = ReadParadoxFile(bytes, "Val.DB");
+  EXPECT_EQ(parsed.record_count, 60'000u);
+  EXPECT_TRUE(test::SameBytes(parsed.records, records));
+  const DataBlocks& blocks = writer.Blocks();
+  ASSERT_EQ(blocks.counts.size(), 473u);
+  EXPECT_EQ(blocks.counts.back(), 60'000u - 472u * 127u);
+  EXPECT_TRUE(test::SameBytes(std::string_view(blocks.first_records).substr(472 * 16, 16),
+                              std::string_view(records).substr(472 * 127 * 16, 16)));
+}
+
 TEST(ParadoxFile, UpperIndexCountsStayWithinTheirSixteenBits) {
   test::ScratchDir dir;
   DataFile data;
