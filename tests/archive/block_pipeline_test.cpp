@@ -3,6 +3,7 @@
 // only once every block before it is written.
 
 #include "archive/block_pipeline.h"
+#include "platform/usable_cores.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ class ArchiveThreadSetting : public testing::TestWithParam<ThreadSetting> {};
 TEST_P(ArchiveThreadSetting, IsTakenWhenItIsAPositiveNumber) {
   const std::optional<std::string> setting =
       GetParam().value ? std::optional<std::string>(GetParam().value) : std::nullopt;
-  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxArchiveThreads);
+  const unsigned cores = std::min(platform::UsableCores(), kMaxArchiveThreads);
   EXPECT_EQ(ArchiveThreads(ThreadsFromSetting(setting)),
             GetParam().expected == 0 ? cores : GetParam().expected);
 }
