@@ -1,18 +1,19 @@
-// Imports a generated legacy file of N ingredients with 200 values each as
-// the import job does: reading the file, building the tables in a fresh
-// database folder, and packing the folder into a database file. Prints each
-// share, the time per value beyond the fixed cost between 1,000 and 5,000
-// ingredients (goal: at most 2 µs), and the 5,000-ingredient import against
-// packing its finished tables alone (goal: at most 1.5 times). A 10,000-
-// ingredient import checks the scaling (at most 12 times the time of 1,000).
-// Best of three runs per size: the machine is shared.
+// Imports generated legacy files of 500 and 5,000 ingredients with 200
+// values each, and of 20,000 with 124 (2.48 M values, a large legacy file
+// within what "Val.DB" holds), as the import job does (reading the file, creating and
+// filling the tables of a fresh database folder, writing them and packing
+// the folder into a database file), and in each run packs the same finished
+// folder alone, the floor of any import: its ratio to the import must stay
+// within 1.20 at every size. Prints min / median / max of the runs, the
+// import's shares, and the time per value beyond the fixed cost. Threads as
+// TRAVESA_ARCHIVE_THREADS says (one per core when unset), as the programs do.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
+#include <vector>
 
 #include "archive/archive.h"
 #include "base/environment.h"
@@ -28,27 +29,37 @@ namespace {
 namespace fs = std::filesystem;
 using travesa::test::ScratchDir;
 
-constexpr int kNutrients = 200;
-constexpr int kRuns = 3;
+// A size measured: its source and how many runs.
+struct Size {
+  int ingredients, nutrients, runs;
+  int Values() const { return ingredients * nutrients; }
+};
+constexpr Size kSizes[] = {{500, 200, 5}, {5000, 200, 5}, {20000, 124, 3}};
+constexpr double kGoal = 1.20;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-struct Shares {
+// One run: the import's shares and the floor, packing its tables alone.
+struct Run {
   double read = 0, build = 0, pack = 0;
-  double Total() const { return read + build + pack; }
+  double pack_alone = 0;
+  double Import() const { return read + build + pack; }
+  double Ratio() const { return Import() / pack_alone; }
 };
 
-// One import of `source`, packed on `threads` (RunCallbacks::threads);
-// nullopt (with the reason printed) when it fails.
-std::optional<Shares> ImportOnce(const fs::path& source, unsigned threads) {
-  Shares shares;
+// The import of `source`, then the packing of the folder it filled;
+// nullopt (with the reason printed) when either fails.
+std::optional<Run> RunOnce(const fs::path& source, unsigned threads) {
+  Run run;
   ScratchDir tables, packed;
+  travesa::archive::RunCallbacks packing;
+  packing.threads = threads;
   try {
     auto start = std::chrono::steady_clock::now();
     const auto model = travesa::legacy::ReadYaqFile(source);
-    shares.read = Seconds(start);
+    run.read = Seconds(start);
 
     start = std::chrono::steady_clock::now();
     travesa::targetdb::CreateTables(tables.path());
@@ -56,36 +67,60 @@ std::optional<Shares> ImportOnce(const fs::path& source, unsigned threads) {
     connection.Open(tables.path());
     travesa::targetdb::Importer().Import(connection, model, "14/12/2026");
     connection.Close();  // the rows reach the files here
-    shares.build = Seconds(start);
+    run.build = Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    travesa::archive::RunCallbacks packing;
-    packing.threads = threads;
-    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "db.qrw", packing);
-    shares.pack = Seconds(start);
+    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "import.qrw", packing);
+    run.pack = Seconds(start);
+
+    // The same folder, its files as warm in the cache as the import's were.
+    start = std::chrono::steady_clock::now();
+    travesa::archive::DatabaseFile::Pack(tables.path(), packed / "alone.qrw", packing);
+    run.pack_alone = Seconds(start);
   } catch (const std::exception& e) {
     std::printf("  failed: %s\n", e.what());
     return std::nullopt;
   }
-  return shares;
+  return run;
 }
 
-std::optional<Shares> BestImport(int ingredients, unsigned threads) {
+struct Spread {
+  double min, median, max;
+};
+
+Spread SpreadOf(const std::vector<Run>& runs, double (*figure)(const Run&)) {
+  std::vector<double> values;
+  for (const Run& run : runs) values.push_back(figure(run));
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// The runs of one size, printed; empty when one failed.
+std::vector<Run> Measure(const Size& size, unsigned threads) {
   ScratchDir source_dir;
   const auto source = source_dir / "bench.YAQ";
-  travesa::test::WriteFile(source, travesa::test::GeneratedYaq(ingredients, kNutrients));
-  std::optional<Shares> best;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto shares = ImportOnce(source, threads);
-    if (!shares) return std::nullopt;
-    if (!best || shares->Total() < best->Total()) best = shares;
+  travesa::test::WriteFile(source, travesa::test::GeneratedYaq(size.ingredients, size.nutrients));
+  std::vector<Run> done;
+  for (int i = 0; i < size.runs; ++i) {
+    const auto run = RunOnce(source, threads);
+    if (!run) return {};
+    done.push_back(*run);
   }
-  const double total = best->Total();
-  std::printf(
-      "%6d ingredients: %.3f s = read %.3f (%.0f%%) + build tables %.3f (%.0f%%) + pack %.3f (%.0f%%)\n",
-      ingredients, total, best->read, 100 * best->read / total, best->build, 100 * best->build / total,
-      best->pack, 100 * best->pack / total);
-  return best;
+  const auto print = [&](const char* name, double (*figure)(const Run&)) {
+    const Spread s = SpreadOf(done, figure);
+    std::printf("  %-28s %.3f / %.3f / %.3f\n", name, s.min, s.median, s.max);
+  };
+  std::printf("%d ingredients (%d values), min / median / max of %d runs:\n", size.ingredients, size.Values(),
+              size.runs);
+  print("import, s", [](const Run& r) { return r.Import(); });
+  print("  reading the file, s", [](const Run& r) { return r.read; });
+  print("  building the tables, s", [](const Run& r) { return r.build; });
+  print("  packing, s", [](const Run& r) { return r.pack; });
+  print("packing its tables alone, s", [](const Run& r) { return r.pack_alone; });
+  const Spread ratio = SpreadOf(done, [](const Run& r) { return r.Ratio(); });
+  std::printf("  import / packing alone:      %.2f / %.2f / %.2f (goal <= %.2f): %s\n", ratio.min,
+              ratio.median, ratio.max, kGoal, ratio.max <= kGoal ? "ok" : "NOT MET");
+  return done;
 }
 
 }  // namespace
@@ -95,24 +130,17 @@ int main() {
   travesa::platform::KeepFreedMemoryForReuse();
   const unsigned threads =
       travesa::archive::ThreadsFromSetting(travesa::base::GetEnvironment(travesa::archive::kThreadsVariable));
-  std::map<int, Shares> imports;
-  for (const int ingredients : {1000, 5000, 10000}) {
-    if (const auto shares = BestImport(ingredients, threads)) imports[ingredients] = *shares;
+  std::vector<std::pair<Size, double>> medians;  // of the import, per size measured
+  for (const Size& size : kSizes) {
+    const std::vector<Run> done = Measure(size, threads);
+    if (!done.empty())
+      medians.push_back({size, SpreadOf(done, [](const Run& r) { return r.Import(); }).median});
   }
-  if (imports.contains(1000) && imports.contains(5000)) {
-    const double values = 4000.0 * kNutrients;
-    const double per_value = (imports[5000].Total() - imports[1000].Total()) / values;
-    std::printf("per value beyond the fixed cost (1,000 -> 5,000 ingredients): %.2f us (goal <= 2.00)\n",
-                per_value * 1e6);
-    std::printf("5,000 ingredients: import %.2fx packing its tables alone (goal <= 1.50)\n",
-                imports[5000].Total() / imports[5000].pack);
-  }
-  if (imports.contains(1000) && imports.contains(10000)) {
-    const double ratio = imports[10000].Total() / imports[1000].Total();
-    std::printf("1,000 -> 10,000 ingredients: %.2fx the time for 10x the rows (limit 12x): %s\n", ratio,
-                ratio <= 12.0 ? "ok" : "TOO SLOW");
-  } else {
-    std::printf("1,000 -> 10,000 ingredients: no figure, a size did not import\n");
+  for (std::size_t i = 1; i < medians.size(); ++i) {
+    const auto& [from, from_time] = medians[i - 1];
+    const auto& [to, to_time] = medians[i];
+    std::printf("per value beyond the fixed cost (%d -> %d values, medians): %.2f us\n", from.Values(),
+                to.Values(), (to_time - from_time) / (to.Values() - from.Values()) * 1e6);
   }
   return 0;
 }

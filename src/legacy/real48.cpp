@@ -11,6 +11,10 @@ using u128 = unsigned __int128;
 constexpr int kReal48Bias = 129;
 constexpr int kDoubleBits = 53;
 constexpr std::uint64_t kScale = 10000;
+// A normal double's exponents, and their bias in its bits.
+constexpr int kLowestNormalExponent = -1022;
+constexpr int kHighestNormalExponent = 1023;
+constexpr int kDoubleBias = 1023;
 
 int BitLength(u128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
@@ -41,12 +45,29 @@ BinaryFloat DecodeReal48(const Real48Bytes& bytes) {
   return v;
 }
 
-double ToDouble(const BinaryFloat& value) {
+namespace {
+
+// The bodies of ToDouble, RoundToBits and ExtendedQuotient, which
+// FourDecimalsToDouble runs for every value of a legacy file: one piece of
+// code the compiler can keep in registers, since handing the intermediate
+// values over through memory cost more than computing them.
+inline double AsDouble(const BinaryFloat& value) {
+  // A normal double is put together from its bits, sparing ldexp's general road.
+  if (value.significand != 0 && value.significand < (std::uint64_t{1} << kDoubleBits)) {
+    const int length = BitLength(value.significand);
+    const int top = value.exponent + length - 1;  // the exponent of the highest bit
+    if (top >= kLowestNormalExponent && top <= kHighestNormalExponent) {
+      const std::uint64_t fraction =
+          (value.significand << (kDoubleBits - length)) & ((std::uint64_t{1} << (kDoubleBits - 1)) - 1);
+      const std::uint64_t exponent = static_cast<std::uint64_t>(top + kDoubleBias) << (kDoubleBits - 1);
+      return std::bit_cast<double>((value.negative ? std::uint64_t{1} << 63 : 0) | exponent | fraction);
+    }
+  }
   const double magnitude = std::ldexp(static_cast<double>(value.significand), value.exponent);
   return value.negative ? -magnitude : magnitude;
 }
 
-BinaryFloat RoundToBits(BinaryFloat value, int bits, Rounding rounding) {
+inline BinaryFloat RoundedToBits(BinaryFloat value, int bits, Rounding rounding) {
   const int length = BitLength(value.significand);
   if (length <= bits) return value;
   const int dropped = length - bits;
@@ -71,7 +92,7 @@ BinaryFloat RoundToBits(BinaryFloat value, int bits, Rounding rounding) {
   return value;
 }
 
-BinaryFloat ExtendedQuotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
+inline BinaryFloat Quotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
   BinaryFloat q{negative, 0, 0};
   if (numerator == 0 || divisor == 0) return q;
   // Scale the numerator so that the integer quotient has 65 or 66 bits: 64 for
@@ -103,6 +124,18 @@ BinaryFloat ExtendedQuotient(bool negative, std::uint64_t numerator, std::uint32
   return q;
 }
 
+}  // namespace
+
+double ToDouble(const BinaryFloat& value) { return AsDouble(value); }
+
+BinaryFloat RoundToBits(BinaryFloat value, int bits, Rounding rounding) {
+  return RoundedToBits(value, bits, rounding);
+}
+
+BinaryFloat ExtendedQuotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
+  return Quotient(negative, numerator, divisor);
+}
+
 std::optional<std::int64_t> ScaleToFourDecimals(const BinaryFloat& value) {
   if (value.significand == 0) return 0;
   if (!value.negative && ExceedsE27(value)) return 0;
@@ -128,8 +161,8 @@ double FourDecimalsToDouble(std::int64_t scaled) {
   const bool negative = scaled < 0;
   const std::uint64_t magnitude =
       negative ? static_cast<std::uint64_t>(-(scaled + 1)) + 1 : static_cast<std::uint64_t>(scaled);
-  const BinaryFloat extended = ExtendedQuotient(negative, magnitude, kScale);
-  return ToDouble(RoundToBits(extended, kDoubleBits, Rounding::NearestEven));
+  const BinaryFloat extended = Quotient(negative, magnitude, kScale);
+  return AsDouble(RoundedToBits(extended, kDoubleBits, Rounding::NearestEven));
 }
 
 }  // namespace travesa::legacy

@@ -1,6 +1,7 @@
 #include "paradox/capacity.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,25 +26,49 @@ bool IndexTreeHolds(std::size_t records, std::size_t per_block, std::size_t fill
   return shape.fits && shape.BlockCount() <= kMaxBlocks;
 }
 
+// A data file of `record_size`-byte records, with an index tree on their
+// leading `key_size` bytes when that is not 0.
+struct FileLayout {
+  std::size_t record_size = 0;
+  std::size_t key_size = 0;
+};
+
+std::size_t RecordsPerDataBlock(const FileLayout& file) {
+  if (file.record_size == 0 || file.record_size > kBlockSize - kBlockHeaderSize) return 0;
+  return RecordsPerBlock(file.record_size);
+}
+
+// The entries an index block is filled with (one short of what it holds),
+// or 0 when fewer than three fit, which makes no tree.
+std::size_t IndexFill(const FileLayout& file) {
+  const std::size_t entries_per_block = RecordsPerBlock(file.key_size + kIndexTrailerSize);
+  return entries_per_block < 3 ? 0 : entries_per_block - 1;
+}
+
+bool Holds(const FileLayout& file, std::size_t records) {
+  if (records == 0) return true;
+  const std::size_t per_block = RecordsPerDataBlock(file);
+  if (per_block == 0 || records > kMaxBlocks * per_block) return false;
+  if (file.key_size == 0) return true;
+  const std::size_t fill = IndexFill(file);
+  return fill != 0 && IndexTreeHolds(records, per_block, fill);
+}
+
 }  // namespace
 
 std::size_t MaxRecordCount(std::size_t record_size, std::size_t key_size) {
-  if (record_size == 0 || record_size > kBlockSize - kBlockHeaderSize) return 0;
-  const std::size_t per_block = RecordsPerBlock(record_size);
-  const std::size_t data_limit = kMaxBlocks * per_block;
-  if (key_size == 0) return data_limit;
-  // Index blocks are filled to one short of what they hold.
-  const std::size_t entries_per_block = RecordsPerBlock(key_size + kIndexTrailerSize);
-  if (entries_per_block < 3) return 0;
-  const std::size_t fill = entries_per_block - 1;
-  if (IndexTreeHolds(data_limit, per_block, fill)) return data_limit;
+  const FileLayout file{record_size, key_size};
+  const std::size_t data_limit = kMaxBlocks * RecordsPerDataBlock(file);
+  if (data_limit == 0 || key_size == 0) return data_limit;
+  if (IndexFill(file) == 0) return 0;
+  if (Holds(file, data_limit)) return data_limit;
   // More records never make a tree that did not build fit again, so the
   // largest count that builds is found by halving.
   std::size_t holds = 0;
   std::size_t fails = data_limit;
   while (fails - holds > 1) {
     const std::size_t mid = holds + (fails - holds) / 2;
-    (IndexTreeHolds(mid, per_block, fill) ? holds : fails) = mid;
+    (Holds(file, mid) ? holds : fails) = mid;
   }
   return holds;
 }
@@ -69,23 +94,38 @@ std::size_t WidthOf(const Table& table, const std::vector<std::string>& names) {
 // block number of the record it stands for.
 constexpr std::size_t kBlockNumberSize = 2;
 
-}  // namespace
-
-std::size_t RecordCapacity(const Table& table) {
+// The data file with its primary index, then a keyed file per secondary
+// index: of its columns and the primary key, its tree on both, and the
+// block number of the record it stands for.
+std::vector<format::FileLayout> FilesOf(const Table& table) {
   std::size_t record_size = 0;
   for (const FieldDef& field : table.Fields()) record_size += FieldWidth(table, field.name);
   std::size_t key_size = 0;
   for (const IndexDef& index : table.Indexes())
     if (index.primary) key_size = WidthOf(table, index.fields);
-  std::size_t capacity = format::MaxRecordCount(record_size, key_size);
-  // A secondary index is a keyed file of its columns, the primary key and
-  // the block number, its tree on all but the block number.
+  std::vector<format::FileLayout> files{{record_size, key_size}};
   for (const IndexDef& index : table.Indexes()) {
     if (index.primary) continue;
     const std::size_t index_key = WidthOf(table, index.fields) + key_size;
-    capacity = std::min(capacity, format::MaxRecordCount(index_key + kBlockNumberSize, index_key));
+    files.push_back({index_key + kBlockNumberSize, index_key});
   }
+  return files;
+}
+
+}  // namespace
+
+std::size_t RecordCapacity(const Table& table) {
+  std::size_t capacity = std::numeric_limits<std::size_t>::max();
+  for (const format::FileLayout& file : FilesOf(table))
+    capacity = std::min(capacity, format::MaxRecordCount(file.record_size, file.key_size));
   return capacity;
+}
+
+bool HasRoomFor(const Table& table, std::size_t rows) {
+  const std::size_t records = table.RecordCount() + rows;
+  const std::vector<format::FileLayout> files = FilesOf(table);
+  return std::all_of(files.begin(), files.end(),
+                     [&](const format::FileLayout& file) { return format::Holds(file, records); });
 }
 
 }  // namespace travesa::paradox

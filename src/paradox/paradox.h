@@ -242,6 +242,10 @@ class Table {
 // memory is: a writer that knows how many rows it will add can refuse them
 // at once, instead of failing when the files are built.
 std::size_t RecordCapacity(const Table& table);
+// Whether `table` can hold `rows` records more: the same rule, asked of one
+// count, so that a writer that checks before it appends pays for shaping
+// the trees of the rows it has, not of the largest table it could have.
+bool HasRoomFor(const Table& table, std::size_t rows);
 
 // A table's rows read from its .DB one block at a time, in the order of its
 // block chain (the key order of a keyed table, as the engine and our tables

@@ -50,6 +50,7 @@ namespace {
 void CheckRoom(paradox::Database& tables, const std::vector<TableRowCount>& rows_to_write) {
   for (const auto& [name, rows] : rows_to_write) {
     const paradox::Table& table = tables.OpenTable(name);
+    if (paradox::HasRoomFor(table, rows)) continue;
     const std::size_t capacity = paradox::RecordCapacity(table);
     const std::size_t room = capacity > table.RecordCount() ? capacity - table.RecordCount() : 0;
     if (rows > room)

@@ -30,14 +30,21 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
     positions_.push_back(static_cast<std::size_t>(position));
   }
   counter_ = CounterFor(report, table_->Name());
+  every_column_ = positions_.size() == table_->Fields().size();
+  for (std::size_t i = 0; every_column_ && i < positions_.size(); ++i) every_column_ = positions_[i] == i;
 }
 
-paradox::Row TableWriter::WholeRow(const paradox::Row& values) const {
+paradox::Row TableWriter::WholeRow(paradox::Row values) const {
   const auto& fields = table_->Fields();
-  paradox::Row row(fields.size());
-  for (std::size_t i = 0; i < positions_.size() && i < values.size(); ++i) {
-    const std::size_t column = positions_[i];
-    row[column] = values[i];
+  paradox::Row row;
+  if (every_column_ && values.size() == fields.size()) {
+    row = std::move(values);
+  } else {
+    row.resize(fields.size());
+    for (std::size_t i = 0; i < positions_.size() && i < values.size(); ++i)
+      row[positions_[i]] = std::move(values[i]);
+  }
+  for (std::size_t column = 0; column < row.size(); ++column) {
     auto* text = std::get_if<std::string>(&row[column]);
     const auto width = static_cast<std::size_t>(fields[column].size);
     if (text != nullptr && fields[column].type == paradox::FieldType::String && text->size() > width) {
@@ -47,8 +54,8 @@ paradox::Row TableWriter::WholeRow(const paradox::Row& values) const {
   return row;
 }
 
-void TableWriter::Append(const paradox::Row& values) {
-  table_->Append(WholeRow(values));
+void TableWriter::Append(paradox::Row values) {
+  table_->Append(WholeRow(std::move(values)));
   ++report_->rows_written[counter_].rows;
 }
 

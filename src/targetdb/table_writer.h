@@ -20,7 +20,7 @@ class TableWriter {
               ImportReport& report);
 
   // Posts one row; `values` follow the listed columns.
-  void Append(const paradox::Row& values);
+  void Append(paradox::Row values);
   // The same, returning the row as stored, projected onto the listed
   // columns (so an autoincrement code given by the engine can be read back).
   paradox::Row AppendAndReadBack(const paradox::Row& values);
@@ -31,10 +31,12 @@ class TableWriter {
 
  private:
   // The whole row of the table for `values`, texts cut to their columns.
-  paradox::Row WholeRow(const paradox::Row& values) const;
+  paradox::Row WholeRow(paradox::Row values) const;
 
   paradox::Table* table_;
   std::vector<std::size_t> positions_;  // table column of each listed column
+  // The listed columns are the table's, in its order: a row passes as given.
+  bool every_column_ = false;
   ImportReport* report_;
   std::size_t counter_ = 0;  // this table's entry in report_->rows_written
 };

@@ -67,6 +67,29 @@ TEST(RecordCapacity, ASecondaryIndexCanBeTheLimit) {
   EXPECT_THROW(table.Flush(), TableFull);
 }
 
+// The room asked of one count ends where the capacity does, for a table
+// whose primary index is the limit and for one whose secondary index is,
+// empty and with rows in it.
+TEST(HasRoomFor, EndsExactlyAtTheCapacity) {
+  test::ScratchDir dir;
+  Database db;
+  db.Open(dir.path());
+  db.CreateTable("Nom.DB", {{"Ins", FieldType::Integer}, {"Nombre", FieldType::String, 240}},
+                 {{"", {"Ins"}, true, true}, {"Nombre", {"Nombre"}}});
+  for (Table* table : {&CreateWideKeyTable(db), &db.OpenTable("Nom.DB")}) {
+    SCOPED_TRACE(table->Name());
+    for (const std::size_t held : {std::size_t{0}, std::size_t{50}}) {
+      for (std::size_t i = table->RecordCount(); i < held; ++i)
+        table->Append(table->Name() == "Nom.DB" ? Row{static_cast<std::int64_t>(i), std::string("x")}
+                                                : Row{std::to_string(i), std::string("b")});
+      const std::size_t room = RecordCapacity(*table) - held;
+      EXPECT_TRUE(HasRoomFor(*table, 0));
+      EXPECT_TRUE(HasRoomFor(*table, room));
+      EXPECT_FALSE(HasRoomFor(*table, room + 1));
+    }
+  }
+}
+
 TEST(RecordCapacity, AKeyOfTwoIntegersHoldsWhatALargeLegacyFileNeeds) {
   test::ScratchDir dir;
   Database db;

@@ -108,14 +108,28 @@ std::error_code MakeFolders(const std::filesystem::path& folder) {
   return error;
 }
 
+namespace {
+
+// The entry's own kind as the listing gave it, asking the system about the
+// entry only where the listing did not say: a folder of tables is listed
+// for every table opened and written, and a call per file made those
+// listings the slowest part of a small import.
+std::filesystem::file_type ListedType(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  if (entry.is_symlink(error)) return std::filesystem::file_type::symlink;
+  if (!error && entry.is_regular_file(error)) return std::filesystem::file_type::regular;
+  if (!error && entry.is_directory(error)) return std::filesystem::file_type::directory;
+  return entry.symlink_status(error).type();
+}
+
+}  // namespace
+
 std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder) {
   std::vector<FolderEntry> entries;
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(folder, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::error_code status_error;
-    entries.push_back({it->path(), it->symlink_status(status_error).type()});
-  }
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    entries.push_back({it->path(), ListedType(*it)});
   return entries;
 }
 
