@@ -9,6 +9,20 @@
 #include "base/stop_for_tests.h"
 
 namespace travesa::base {
+namespace {
+
+// The kind the listing itself gave (from the folder's own record where the
+// file system keeps it there), without asking the system again per name;
+// only the rarer kinds are asked for.
+std::filesystem::file_type ListedType(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  if (entry.is_symlink(error)) return std::filesystem::file_type::symlink;
+  if (entry.is_regular_file(error)) return std::filesystem::file_type::regular;
+  if (entry.is_directory(error)) return std::filesystem::file_type::directory;
+  return entry.symlink_status(error).type();
+}
+
+}  // namespace
 
 std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, std::error_code& error) {
   int flags = O_CLOEXEC;
@@ -113,8 +127,7 @@ std::vector<FolderEntry> FolderEntries(const std::filesystem::path& folder) {
   std::error_code error;
   for (auto it = std::filesystem::directory_iterator(folder, error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::error_code status_error;
-    entries.push_back({it->path(), it->symlink_status(status_error).type()});
+    entries.push_back({it->path(), ListedType(*it)});
   }
   return entries;
 }
