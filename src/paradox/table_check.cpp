@@ -6,6 +6,7 @@
 // whose keys do not rise, is read as an open reads it.
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -102,6 +103,12 @@ std::optional<TableShape> CheckTableByBlocks(const std::filesystem::path& db_pat
   if (!image.Keyed() || !OrdersEveryText(collation)) return std::nullopt;
   const KeyOrder order(image.stored_fields, image.key_field_count, collation);
   if (!order.CanOrder()) return std::nullopt;
+  // An index file may be nearly as big as its table: its blocks are
+  // followed meanwhile on a thread of their own, as a flush builds them.
+  auto indexes = std::async(std::launch::async | std::launch::deferred,
+                            [folder = db_path.parent_path(), definition = image] {
+                              return ReadSecondaryIndexDefs(folder, definition).indexes;
+                            });
   LoadBlobFile(db_path, image);
   const KeptValues kept(image);
   const std::size_t size = image.record_size;
@@ -123,8 +130,7 @@ std::optional<TableShape> CheckTableByBlocks(const std::filesystem::path& db_pat
   });
   if (!rising) return std::nullopt;
   CheckPrimaryIndex(db_path, found - image.record_count, image);
-  for (auto& index : ReadSecondaryIndexDefs(db_path.parent_path(), image).indexes)
-    image.indexes.push_back(std::move(index));
+  for (auto& index : indexes.get()) image.indexes.push_back(std::move(index));
   ReadValidityFile(db_path.parent_path(), image);
   return TableShape{std::move(image.fields), std::move(image.indexes)};
 }
