@@ -36,11 +36,7 @@ bool KeysRepeat(const TableImage& image) {
   const KeyOrder order(image.stored_fields, image.key_field_count,
                        CollationOf(image.layout.sort_order_name, image.layout.sort_order));
   const auto* records = reinterpret_cast<const std::uint8_t*>(image.records.data());
-  bool rising = order.CanOrder();
-  for (std::size_t s = 1; rising && s < image.record_count; ++s) {
-    rising = order.Less(records + (s - 1) * image.record_size, records + s * image.record_size);
-  }
-  if (rising) return false;
+  if (order.CanOrder() && order.Rising(nullptr, records, image.record_count, image.record_size)) return false;
   KeySet keys;
   const auto key_of = [&](std::uint32_t slot) {
     return std::string_view(image.records).substr(slot * image.record_size, order.KeySize());
@@ -118,13 +114,10 @@ std::optional<TableShape> CheckTableByBlocks(const std::filesystem::path& db_pat
   const std::size_t found = blocks.Walk([&](std::string_view records) {
     const auto* first = reinterpret_cast<const std::uint8_t*>(records.data());
     const std::size_t count = std::min(records.size() / size, image.record_count - looked_at);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t* record = first + i * size;
-      const std::uint8_t* before =
-          i > 0 ? record - size : reinterpret_cast<const std::uint8_t*>(last_key.data());
-      if (rising && looked_at + i > 0) rising = order.Less(before, record);
-      if (kept.Any()) kept.Read(record);
-    }
+    const auto* before = looked_at > 0 ? reinterpret_cast<const std::uint8_t*>(last_key.data()) : nullptr;
+    rising = rising && order.Rising(before, first, count, size);
+    if (kept.Any())
+      for (std::size_t i = 0; i < count; ++i) kept.Read(first + i * size);
     if (count > 0) last_key.assign(reinterpret_cast<const char*>(first + (count - 1) * size), size);
     looked_at += count;
   });

@@ -36,15 +36,16 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class TableCheck : public ::testing::TestWithParam<KeyCase> {
  protected:
-  // "Lot.DB" keyed on an Integer, rows 1, 2, 3 in order, a secondary index,
-  // then its stored keys replaced by the case's.
+  // "Lot.DB" keyed on an Integer, rows 1, 2, 3, ... in order (145 to a
+  // block), a secondary index, then its stored keys replaced by the case's.
   void WriteTable(const std::vector<std::uint8_t>& keys) {
     Database db;
     db.Open(dir.path());
     db.CreateTable("Lot.DB", {{"Codigo", FieldType::Integer, 0, true}, {"Nombre", FieldType::String, 10}},
                    {{"", {"Codigo"}, true, true}, {"Nombre", {"Nombre"}}});
     Table& lot = db.OpenTable("Lot");
-    for (std::int64_t key = 1; key <= 3; ++key) lot.Append({key, std::string("n") + std::to_string(key)});
+    for (std::int64_t key = 1; key <= static_cast<std::int64_t>(keys.size()); ++key)
+      lot.Append({key, std::string("n") + std::to_string(key)});
     db.Close();
     std::string bytes = test::ReadFile(dir / "Lot.DB");
     for (std::size_t row = 0; row < keys.size(); ++row) {
@@ -86,11 +87,23 @@ TEST_P(TableCheck, RefusesWhatAnOpenRefusesAndGivesItsShape) {
   }
 }
 
+// Keys 1 to 200, over two blocks; the first of the second block (the
+// 146th) made `key`.
+std::vector<std::uint8_t> TwoBlocks(std::uint8_t key) {
+  std::vector<std::uint8_t> keys;
+  for (int k = 1; k <= 200; ++k) keys.push_back(static_cast<std::uint8_t>(k));
+  keys[145] = key;
+  return keys;
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, TableCheck,
                          ::testing::Values(KeyCase{"InOrder", {1, 2, 3}, true},
                                            KeyCase{"OutOfOrder", {3, 1, 2}, true},
                                            KeyCase{"RepeatedSideBySide", {1, 1, 3}, false},
-                                           KeyCase{"RepeatedApart", {3, 2, 3}, false}),
+                                           KeyCase{"RepeatedApart", {3, 2, 3}, false},
+                                           KeyCase{"InOrderOverTwoBlocks", TwoBlocks(146), true},
+                                           KeyCase{"RepeatedAcrossBlocks", TwoBlocks(145), false},
+                                           KeyCase{"RepeatedFarAcrossBlocks", TwoBlocks(1), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A block of a family file made unreadable: its record count or its link
