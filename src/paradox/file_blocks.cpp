@@ -20,7 +20,8 @@ FileBlocks::FileBlocks(const std::filesystem::path& path, const std::string& nam
     : name_(name), cannot_read_(std::move(cannot_read)) {
   std::error_code error;
   file_ = base::File::Open(path, base::File::Mode::kRead, error);
-  if (!file_) throw Error(cannot_open);
+  // A folder of the name opens but gives no bytes, as a file that fails to read.
+  if (!file_) throw Error(error == std::errc::is_a_directory ? cannot_read_ : cannot_open);
   size_ = static_cast<std::uint64_t>(file_->Size());
   window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size_, format::kLargestHeaderRead)));
   if (!file_->ReadExactAt(0, window_.data(), window_.size())) throw Error(cannot_read_);
