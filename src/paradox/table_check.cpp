@@ -15,7 +15,6 @@
 #include "base/message_text.h"
 #include "base/utf8_path.h"
 #include "paradox/collation.h"
-#include "paradox/family_files.h"
 #include "paradox/field_codec.h"
 #include "paradox/file_blocks.h"
 #include "paradox/key_order.h"
