@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/interrupt_cleanup.h"
-#include "platform/usable_cores.h"
 
 namespace travesa::archive {
 
@@ -194,11 +193,6 @@ void BlockPipeline::WorkerLoop(BlockCodec& codec) {
     slot.done = true;
     work_done_.notify_all();
   }
-}
-
-unsigned ArchiveThreads(unsigned wanted) {
-  if (wanted > 0) return std::min(wanted, kMaxArchiveThreads);
-  return std::clamp(platform::UsableCores(), 1u, kMaxArchiveThreads);
 }
 
 unsigned BlockThreads(bool compressed, unsigned wanted) { return compressed ? ArchiveThreads(wanted) : 1; }

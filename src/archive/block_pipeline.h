@@ -135,10 +135,6 @@ class BlockPipeline {
   std::vector<std::thread> workers_;
 };
 
-// Threads for packing and unpacking: `wanted` when it is positive, else one
-// per core the process may run on; never more than kMaxArchiveThreads. 1 runs every block on the
-// calling thread.
-unsigned ArchiveThreads(unsigned wanted);
 // Threads for the blocks of one archive: ArchiveThreads(wanted) when they
 // are compressed, else 1, since a stored block needs only its checksum,
 // which costs less than handing the block to another thread.

@@ -17,4 +17,10 @@ inline constexpr unsigned kMaxArchiveThreads = 16;
 // positive one, else 0 (one per core). Reads no environment.
 unsigned ThreadsFromSetting(const std::optional<std::string>& setting);
 
+// Threads for packing and unpacking: `wanted` when it is positive, else one
+// per core the process may run on; never more than kMaxArchiveThreads. 1 runs every block on the
+// calling thread. Other work that goes with a run's (checking what it is
+// to pack) takes as many.
+unsigned ArchiveThreads(unsigned wanted);
+
 }  // namespace travesa::archive

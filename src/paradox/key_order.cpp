@@ -45,6 +45,31 @@ bool KeyOrder::Less(const std::uint8_t* a, const std::uint8_t* b) const {
   return false;
 }
 
+bool KeyOrder::Rising(const std::uint8_t* before, const std::uint8_t* records, std::size_t count,
+                      std::size_t record_size) const {
+  const std::uint8_t* last = before;
+  if (!bytewise_) {
+    for (std::size_t i = 0; i < count; last = records + i * record_size, ++i)
+      if (last != nullptr && !Less(last, records + i * record_size)) return false;
+    return true;
+  }
+  // As Sort: the first eight bytes as one integer decide most pairs.
+  const int head = static_cast<int>(std::min<std::size_t>(8, key_size_));
+  const std::size_t rest = key_size_ - static_cast<std::size_t>(head);
+  std::uint64_t last_head = last != nullptr ? format::GetBigEndian(last, head) : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records + i * record_size;
+    const std::uint64_t record_head = format::GetBigEndian(record, head);
+    if (last != nullptr &&
+        (record_head < last_head ||
+         (record_head == last_head && (rest == 0 || std::memcmp(last + head, record + head, rest) >= 0))))
+      return false;
+    last = record;
+    last_head = record_head;
+  }
+  return true;
+}
+
 bool KeyOrder::Decides(const std::uint8_t* a, const std::uint8_t* b) const {
   if (DecidesEveryPair()) return true;
   for (const auto& part : parts_) {

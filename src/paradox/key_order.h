@@ -23,6 +23,11 @@ class KeyOrder {
   // table keeps the order it was stored in, and Less must not be asked.
   bool CanOrder() const { return bytewise_ || collation_ != Collation::kUnsupported; }
   bool Less(const std::uint8_t* a, const std::uint8_t* b) const;
+  // Whether each of `count` records (whole records of `record_size` bytes,
+  // back to back) sorts after the one before it, the first after `before`
+  // unless that is null: a table's rows in strictly rising key order.
+  bool Rising(const std::uint8_t* before, const std::uint8_t* records, std::size_t count,
+              std::size_t record_size) const;
   // True when the sort order decides every pair of keys; otherwise Decides
   // says for one pair (a table keeps what the engine stored where it does not).
   bool DecidesEveryPair() const { return bytewise_ || OrdersEveryText(collation_); }

@@ -181,6 +181,16 @@ std::size_t RecordsInBlock(const ParsedFile& file, std::uint16_t number, const s
                            std::uint64_t file_size, const std::string& table);
 // and the block after it in the chain (0 after the last).
 std::uint16_t NextBlock(const std::uint8_t* block);
+// The walk of ReadParadoxFile over a file of `file_size` bytes whose header
+// was read into `file`, for a reader that does not hold the file whole:
+// follows the chain from the first block with the same checks, noting each
+// block in file.blocks. `block_at(at)` gives the file's bytes from `at` on,
+// a block's worth (fewer at the file's end); `records` gets each block's
+// records in chain order. Returns the records found, the header's count or
+// (in a table) more.
+std::size_t WalkBlockChain(ParsedFile& file, std::uint64_t file_size, const std::string& table,
+                           const std::function<const std::uint8_t*(std::size_t at)>& block_at,
+                           const std::function<void(std::string_view records)>& records);
 // Unchecked, for a reader that goes on past a bad block: where block
 // `number` would start, and how many records a block's header says it
 // holds (none when no block of this table can hold that many).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <set>
+#include <vector>
 
 #include "base/little_endian.h"
 #include "base/message_text.h"
@@ -189,28 +189,18 @@ void ReadFieldList(ParsedFile& file, std::string_view header_bytes, const std::s
 }
 
 void ReadBlocks(ParsedFile& file, std::string_view bytes, const std::string& table) {
-  std::set<std::uint16_t> seen;
-  std::size_t total = 0;
-  for (std::uint16_t number = file.first_block; number != 0;) {
-    if (!seen.insert(number).second) {
-      ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
-    }
-    const std::size_t at = BlockOffset(file, number, bytes.size(), table);
-    const auto* block = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
-    const std::size_t count = RecordsInBlock(file, number, block, bytes.size(), table);
-    total += count;
-    if (total > file.record_count && !IsTableFile(file.type))
-      ThrowDamaged(table, messages::kMoreRecordsThanDeclared);
-    file.records.append(bytes.substr(at + kBlockHeaderSize, count * file.record_size));
-    file.blocks.push_back({number, count});
-    number = NextBlock(block);
-  }
-  if (total > file.record_count) {
-    file.unlisted_records = file.records.substr(file.record_count * file.record_size);
-    file.records.resize(file.record_count * file.record_size);
-  } else if (total != file.record_count) {
-    ThrowDamaged(table, base::WithNames(messages::kRecordCountMismatch,
-                                        {std::to_string(file.record_count), std::to_string(total)}));
+  // The header's count, as far as the file can hold it: no more is taken
+  // on the word of a damaged header.
+  file.records.reserve(
+      std::min<std::size_t>(std::size_t{file.record_count} * file.record_size, bytes.size()));
+  WalkBlockChain(
+      file, bytes.size(), table,
+      [bytes](std::size_t at) { return reinterpret_cast<const std::uint8_t*>(bytes.data()) + at; },
+      [&file](std::string_view records) { file.records.append(records); });
+  const std::size_t listed = std::size_t{file.record_count} * file.record_size;
+  if (file.records.size() > listed) {
+    file.unlisted_records = file.records.substr(listed);
+    file.records.resize(listed);
   }
 }
 
@@ -267,6 +257,33 @@ ParsedFile ReadParadoxFile(std::string_view bytes, const std::string& table) {
   ParsedFile file = ReadParadoxHeader(bytes, bytes.size(), table);
   ReadBlocks(file, bytes, table);
   return file;
+}
+
+std::size_t WalkBlockChain(ParsedFile& file, std::uint64_t file_size, const std::string& table,
+                           const std::function<const std::uint8_t*(std::size_t at)>& block_at,
+                           const std::function<void(std::string_view records)>& records) {
+  std::vector<bool> seen(std::size_t{file.file_blocks} + 1);
+  std::size_t total = 0;
+  for (std::uint16_t number = file.first_block; number != 0;) {
+    const std::size_t at = BlockOffset(file, number, file_size, table);
+    if (seen[number])
+      ThrowDamaged(table, base::WithName(messages::kBrokenBlockChain, std::to_string(number)));
+    seen[number] = true;
+    const std::uint8_t* block = block_at(at);
+    const std::size_t count = RecordsInBlock(file, number, block, file_size, table);
+    total += count;
+    if (total > file.record_count && !IsTableFile(file.type))
+      ThrowDamaged(table, messages::kMoreRecordsThanDeclared);
+    records(
+        std::string_view(reinterpret_cast<const char*>(block) + kBlockHeaderSize, count * file.record_size));
+    file.blocks.push_back({number, count});
+    number = NextBlock(block);
+  }
+  if (total < file.record_count) {
+    ThrowDamaged(table, base::WithNames(messages::kRecordCountMismatch,
+                                        {std::to_string(file.record_count), std::to_string(total)}));
+  }
+  return total;
 }
 
 std::vector<IndexEntry> ReadIndexEntries(const ParsedFile& tree, const std::string& table) {

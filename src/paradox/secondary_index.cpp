@@ -13,6 +13,7 @@
 #include "paradox/byte_order.h"
 #include "paradox/collation.h"
 #include "paradox/family_files.h"
+#include "paradox/file_blocks.h"
 #include "paradox/index_order.h"
 #include "paradox/messages.h"
 
@@ -280,10 +281,16 @@ SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder
       const FileStart start = ReadFamilyFileStart(path, image.file_name, format::kLargestHeaderRead);
       return format::ReadParadoxHeader(start.bytes, start.file_size, file_name);
     };
-    const format::ParsedFile file =
-        how == IndexFileReading::kWhole
-            ? format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), file_name)
-            : read_header();
+    // The definition is the header's; the blocks are followed for their
+    // soundness alone, so the records are not kept.
+    const auto read_blocks = [&] {
+      const std::string cannot_read =
+          base::WithNames(messages::kCannotReadFamilyFile, {file_name, image.file_name});
+      FileBlocks blocks(path, file_name, cannot_read, cannot_read);
+      blocks.Walk([](std::string_view) {});
+      return blocks.Header();
+    };
+    const format::ParsedFile file = how == IndexFileReading::kWhole ? read_blocks() : read_header();
     const bool composite_file = UpperExtension(path).compare(0, 2, "XG") == 0;
     if (auto index = IndexDefFromFile(file, composite_file, image); index && !named(index->name)) {
       reading.indexes.push_back(std::move(*index));

@@ -1,6 +1,7 @@
 #include "paradox/table_image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/message_text.h"
 #include "base/utf8_path.h"
@@ -21,7 +22,7 @@ constexpr std::uint8_t kFirstDataHeaderVersion = 5;
 
 // Checks the .PX against the table; returns its block size, which a
 // rewrite keeps.
-std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) {
+std::size_t CheckPrimaryIndexFile(const TableImage& image, std::size_t unlisted, const fs::path& px_path) {
   const std::string px_name = base::PathUtf8(px_path.filename());
   const auto tree = format::ReadParadoxFile(ReadTableFile(px_path), px_name);
   const std::vector<format::StoredField> key(
@@ -37,7 +38,6 @@ std::size_t CheckPrimaryIndex(const TableImage& image, const fs::path& px_path) 
   }
   // An index the engine updated before it crashed may count the records
   // the header does not.
-  const std::size_t unlisted = image.kept.unlisted_records.size() / image.record_size;
   if (covered != image.record_count && covered != image.record_count + unlisted) {
     throw DamagedFile(
         base::WithNames(messages::kPrimaryIndexCountMismatch,
@@ -60,21 +60,6 @@ bool HasValuesInBlobFile(const TableImage& image) {
     return false;
   };
   return in_blob_file(image.records) || in_blob_file(image.kept.unlisted_records);
-}
-
-// The .MB beside the table, if it has blob columns.
-void LoadBlobFile(const fs::path& db_path, TableImage& image) {
-  if (std::none_of(image.stored_fields.begin(), image.stored_fields.end(), IsBlobField)) return;
-  const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
-  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
-    image.kept.blob_file_name = base::PathUtf8(path.filename());
-    image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
-  }
-  if (!image.kept.blob_file && HasValuesInBlobFile(image)) {
-    image.kept.blob_file_missing = true;
-    image.notes.push_back(
-        base::WithNames(messages::kBlobFileMissing, {image.Stem() + ".MB", image.file_name}));
-  }
 }
 
 format::DataFile TableDataFile(const TableImage& image) {
@@ -124,7 +109,7 @@ void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink) {
   }
 }
 
-TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name) {
+TableImage TableImageFromFile(format::ParsedFile file, const std::string& file_name) {
   TableImage image;
   image.file_name = file_name;
   if (!format::IsTableFile(file.type)) {
@@ -134,10 +119,10 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   for (const auto& f : file.fields) image.fields.push_back(ToFieldDef(f, file_name));
   image.record_size = file.record_size;
   image.record_count = file.record_count;
-  image.records = file.records;
+  image.records = std::move(file.records);
   if (!file.unlisted_records.empty()) {
-    image.kept.unlisted_records = file.unlisted_records;
-    const std::size_t found = (file.records.size() + file.unlisted_records.size()) / file.record_size;
+    const std::size_t found = (image.records.size() + file.unlisted_records.size()) / file.record_size;
+    image.kept.unlisted_records = std::move(file.unlisted_records);
     image.notes.push_back(base::WithNames(
         messages::kUnlistedRecords, {file_name, std::to_string(file.record_count), std::to_string(found)}));
   }
@@ -170,17 +155,33 @@ TableImage TableImageFromFile(const format::ParsedFile& file, const std::string&
   return image;
 }
 
+void CheckPrimaryIndex(const fs::path& db_path, std::size_t unlisted, TableImage& image) {
+  const auto is_px = [](const std::string& extension) { return extension == "PX"; };
+  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_px))
+    image.layout.index_block_size = CheckPrimaryIndexFile(image, unlisted, path);
+}
+
+void LoadBlobFile(const fs::path& db_path, TableImage& image) {
+  if (std::none_of(image.stored_fields.begin(), image.stored_fields.end(), IsBlobField)) return;
+  const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
+  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
+    image.kept.blob_file_name = base::PathUtf8(path.filename());
+    image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
+  }
+  if (!image.kept.blob_file && HasValuesInBlobFile(image)) {
+    image.kept.blob_file_missing = true;
+    image.notes.push_back(
+        base::WithNames(messages::kBlobFileMissing, {image.Stem() + ".MB", image.file_name}));
+  }
+}
+
 TableImage LoadTableImage(const fs::path& db_path) {
   const std::string name = base::PathUtf8(db_path.filename());
   TableImage image = TableImageFromFile(format::ReadParadoxFile(ReadTableFile(db_path), name), name);
   // A missing primary index is rebuilt on the next write; a damaged one is
   // reported, since it means the family was not written together.
-  if (image.Keyed()) {
-    const auto is_px = [](const std::string& extension) { return extension == "PX"; };
-    for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_px)) {
-      image.layout.index_block_size = CheckPrimaryIndex(image, path);
-    }
-  }
+  if (image.Keyed())
+    CheckPrimaryIndex(db_path, image.kept.unlisted_records.size() / image.record_size, image);
   LoadBlobFile(db_path, image);
   return image;
 }

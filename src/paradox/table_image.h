@@ -108,7 +108,18 @@ void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink);
 // The image of a parsed .DB (without its .PX, secondary indexes and
 // required flags). Throws DamagedFile or Error naming `file_name` for a file
 // that is not a table of types we use.
-TableImage TableImageFromFile(const format::ParsedFile& file, const std::string& file_name);
+TableImage TableImageFromFile(format::ParsedFile file, const std::string& file_name);
+
+// Checks the .PX of the keyed table whose .DB is `db_path`, if it has one,
+// against the table: its key, its tree, and the records it counts (the
+// header's count, or that and the `unlisted` records the blocks hold past
+// it); a rewrite keeps its block size (layout.index_block_size).
+void CheckPrimaryIndex(const std::filesystem::path& db_path, std::size_t unlisted, TableImage& image);
+
+// The .MB of the table whose .DB is `db_path`, if it has blob columns, into
+// kept.blob_file; a note (and kept.blob_file_missing) when the records
+// point into a .MB that is not there.
+void LoadBlobFile(const std::filesystem::path& db_path, TableImage& image);
 
 // Loads the image of the table whose .DB is `db_path`, checking its .PX when
 // keyed. Opening a table then adds the secondary indexes and the required

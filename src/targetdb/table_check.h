@@ -16,9 +16,10 @@ using TableShapes = std::map<std::string, paradox::TableShape>;
 // once, with its indexes and validity checks: the tables the upgrade steps
 // read or change (StepTables) are opened through the connection, their
 // rows read, and left open for the steps; every other one is checked apart
-// (paradox::CheckTable) and never held, so it stays as it was read. Throws
-// Error naming the first table that cannot be read with what the engine
-// found (kDamagedTable when the engine's message does not name it).
-TableShapes ReadEveryTable(paradox::Database& tables);
+// (paradox::CheckTable), on up to `threads` threads at once (the calling
+// one included), and never held, so it stays as it was read. Throws Error
+// naming the first table, in name order, that cannot be read with what the
+// engine found (kDamagedTable when the engine's message does not name it).
+TableShapes ReadEveryTable(paradox::Database& tables, unsigned threads = 1);
 
 }  // namespace travesa::targetdb

@@ -62,8 +62,10 @@ UpdatedDatabase Workspace::Update(const fs::path& db_file, const UpdateStages& s
   OpenDatabase& database = *updated.database;
   stages(UpdateStage::kChecking);
   // A damaged table stops the job before anything is written; each table is
-  // read once, and only those the steps need stay open.
-  const targetdb::TableShapes shapes = targetdb::ReadEveryTable(database.Tables());
+  // read once, and only those the steps need stay open. The tables are
+  // checked on the threads the file is then packed on.
+  const targetdb::TableShapes shapes = targetdb::ReadEveryTable(
+      database.Tables(), archive::ArchiveThreads(context_.ArchiveCallbacks().threads));
   // A database whose tables are current but whose descriptor says another
   // version is rewritten, so that it says the current one.
   updated.was_current = targetdb::EveryStepApplied(database.Tables(), shapes) &&

@@ -9,7 +9,6 @@
 #include "base/stop_for_tests.h"
 
 namespace travesa::base {
-
 std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, std::error_code& error) {
   int flags = O_CLOEXEC;
   mode_t permissions = 0666;
