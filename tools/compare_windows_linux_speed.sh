@@ -1,11 +1,12 @@
 #!/bin/sh
 # Times the Linux travesa-cli and the Windows one (under Wine) on the same
 # cores: an import of generated legacy files of each size (200 values per
-# ingredient), the pack of the tables it made and the unpack of its
-# database file. Prints each build's seconds and the Windows/Linux ratio,
+# ingredient), and the pack and the unpack of what a Linux import of the
+# same file made, its tables and its database file. Prints each build's seconds and the Windows/Linux ratio,
 # min/median/max over the runs; the builds take turns within each run, so
 # both see the same load on the machine. It builds nothing (after make and
-# make windows).
+# make windows). It ends the prefix's Wine server when done: not beside make
+# test-windows, which runs on the same prefix.
 #
 #   tools/compare_windows_linux_speed.sh [BUILD] [WINDOWS_BUILD]
 #     WINDOWS_CLI=...  the Windows program (default: the one make windows strips)
@@ -121,7 +122,7 @@ for size in $sizes; do
   run_linux unpack "$work/$size.QRW" "$work/$size-tables"
   mkdir -p "$times"
   give_to_wine_user "$work/$size.QRW" "$work/$size-tables"
-  for run in $(seq "$runs"); do
+  for _ in $(seq "$runs"); do
     for side in linux windows; do
       dir="$work/$side/$size"
       rm -rf "$dir"
