@@ -3,14 +3,22 @@
 // broiler feed mill. The names and values are those of everyday rations.
 // With --con-faltantes also "Tambo2.yaq", the dairy farm with values of
 // nutrients it does not hold, whose import the window reports.
+// With --insumos N... instead, only "Insumos-N.yaq" for each N: a legacy
+// file of N generated ingredients with 200 values each, for timing imports
+// at scale.
 //
 //   make_samples FOLDER [--con-faltantes]
+//   make_samples FOLDER --insumos N...
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "samples/generated_yaq.h"
 #include "samples/mixit_writer.h"
 #include "samples/yaq_writer.h"
 
@@ -200,28 +208,58 @@ travesa::test::MixitFolder BroilerMill() {
   return m;
 }
 
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One "Insumos-N.yaq" for each count; false when a count is not a number
+// from 1 to 65535 (the legacy codes are 16-bit).
+bool WriteGenerated(const fs::path& folder, char** counts, int count_total) {
+  constexpr int kNutrients = 200;
+  std::vector<int> sizes;
+  for (int i = 0; i < count_total; ++i) {
+    const std::string_view text = counts[i];
+    int size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size() || size < 1 || size > 65535) return false;
+    sizes.push_back(size);
+  }
+  fs::create_directories(folder);
+  for (const int size : sizes) {
+    const fs::path file = folder / ("Insumos-" + std::to_string(size) + ".yaq");
+    WriteBytes(file, travesa::test::GeneratedYaq(size, kNutrients));
+    std::cout << file.string() << '\n';
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string_view(argv[2]) == "--insumos") {
+    try {
+      if (WriteGenerated(argv[1], argv + 3, argc - 3)) return 0;
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << '\n';
+      return 1;
+    }
+  }
   const bool with_faults = argc == 3 && std::string_view(argv[2]) == "--con-faltantes";
   if (argc != 2 && !with_faults) {
-    std::cerr << "uso: make_samples CARPETA [--con-faltantes]\n";
+    std::cerr << "uso: make_samples CARPETA [--con-faltantes]\n"
+                 "     make_samples CARPETA --insumos N...\n";
     return 2;
   }
   const fs::path folder = argv[1];
   try {
     fs::create_directories(folder);
-    const std::string yaq = travesa::test::WriteYaq(DairyFarm()).bytes();
-    std::ofstream(folder / "Tambo.yaq", std::ios::binary)
-        .write(yaq.data(), static_cast<std::streamsize>(yaq.size()));
+    WriteBytes(folder / "Tambo.yaq", travesa::test::WriteYaq(DairyFarm()).bytes());
     travesa::test::WriteMixitFolder(folder / "MIXIT", BroilerMill());
     if (with_faults) {
       travesa::test::YaqFixture faulty = DairyFarm();
       faulty.insumos[0].Valores.push_back({90, 1.0});
       faulty.insumos[1].Valores.push_back({91, 2.0});
-      const std::string faulty_yaq = travesa::test::WriteYaq(faulty).bytes();
-      std::ofstream(folder / "Tambo2.yaq", std::ios::binary)
-          .write(faulty_yaq.data(), static_cast<std::streamsize>(faulty_yaq.size()));
+      WriteBytes(folder / "Tambo2.yaq", travesa::test::WriteYaq(faulty).bytes());
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

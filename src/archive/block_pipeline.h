@@ -12,20 +12,19 @@
 // written before the next is read, as a plain loop would do it. The pool's
 // threads never take an interrupting signal (base/interrupt_cleanup.h).
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "archive/block_codec.h"
 #include "archive/format.h"
 #include "archive/thread_setting.h"
+#include "base/thread_sync.h"
 
 namespace travesa::archive {
 
@@ -126,9 +125,9 @@ class BlockPipeline {
   // the pool has no thread.
   std::unique_ptr<BlockCodec> own_codec_;
 
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable work_done_;
+  base::Mutex mutex_;
+  base::ConditionVariable work_ready_;
+  base::ConditionVariable work_done_;
   std::deque<Slot*> queue_;
   std::size_t working_ = 0;
   bool stopping_ = false;

@@ -16,6 +16,13 @@ bool IsConsole(std::FILE* stream);
 // output code page becomes UTF-8; elsewhere the terminal already is).
 void UseUtf8Console();
 
+// Makes standard output that reaches no console (a file, a pipe, the null
+// device) written in blocks. The Windows C library takes any character
+// device, the null device too, for a terminal: it writes there unbuffered,
+// asking the system at each write whether it is a console. Call it before
+// anything is written.
+void BufferOutputWithoutConsole();
+
 // The arguments as UTF-8, the program's name first. On Windows they are
 // read from the wide command line, as argv holds them in the ANSI code page,
 // which lacks most characters.

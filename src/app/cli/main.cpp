@@ -22,6 +22,7 @@ std::vector<CommandSetup>& RegisteredCommands() {
 int main(int argc, char** argv) {
   using namespace travesa::cli;
   travesa::platform::KeepFreedMemoryForReuse();
+  travesa::platform::BufferOutputWithoutConsole();
   // Ctrl-C, a kill or a closed terminal takes a job's unfinished files with it.
   travesa::base::InstallInterruptCleanup();
   CLI::App app{messages::kProgramDescription};

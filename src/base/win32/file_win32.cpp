@@ -1,4 +1,6 @@
 #include <windows.h>
+// The native calls' types need windows.h first.
+#include <winternl.h>
 
 #include <string_view>
 
@@ -25,12 +27,18 @@ FILETIME FileTime(std::int64_t unix_seconds) {
   return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-OVERLAPPED At(std::int64_t offset) {
-  OVERLAPPED position{};
-  position.Offset = static_cast<DWORD>(offset);
-  position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-  return position;
-}
+// Reads and writes at a position, as pread and pwrite do: ReadFile and
+// WriteFile given an OVERLAPPED for the position also post each call's
+// completion to the handle's completion port, if it has one, which they ask
+// the system about every time (under Wine a round trip to its server, some
+// 40 µs, as long as writing 4 KB takes a hundred times over).
+extern "C" NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc, PVOID apc_context,
+                                     PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                                     PLARGE_INTEGER offset, PULONG key);
+extern "C" NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc, PVOID apc_context,
+                                      PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                                      PLARGE_INTEGER offset, PULONG key);
+constexpr NTSTATUS kEndOfFile = static_cast<NTSTATUS>(0xC0000011L);  // STATUS_END_OF_FILE
 
 bool IsFolder(const std::wstring& name) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -96,25 +104,31 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
 File::~File() { CloseHandle(Native(handle_)); }
 
 std::ptrdiff_t File::ReadSomeAt(std::int64_t offset, void* data, std::size_t size) {
-  OVERLAPPED position = At(offset);
-  DWORD got = 0;
-  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!ReadFile(Native(handle_), data, wanted, &got, &position)) {
-    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  }
-  return static_cast<std::ptrdiff_t>(got);
+  LARGE_INTEGER position{};
+  position.QuadPart = offset;
+  IO_STATUS_BLOCK status{};
+  const auto wanted = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
+  const NTSTATUS result =
+      NtReadFile(Native(handle_), nullptr, nullptr, nullptr, &status, data, wanted, &position, nullptr);
+  if (result == kEndOfFile) return 0;
+  if (!NT_SUCCESS(result)) return -1;
+  return static_cast<std::ptrdiff_t>(status.Information);
 }
 
 bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size, std::error_code& error) {
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
-    OVERLAPPED position = At(offset);
-    DWORD written = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!WriteFile(Native(handle_), in, wanted, &written, &position)) {
-      error = LastWin32Error();
+    LARGE_INTEGER position{};
+    position.QuadPart = offset;
+    IO_STATUS_BLOCK status{};
+    const auto wanted = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
+    const NTSTATUS result = NtWriteFile(Native(handle_), nullptr, nullptr, nullptr, &status,
+                                        const_cast<char*>(in), wanted, &position, nullptr);
+    if (!NT_SUCCESS(result)) {
+      error = ErrorFromWin32(RtlNtStatusToDosError(result));
       return false;
     }
+    const auto written = static_cast<std::size_t>(status.Information);
     // A write that takes nothing has nowhere to put it.
     if (written == 0) {
       error = std::make_error_code(std::errc::no_space_on_device);
@@ -122,7 +136,7 @@ bool File::WriteAt(std::int64_t offset, const void* data, std::size_t size, std:
     }
     in += written;
     size -= written;
-    offset += written;
+    offset += static_cast<std::int64_t>(written);
   }
   error.clear();
   return true;

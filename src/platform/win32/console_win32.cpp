@@ -22,6 +22,10 @@ void UseUtf8Console() {
   SetConsoleCP(CP_UTF8);
 }
 
+void BufferOutputWithoutConsole() {
+  if (!IsConsole(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+}
+
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
