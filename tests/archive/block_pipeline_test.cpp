@@ -3,7 +3,6 @@
 // only once every block before it is written.
 
 #include "archive/block_pipeline.h"
-#include "platform/usable_cores.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/usable_cores.h"
 
 namespace travesa::archive::test {
 namespace {
