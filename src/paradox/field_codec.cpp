@@ -210,14 +210,18 @@ FieldDef ToFieldDef(const format::StoredField& field, const std::string& table) 
 void EncodeValue(const Value& value, const format::StoredField& field, std::uint8_t* out,
                  const std::string& table) {
   const std::size_t width = format::StoredWidth(field);
-  std::memset(out, 0, width);
-  if (IsNull(value)) return;
+  // Numbers, dates and times fill their width; what fills less clears it first.
+  if (IsNull(value)) {
+    std::memset(out, 0, width);
+    return;
+  }
   switch (field.type) {
     case StoredType::kAlpha: {
       const auto& text = Expect<std::string>(value, field, table, messages::kKindText);
       if (text.size() > width)
         ThrowBadValue(field, table, base::WithName(messages::kValueTooLongText, std::to_string(width)));
       if (text.find('\0') != std::string::npos) ThrowBadValue(field, table, messages::kValueTextWithNul);
+      std::memset(out, 0, width);
       std::memcpy(out, text.data(), text.size());
       return;
     }
@@ -238,6 +242,7 @@ void EncodeValue(const Value& value, const format::StoredField& field, std::uint
       const auto& bytes = Expect<Blob>(value, field, table, messages::kKindBytes).bytes;
       if (bytes.size() > width)
         ThrowBadValue(field, table, base::WithName(messages::kValueTooManyBytes, std::to_string(width)));
+      std::memset(out, 0, width);
       std::memcpy(out, bytes.data(), bytes.size());
       return;
     }

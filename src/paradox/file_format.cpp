@@ -9,6 +9,4 @@ bool HasDataLayout(FileType type) {
 
 bool IsTableFile(FileType type) { return type == FileType::kKeyedTable || type == FileType::kUnkeyedTable; }
 
-std::size_t StoredWidth(const StoredField& field) { return field.type == StoredType::kBcd ? 17 : field.size; }
-
 }  // namespace travesa::paradox::format

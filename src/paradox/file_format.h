@@ -111,7 +111,9 @@ struct StoredField {
 };
 
 // Bytes the field takes in a record (a BCD field always takes 17).
-std::size_t StoredWidth(const StoredField& field);
+inline std::size_t StoredWidth(const StoredField& field) {
+  return field.type == StoredType::kBcd ? 17 : field.size;
+}
 
 // The space a header (and a .VAL footer) gives the table name: 261 bytes
 // from table level 7 (file version 0x0C), 79 below it.

@@ -31,8 +31,7 @@ KeyOrder::KeyOrder(const std::vector<format::StoredField>& fields, std::size_t k
   key_size_ = offset;
 }
 
-bool KeyOrder::Less(const std::uint8_t* a, const std::uint8_t* b) const {
-  if (bytewise_) return std::memcmp(a, b, key_size_) < 0;
+bool KeyOrder::LessByParts(const std::uint8_t* a, const std::uint8_t* b) const {
   for (const auto& part : parts_) {
     int c = part.alpha ? CompareText(collation_, AlphaText(a + part.offset, part.width),
                                      AlphaText(b + part.offset, part.width))

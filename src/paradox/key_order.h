@@ -4,6 +4,7 @@
 // Alpha by the table's sort order.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,9 @@ class KeyOrder {
   // False for an Alpha key in a sort order we cannot order by: such a
   // table keeps the order it was stored in, and Less must not be asked.
   bool CanOrder() const { return bytewise_ || collation_ != Collation::kUnsupported; }
-  bool Less(const std::uint8_t* a, const std::uint8_t* b) const;
+  bool Less(const std::uint8_t* a, const std::uint8_t* b) const {
+    return bytewise_ ? std::memcmp(a, b, key_size_) < 0 : LessByParts(a, b);
+  }
   // Whether each of `count` records (whole records of `record_size` bytes,
   // back to back) sorts after the one before it, the first after `before`
   // unless that is null: a table's rows in strictly rising key order.
@@ -39,6 +42,8 @@ class KeyOrder {
             const std::uint8_t* records, std::size_t record_size) const;
 
  private:
+  bool LessByParts(const std::uint8_t* a, const std::uint8_t* b) const;
+
   struct Part {
     std::size_t offset = 0;
     std::size_t width = 0;

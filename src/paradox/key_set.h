@@ -19,6 +19,8 @@ class KeySet {
   // which cannot repeat one: it is only noted, and hashed when a later call
   // needs it, so that an import appending in key order probes nothing.
   void InsertAboveAll(std::uint32_t slot) { pending_.push_back(slot); }
+  // Room for `count` more slots noted by InsertAboveAll.
+  void Reserve(std::size_t count) { pending_.reserve(pending_.size() + count); }
   template <typename KeyOf>
   void Erase(std::uint32_t slot, KeyOf key_of);
 

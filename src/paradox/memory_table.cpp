@@ -29,6 +29,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   // The definition comes over whole; only the records are laid out anew.
   static_cast<TableDefinition&>(state_) = std::move(static_cast<TableDefinition&>(image));
   SetLayout(state_);
+  autoinc_field_ = AutoIncField();
   key_order_ = KeyOrder(state_.stored_fields, state_.key_field_count,
                         CollationOf(state_.layout.sort_order_name, state_.layout.sort_order));
   state_.records = std::move(image.records);
@@ -57,7 +58,7 @@ MemoryTable::MemoryTable(std::filesystem::path folder, TableImage image, bool re
   }
   // The counter must stay above every value handed out, whatever the header
   // says, those of the records it does not count included.
-  if (const int a = AutoIncField(); a >= 0) {
+  if (const int a = autoinc_field_; a >= 0) {
     const auto raise_to = [&](const std::uint8_t* record) {
       const Value v = DecodeValue(state_.stored_fields[a], record + state_.offsets[a]);
       if (const auto* n = std::get_if<std::int64_t>(&v); n && *n > 0) {
@@ -80,6 +81,8 @@ void MemoryTable::SetLayout(State& state) const {
     offset += format::StoredWidth(f);
   }
   state.record_size = offset;
+  state.blocks_full_at =
+      offset == 0 ? 0 : format::RecordsPerBlock(offset, state.layout.block_size) * format::kMaxBlocks;
 }
 
 int MemoryTable::FieldIndex(const std::string& name) const { return FindField(state_.fields, name); }
@@ -166,7 +169,6 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
     throw Error(base::WithNames(messages::kRowSizeMismatch, {state_.file_name, std::to_string(row.size()),
                                                              std::to_string(state_.fields.size())}));
   }
-  std::memset(record, 0, state_.record_size);
   for (std::size_t i = 0; i < row.size(); ++i) {
     const FieldDef& field = state_.fields[i];
     std::uint8_t* out = record + state_.offsets[i];
@@ -201,9 +203,9 @@ void MemoryTable::EncodeRow(const Row& row, const std::uint8_t* old_record, std:
   }
 }
 
-void MemoryTable::Append(Row row) { AppendRecord(row); }
+void MemoryTable::Append(const Row& row) { AppendRecord(row); }
 
-Row MemoryTable::AppendAndRead(Row row) {
+Row MemoryTable::AppendAndRead(const Row& row) {
   return DecodeRecord(Bytes(AppendRecord(row) * state_.record_size));
 }
 
@@ -212,11 +214,10 @@ std::uint32_t MemoryTable::AppendRecord(const Row& row) {
   KeepContentsBeforeChange();
   if (state_.key_field_count > 0) CheckKeyOrderable();
   const std::size_t count = state_.order.size();
-  if ((count / format::RecordsPerBlock(state_.record_size, state_.layout.block_size)) + 1 >
-      format::kMaxBlocks) {
+  if (count >= state_.blocks_full_at) {
     throw TableFull(base::WithNames(messages::kTableFull, {state_.file_name, messages::kNoMoreBlocks}));
   }
-  const int autoinc = AutoIncField();
+  const int autoinc = autoinc_field_;
   if (autoinc >= 0 && state_.auto_increment >= kLargestAutoInc) {
     throw TableFull(
         base::WithNames(messages::kTableFull, {state_.file_name, messages::kAutoIncrementExhausted}));
@@ -298,6 +299,8 @@ void MemoryTable::Post(std::size_t i, Row row) {
 
 void MemoryTable::Reserve(std::size_t rows) {
   state_.records.reserve(state_.records.size() + rows * state_.record_size);
+  state_.order.reserve(state_.order.size() + rows);
+  if (state_.key_field_count > 0) state_.keys.Reserve(rows);
 }
 
 void MemoryTable::AddFields(const std::vector<FieldDef>& fields) {

@@ -32,8 +32,8 @@ class MemoryTable : public Table {
   std::size_t RecordCount() const override { return state_.order.size(); }
   Row Record(std::size_t i) const override;
 
-  void Append(Row row) override;
-  Row AppendAndRead(Row row) override;
+  void Append(const Row& row) override;
+  Row AppendAndRead(const Row& row) override;
   void Post(std::size_t i, Row row) override;
   void Reserve(std::size_t rows) override;
 
@@ -57,6 +57,7 @@ class MemoryTable : public Table {
   // auto-increment kept current), plus the rows as they are held open.
   struct State : TableDefinition {
     std::vector<std::size_t> offsets;
+    std::size_t blocks_full_at = 0;            // records that fill every block the data file may have
     std::string records;                       // slot s at s * record_size, in posting order
     mutable std::vector<std::uint32_t> order;  // slots; [0, sorted) in key order
     mutable std::size_t sorted = 0;
@@ -76,8 +77,8 @@ class MemoryTable : public Table {
   // The records' bytes from offset `at`.
   const std::uint8_t* Bytes(std::size_t at) const;
   std::uint8_t* Bytes(std::size_t at);
-  // Writes the row's record (record_size bytes) to `out`; an edit passes the
-  // record it replaces.
+  // Writes the row's record (record_size bytes) to `out`, which holds
+  // zeros; an edit passes the record it replaces.
   void EncodeRow(const Row& row, const std::uint8_t* old_record, std::uint8_t* out) const;
   Row DecodeRecord(const std::uint8_t* record) const;
   void CheckWritable() const;
@@ -98,6 +99,8 @@ class MemoryTable : public Table {
   std::function<void(MemoryTable*)> on_close_;
   KeyOrder key_order_;
   State state_;
+  // The AutoInc column, or -1: a column added later is never one.
+  int autoinc_field_ = -1;
   bool in_snapshot_ = false;
   bool dirty_at_snapshot_ = false;
   std::vector<State> snapshot_;  // empty or one state, once changed within the snapshot

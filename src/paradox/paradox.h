@@ -215,9 +215,9 @@ class Table {
   // columns are checked, the primary key must be new. Columns of the types
   // we only keep (Bcd and the blobs) must be empty in a new row and
   // unchanged in an edited one.
-  virtual void Append(Row row) = 0;
+  virtual void Append(const Row& row) = 0;
   // The same, returning the row as stored (with its AutoInc value).
-  virtual Row AppendAndRead(Row row) = 0;
+  virtual Row AppendAndRead(const Row& row) = 0;
   // Replaces row i (key order) after the same checks as Append.
   virtual void Post(std::size_t i, Row row) = 0;
   // Makes room for `rows` more rows at once: a caller that knows how many

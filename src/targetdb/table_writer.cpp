@@ -30,37 +30,32 @@ TableWriter::TableWriter(paradox::Database& db, const std::string& table, std::v
     positions_.push_back(static_cast<std::size_t>(position));
   }
   counter_ = CounterFor(report, table_->Name());
-  every_column_ = positions_.size() == table_->Fields().size();
-  for (std::size_t i = 0; every_column_ && i < positions_.size(); ++i) every_column_ = positions_[i] == i;
-}
-
-paradox::Row TableWriter::WholeRow(paradox::Row values) const {
   const auto& fields = table_->Fields();
-  paradox::Row row;
-  if (every_column_ && values.size() == fields.size()) {
-    row = std::move(values);
-  } else {
-    row.resize(fields.size());
-    for (std::size_t i = 0; i < positions_.size() && i < values.size(); ++i)
-      row[positions_[i]] = std::move(values[i]);
-  }
-  for (std::size_t column = 0; column < row.size(); ++column) {
-    auto* text = std::get_if<std::string>(&row[column]);
-    const auto width = static_cast<std::size_t>(fields[column].size);
-    if (text != nullptr && fields[column].type == paradox::FieldType::String && text->size() > width) {
-      text->resize(width);
-    }
-  }
-  return row;
+  for (std::size_t column = 0; column < fields.size(); ++column)
+    if (fields[column].type == paradox::FieldType::String) text_columns_.push_back(column);
+  row_.resize(fields.size());
 }
 
-void TableWriter::Append(paradox::Row values) {
-  table_->Append(WholeRow(std::move(values)));
+void TableWriter::FillRow(std::span<const paradox::Value> values) {
+  for (std::size_t i = 0; i < positions_.size(); ++i)
+    row_[positions_[i]] = i < values.size() ? values[i] : paradox::Value{};
+  const auto& fields = table_->Fields();
+  for (const std::size_t column : text_columns_) {
+    auto* text = std::get_if<std::string>(&row_[column]);
+    const auto width = static_cast<std::size_t>(fields[column].size);
+    if (text != nullptr && text->size() > width) text->resize(width);
+  }
+}
+
+void TableWriter::Append(std::span<const paradox::Value> values) {
+  FillRow(values);
+  table_->Append(row_);
   ++report_->rows_written[counter_].rows;
 }
 
 paradox::Row TableWriter::AppendAndReadBack(const paradox::Row& values) {
-  const paradox::Row stored = table_->AppendAndRead(WholeRow(values));
+  FillRow(values);
+  const paradox::Row stored = table_->AppendAndRead(row_);
   ++report_->rows_written[counter_].rows;
   paradox::Row projected;
   projected.reserve(positions_.size());

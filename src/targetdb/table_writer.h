@@ -4,6 +4,8 @@
 // appends. Texts are cut to their column's width, as the engine's field
 // objects did, and every posted row is counted in the import report.
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,10 @@ class TableWriter {
               ImportReport& report);
 
   // Posts one row; `values` follow the listed columns.
-  void Append(paradox::Row values);
+  void Append(std::initializer_list<paradox::Value> values) {
+    Append(std::span(values.begin(), values.size()));
+  }
+  void Append(const paradox::Row& values) { Append(std::span(values)); }
   // The same, returning the row as stored, projected onto the listed
   // columns (so an autoincrement code given by the engine can be read back).
   paradox::Row AppendAndReadBack(const paradox::Row& values);
@@ -30,13 +35,17 @@ class TableWriter {
   const std::string& TableName() const { return table_->Name(); }
 
  private:
-  // The whole row of the table for `values`, texts cut to their columns.
-  paradox::Row WholeRow(paradox::Row values) const;
+  void Append(std::span<const paradox::Value> values);
+  // Makes row_ the whole row of the table for `values`, texts cut to their
+  // columns.
+  void FillRow(std::span<const paradox::Value> values);
 
   paradox::Table* table_;
-  std::vector<std::size_t> positions_;  // table column of each listed column
-  // The listed columns are the table's, in its order: a row passes as given.
-  bool every_column_ = false;
+  std::vector<std::size_t> positions_;     // table column of each listed column
+  std::vector<std::size_t> text_columns_;  // the table's String columns
+  // The row being posted, kept from one row to the next so that posting
+  // one allocates nothing; the columns not listed stay empty.
+  paradox::Row row_;
   ImportReport* report_;
   std::size_t counter_ = 0;  // this table's entry in report_->rows_written
 };
