@@ -1,5 +1,6 @@
 #include "paradox/table_family.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -22,6 +23,8 @@ void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) 
     image.kept.files.push_back({base::PathUtf8(path.filename()), ReadFamilyFile(path, image.file_name)});
 }
 
+constexpr std::size_t kRecordsWorthAThread = 4096;
+
 }  // namespace
 
 std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, const TableImage& image) {
@@ -36,10 +39,15 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
     };
   };
   {
-    // The secondary indexes only read the image, so they are built on a
-    // thread of their own while the table and its primary index are built
-    // here: of a big table's files, these take about as long as those.
-    auto indexes = std::async(std::launch::async | std::launch::deferred,
+    // The secondary indexes only read the image, so a big table's are built
+    // on a thread of their own while the table and its primary index are
+    // built here: they take about as long as those. A small table's are
+    // built after them, as a thread's start would cost more than they do
+    // (far more under Wine), and an import flushes some thirty tables.
+    const bool apart = image.record_count >= kRecordsWorthAThread &&
+                       std::any_of(image.indexes.begin(), image.indexes.end(),
+                                   [](const IndexDef& index) { return !index.primary; });
+    auto indexes = std::async(apart ? std::launch::async : std::launch::deferred,
                               [&] { BuildSecondaryIndexFiles(image, sink_noting(index_names)); });
     BuildTableFiles(image, sink_noting(names));
     indexes.get();
