@@ -10,36 +10,22 @@ set -eu
 
 build=${1:-build}
 windows_build=${2:-build-win}
-wine=${WINE:-/usr/lib/wine/wine64}
 work="$windows_build/compare"
 rm -rf "$work"
-mkdir -p "$work/linux" "$work/windows" "$windows_build/wine-home/share"
+mkdir -p "$work/linux" "$work/windows"
 work=$(cd "$work" && pwd)
 
-WINEPREFIX=$(cd "$windows_build" && pwd)/wine-prefix
-XDG_DATA_HOME=$(cd "$windows_build" && pwd)/wine-home/share
-WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX XDG_DATA_HOME WINEDEBUG WINEDLLOVERRIDES
+windows_build=$(cd "$windows_build" && pwd)
+. "$(dirname "$0")/wine_session.sh"
 
 # The same sources for both.
 "$build/bin/make_samples" "$work/linux" >/dev/null
 "$build/bin/make_samples" "$work/windows" >/dev/null
-
-# A name as the Windows program sees this machine's files: drive Z: is /.
-windows_name() { printf 'Z:%s' "$1" | tr / '\\'; }
+give_to_wine_user "$WINEPREFIX" "$windows_build/wine-home" "$work/windows"
 
 linux_cli() { TRAVESA_HOME="$work/linux/programa" "$build/bin/travesa-cli" "$@" >>"$work/linux.log" 2>&1; }
 windows_cli() {
-  args=""
-  for arg in "$@"; do
-    case $arg in
-      /*) arg=$(windows_name "$arg") ;;
-    esac
-    args="$args|$arg"
-  done
-  (IFS='|'; set -f; set -- ${args#|}
-   TRAVESA_HOME=$(windows_name "$work/windows/programa") "$wine" "$windows_build/bin/travesa-cli.exe" "$@" >>"$work/windows.log" 2>&1)
+  run_windows_program "$work/windows/programa" "$work/windows.log" "$windows_build/bin/travesa-cli.exe" "$@"
 }
 
 for side in linux windows; do

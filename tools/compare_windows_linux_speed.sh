@@ -21,8 +21,6 @@ windows_build=${2:-build-win}
 cores=${CORES:-0,1}
 runs=${RUNS:-3}
 sizes=${SIZES:-500 5000 12000}
-wine=${WINE:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
 
 build=$(cd "$build" && pwd)
 windows_build=$(cd "$windows_build" && pwd)
@@ -36,31 +34,10 @@ done
 
 work="$windows_build/speed"
 rm -rf "$work"
-mkdir -p "$work/sources" "$windows_build/wine-home/share" "$windows_build/wine-prefix"
+mkdir -p "$work/sources"
 
-# The prefix and the home of its recycle bin are the Windows tests' own, as
-# make test-windows sets them; as root, Wine runs as the tests' user, who is
-# given the Windows side's files.
-WINEPREFIX="$windows_build/wine-prefix"
-XDG_DATA_HOME="$windows_build/wine-home/share"
-WINEDEBUG=${WINEDEBUG:--all}
-WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX XDG_DATA_HOME WINEDEBUG WINEDLLOVERRIDES
-test_user=""
-if [ "$(id -u)" = 0 ]; then
-  test_user=${WIN_TEST_USER:-travesa-tests}
-  # The prefix names the server folder of the user who ran Wine on it last.
-  rm -f "$WINEPREFIX/wineserver"
-fi
-as_wine_user() {
-  if [ -n "$test_user" ]; then
-    setpriv --reuid="$test_user" --regid="$test_user" --clear-groups env HOME="$windows_build/wine-home" "$@"
-  else
-    "$@"
-  fi
-}
-# Gives the Windows side's files to the user Wine runs as.
-give_to_wine_user() { [ -z "$test_user" ] || chown -R "$test_user:" "$@"; }
+. "$(dirname "$0")/wine_session.sh"
+wine_launcher="taskset -c $cores"
 
 "$build/bin/make_samples" "$work/sources" --insumos $sizes >/dev/null
 mkdir -p "$work/linux" "$work/windows"
@@ -73,25 +50,10 @@ trap 'as_wine_user "$wineserver" --kill' EXIT
 as_wine_user taskset -c "$cores" "$wine" wineboot --init >/dev/null 2>&1
 as_wine_user taskset -c "$cores" "$wine" "$windows_cli_exe" --help >/dev/null 2>&1
 
-# A name as the Windows program sees this machine's files: drive Z: is /.
-windows_name() { printf 'Z:%s' "$1" | tr / '\\'; }
-
 # Runs a build's travesa-cli on the cores with "$work/<side>" for its home
 # and log; every argument that starts with / is a path.
 run_linux() { TRAVESA_HOME="$work/linux/programa" taskset -c "$cores" "$cli" "$@" >>"$work/linux.log" 2>&1; }
-run_windows() {
-  args=""
-  for arg in "$@"; do
-    case $arg in
-      /*) arg=$(windows_name "$arg") ;;
-    esac
-    args="$args|$arg"
-  done
-  (IFS='|'; set -f; set -- ${args#|}
-   TRAVESA_HOME=$(windows_name "$work/windows/programa")
-   export TRAVESA_HOME
-   as_wine_user taskset -c "$cores" "$wine" "$windows_cli_exe" "$@" >>"$work/windows.log" 2>&1)
-}
+run_windows() { run_windows_program "$work/windows/programa" "$work/windows.log" "$windows_cli_exe" "$@"; }
 
 # Seconds that "run_<side> ARGS..." takes, appended to FILE.
 timed() {
