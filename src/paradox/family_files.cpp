@@ -89,11 +89,17 @@ std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& fil
   return found;
 }
 
+std::vector<fs::path> FilesWhere(const std::vector<fs::path>& family,
+                                 bool (*wanted)(const std::string& extension)) {
+  std::vector<fs::path> found;
+  std::copy_if(family.begin(), family.end(), std::back_inserter(found),
+               [wanted](const fs::path& path) { return wanted(UpperExtension(path)); });
+  return found;
+}
+
 std::vector<fs::path> FamilyFilesWhere(const fs::path& folder, const std::string& file_name,
                                        bool (*wanted)(const std::string& extension)) {
-  std::vector<fs::path> found = FamilyFiles(folder, file_name);
-  std::erase_if(found, [wanted](const fs::path& path) { return !wanted(UpperExtension(path)); });
-  return found;
+  return FilesWhere(FamilyFiles(folder, file_name), wanted);
 }
 
 std::string UpperExtension(const fs::path& path) {

@@ -25,6 +25,13 @@ struct FamilyFile {
 std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder,
                                                const std::string& file_name);
 
+// The files of `family` (as FamilyFiles lists them) whose extension, in
+// uppercase and without its dot, satisfies `wanted`; in name order. Reading
+// a table asks for several kinds of its files: one listing serves them all,
+// as on Windows a listing looks up every file in the folder.
+std::vector<std::filesystem::path> FilesWhere(const std::vector<std::filesystem::path>& family,
+                                              bool (*wanted)(const std::string& extension));
+
 // The family files whose extension, in uppercase and without its dot,
 // satisfies `wanted`; in name order.
 std::vector<std::filesystem::path> FamilyFilesWhere(const std::filesystem::path& folder,
