@@ -76,9 +76,14 @@ fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
 }  // namespace
 
 std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& file_name) {
+  return FamilyFiles(base::FolderEntries(folder), file_name);
+}
+
+std::vector<fs::path> FamilyFiles(const std::vector<base::FolderEntry>& entries,
+                                  const std::string& file_name) {
   const std::string stem = base::AsciiLowered(TableStem(file_name));
   std::vector<fs::path> found;
-  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+  for (const base::FolderEntry& entry : entries) {
     const fs::path& p = entry.path;
     if (base::AsciiLowered(base::PathUtf8(p.stem())) == stem &&
         IsFamilyExtension(base::AsciiLowered(base::PathUtf8(p.extension())))) {
@@ -87,6 +92,14 @@ std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& fil
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+std::optional<TableFiles> FindTableFiles(const fs::path& folder, const std::string& name) {
+  const std::vector<base::FolderEntry> entries = base::FolderEntries(folder);
+  std::optional<fs::path> db_path = FindTableFile(entries, name);
+  if (!db_path) return std::nullopt;
+  std::vector<fs::path> family = FamilyFiles(entries, base::PathUtf8(db_path->filename()));
+  return TableFiles{std::move(*db_path), std::move(family)};
 }
 
 std::vector<fs::path> FilesWhere(const std::vector<fs::path>& family,

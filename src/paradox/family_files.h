@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "paradox/paradox_file.h"
 
 namespace travesa::paradox {
@@ -24,6 +26,19 @@ struct FamilyFile {
 // regard to case; in name order.
 std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder,
                                                const std::string& file_name);
+
+// The same among the `entries` of one listing of the folder.
+std::vector<std::filesystem::path> FamilyFiles(const std::vector<base::FolderEntry>& entries,
+                                               const std::string& file_name);
+
+// A table's .DB and its family's files, from one listing of its folder.
+struct TableFiles {
+  std::filesystem::path db_path;
+  std::vector<std::filesystem::path> family;  // as FamilyFiles lists them
+};
+// The files of the table `name` in `folder` (see FindTableFile); nullopt
+// when it has no .DB.
+std::optional<TableFiles> FindTableFiles(const std::filesystem::path& folder, const std::string& name);
 
 // The files of `family` (as FamilyFiles lists them) whose extension, in
 // uppercase and without its dot, satisfies `wanted`; in name order. Reading

@@ -66,8 +66,11 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
 
 TableImage LoadTableFamily(const std::filesystem::path& db_path) {
   // One listing of the folder for every kind of file the table has.
-  const std::vector<std::filesystem::path> family =
-      FamilyFiles(db_path.parent_path(), base::PathUtf8(db_path.filename()));
+  return LoadTableFamily(db_path, FamilyFiles(db_path.parent_path(), base::PathUtf8(db_path.filename())));
+}
+
+TableImage LoadTableFamily(const std::filesystem::path& db_path,
+                           const std::vector<std::filesystem::path>& family) {
   TableImage image = LoadTableImage(db_path, family);
   if (image.Keyed()) {
     SecondaryIndexReading reading = ReadSecondaryIndexDefs(family, image);
