@@ -43,10 +43,10 @@ constexpr std::size_t kWriteChunk = 256 * 1024;
 }
 
 // Writes the bytes of `file` to `path` as they come, gathering small pieces
-// into chunks.
-void WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
+// into chunks; the file stays open, to be moved into its place.
+std::unique_ptr<base::File> WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
   std::error_code error;
-  const std::unique_ptr<base::File> out = base::File::Open(path, base::File::Mode::kCreate, error);
+  std::unique_ptr<base::File> out = base::File::Open(path, base::File::Mode::kCreateToMove, error);
   if (!out) ThrowCannotWrite(messages::kCannotCreateFile, path, error);
   std::int64_t at = 0;
   const auto write_at_end = [&](std::string_view bytes) {
@@ -67,6 +67,7 @@ void WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
       chunk += piece;
   });
   write_at_end(chunk);
+  return out;
 }
 
 fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
@@ -159,6 +160,7 @@ FamilyWriter::FamilyWriter(fs::path folder, std::string file_name)
 
 FamilyWriter::~FamilyWriter() {
   if (finished_) return;
+  written_.clear();
   std::error_code ignored;
   for (const auto& name : names_) fs::remove(base::SystemName(TemporaryPath(folder_, name)), ignored);
 }
@@ -168,13 +170,17 @@ void FamilyWriter::Write(const BuiltFile& file) {
     const std::lock_guard lock(mutex_);
     names_.push_back(file.name);
   }
-  WriteFamilyFile(TemporaryPath(folder_, file.name), file);
+  std::unique_ptr<base::File> written = WriteFamilyFile(TemporaryPath(folder_, file.name), file);
+  const std::lock_guard lock(mutex_);
+  written_.emplace(file.name, std::move(written));
 }
 
 void FamilyWriter::Finish() {
   finished_ = true;
   for (const auto& name : names_) {
-    const std::error_code ec = base::RenameOver(TemporaryPath(folder_, name), folder_ / base::Utf8Path(name));
+    const std::unique_ptr<base::File> file = std::move(written_.at(name));
+    const std::error_code ec =
+        file->MoveOpenOver(TemporaryPath(folder_, name), folder_ / base::Utf8Path(name));
     if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {name, base::ErrorCause(ec)}));
   }
   // A file just written is kept under any spelling: on a folder that ignores

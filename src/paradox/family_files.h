@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -113,6 +115,8 @@ class FamilyWriter {
   std::string file_name_;
   std::mutex mutex_;
   std::vector<std::string> names_;
+  // Each file written, by name, open until Finish moves it into its place.
+  std::map<std::string, std::unique_ptr<base::File>> written_;
   bool finished_ = false;
 };
 
