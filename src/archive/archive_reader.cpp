@@ -136,8 +136,9 @@ std::vector<FileEntry> ArchiveReader::List() {
 
 void ArchiveReader::ExtractAll(const std::filesystem::path& folder) {
   if (folder.empty()) throw Error(messages::kNeedExtractPath);
+  ExtractionFolder destinations(folder);
   ExtractAll([&](const FileEntry& entry) -> std::optional<std::string> {
-    const auto destination = SafeDestination(folder, entry.Name);
+    const auto destination = destinations.SafeDestination(entry.Name);
     if (!destination) return std::nullopt;
     return base::PathUtf8(*destination);
   });
@@ -278,9 +279,16 @@ void ArchiveReader::ExtractFile(const FileEntry& entry, const std::string& desti
       SkipData(entry, run);  // bytes stored with a folder are no file's
       return;
     }
-    CreateParentFolders(destination);
-    MakeWritable(destination);
-    auto file = CreateFile(destination);
+    // Most files go into a folder that stands and take no read-only file's
+    // place: the folders and the old file are seen to only when the file
+    // cannot be made, as each is a lookup more per file (on Windows a slow one).
+    std::error_code refused;
+    auto file = FileStream::Open(destination, FileStream::Mode::Create, refused);
+    if (!file) {
+      CreateParentFolders(destination);
+      MakeWritable(destination);
+      file = CreateFile(destination);
+    }
     FileSink sink(*file, destination);
     ExtractDeclaredSize(entry, sink, run);
     ApplyFileDate(file->File(), entry.Date, dates_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "archive/errors.h"
@@ -33,7 +34,8 @@ bool IsFolder(const fs::path& path) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(const fs::path& destination) : destination_(destination) {
+StagedFolder::StagedFolder(const fs::path& destination)
+    : destination_(destination), destinations_(destination) {
   std::error_code error;
   if (!fs::is_directory(SystemName(destination_), error)) {
     made_destination_ = !base::MakeFolders(destination_);
@@ -64,7 +66,7 @@ StagedFolder::~StagedFolder() {
 }
 
 std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
-  const auto final_place = SafeDestination(destination_, stored_name);
+  const auto final_place = destinations_.SafeDestination(stored_name);
   if (!final_place) return std::nullopt;
   if (IsLink(*final_place))
     throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(*final_place)));
@@ -74,9 +76,10 @@ std::optional<std::string> StagedFolder::Place(const std::string& stored_name) {
 }
 
 void StagedFolder::Commit() {
+  std::set<fs::path> made_folders;
   for (const auto& [staged, final_place] : placed_) {
     std::error_code error;
-    base::MakeFolders(final_place.parent_path());
+    if (made_folders.insert(final_place.parent_path()).second) base::MakeFolders(final_place.parent_path());
     const fs::file_status status = fs::symlink_status(SystemName(staged), error);
     if (fs::is_directory(status)) {  // a folder entry
       base::MakeFolders(final_place);
@@ -87,9 +90,13 @@ void StagedFolder::Commit() {
     if (!fs::is_regular_file(status)) continue;  // a file not begun
     if (IsLink(final_place))
       throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
-    MakeWritable(base::PathUtf8(final_place));
-    if (base::RenameOver(staged, final_place))
-      throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+    // A read-only file in the place is made writable only when it will not
+    // be replaced otherwise (Windows refuses; POSIX does not mind).
+    if (base::RenameOver(staged, final_place)) {
+      MakeWritable(base::PathUtf8(final_place));
+      if (base::RenameOver(staged, final_place))
+        throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(final_place)));
+    }
   }
   committed_ = true;
 }

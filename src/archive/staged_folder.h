@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/stored_names.h"
 #include "base/interrupt_cleanup.h"
 
 namespace travesa::archive {
@@ -29,7 +30,7 @@ class StagedFolder {
   StagedFolder& operator=(const StagedFolder&) = delete;
 
   // Where an entry of this stored name is written meanwhile; nullopt for a
-  // name that would leave the destination (see SafeDestination). Throws
+  // name that would leave the destination (see ExtractionFolder). Throws
   // Error when a link stands at its final name: nothing is written through
   // one.
   std::optional<std::string> Place(const std::string& stored_name);
@@ -39,6 +40,7 @@ class StagedFolder {
 
  private:
   std::filesystem::path destination_;
+  ExtractionFolder destinations_;
   std::filesystem::path staging_;
   std::unique_ptr<base::CleanedOnInterrupt> cleanup_;
   bool made_destination_ = false;

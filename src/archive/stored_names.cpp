@@ -52,7 +52,7 @@ std::optional<std::string> StoredNameFromPath(std::string_view utf8_path) {
   return base::Utf8ToCp1252(joined);
 }
 
-std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std::string& stored_name) {
+std::optional<fs::path> ExtractionFolder::SafeDestination(const std::string& stored_name) {
   if (stored_name.empty() || stored_name.front() == '/' || stored_name.find('\0') != std::string::npos) {
     return std::nullopt;
   }
@@ -69,7 +69,7 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   }
   if (folder.starts_with("\\\\")) folder.erase(0, 2);
 
-  fs::path destination = extract_path;
+  fs::path destination = extract_path_;
   for (const std::string& part : SplitComponents(folder, '\\')) {
     if (part == "..") return std::nullopt;
     if (!part.empty() && part != ".") destination /= base::Utf8Path(part);
@@ -79,10 +79,14 @@ std::optional<fs::path> SafeDestination(const fs::path& extract_path, const std:
   // A name the file system cannot resolve (too long for it, say) is no
   // escape: it fails as the file it names would.
   std::error_code error;
-  const fs::path root = fs::weakly_canonical(extract_path, error);
-  const fs::path resolved = error ? fs::path() : fs::weakly_canonical(destination, error);
+  if (!root_) {
+    fs::path root = fs::weakly_canonical(extract_path_, error);
+    if (error) throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
+    root_ = std::move(root);
+  }
+  const fs::path resolved = fs::weakly_canonical(destination, error);
   if (error) throw Error(base::WithName(messages::kCannotCreateFile, base::PathUtf8(destination)));
-  if (!IsInside(root, resolved) || resolved == root) return std::nullopt;
+  if (!IsInside(*root_, resolved) || resolved == *root_) return std::nullopt;
   return destination;
 }
 

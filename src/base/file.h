@@ -18,6 +18,7 @@ class File {
   enum class Mode {
     kRead,               // an existing file, read only
     kCreate,             // created or truncated, read and write; never through a link (POSIX)
+    kCreateToMove,       // the same, for a file then moved into its place by MoveOpenOver
     kCreateNew,          // created only when nothing (not even a link) has the name; read and write;
                          // for the user alone (POSIX 0600)
     kCreateNewDocument,  // the same, with the permissions the user's files usually get
@@ -49,6 +50,10 @@ class File {
   void StartWriteBack(std::int64_t offset, std::int64_t size);
   // The last-write time, in seconds since 1970 (UTC).
   void SetLastWriteTime(std::int64_t unix_seconds);
+  // RenameOver for this file, open as kCreateToMove under the name `from`:
+  // on Windows through this handle, which spares opening it again by name
+  // (under Wine three requests to its server), elsewhere by name.
+  std::error_code MoveOpenOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}

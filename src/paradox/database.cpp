@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "base/message_text.h"
 #include "base/utf8_path.h"
+#include "paradox/family_files.h"
 #include "paradox/field_codec.h"
 #include "paradox/memory_table.h"
 #include "paradox/messages.h"
@@ -117,11 +118,12 @@ Table& Database::OpenTable(const std::string& name) {
   impl_->CheckConnected();
   CheckTableName(name);
   if (MemoryTable* open = impl_->FindOpen(name)) return *open;
-  const auto path = FindTableFile(impl_->folder, name);
-  if (!path) {
+  // The .DB and the rest of its family from one listing of the folder.
+  const auto files = FindTableFiles(impl_->folder, name);
+  if (!files) {
     throw TableNotFound(base::WithNames(messages::kTableNotFound, {name, base::PathUtf8(impl_->folder)}));
   }
-  TableImage image = LoadTableFamily(*path);
+  TableImage image = LoadTableFamily(files->db_path, files->family);
   auto table = std::make_unique<MemoryTable>(impl_->folder, std::move(image), impl_->read_only,
                                              [impl = impl_.get()](MemoryTable* t) { impl->Forget(t); });
   if (impl_->in_transaction) table->Snapshot();

@@ -43,10 +43,10 @@ constexpr std::size_t kWriteChunk = 256 * 1024;
 }
 
 // Writes the bytes of `file` to `path` as they come, gathering small pieces
-// into chunks.
-void WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
+// into chunks; the file stays open, to be moved into its place.
+std::unique_ptr<base::File> WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
   std::error_code error;
-  const std::unique_ptr<base::File> out = base::File::Open(path, base::File::Mode::kCreate, error);
+  std::unique_ptr<base::File> out = base::File::Open(path, base::File::Mode::kCreateToMove, error);
   if (!out) ThrowCannotWrite(messages::kCannotCreateFile, path, error);
   std::int64_t at = 0;
   const auto write_at_end = [&](std::string_view bytes) {
@@ -67,6 +67,7 @@ void WriteFamilyFile(const fs::path& path, const BuiltFile& file) {
       chunk += piece;
   });
   write_at_end(chunk);
+  return out;
 }
 
 fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
@@ -76,9 +77,14 @@ fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
 }  // namespace
 
 std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& file_name) {
+  return FamilyFiles(base::FolderEntries(folder), file_name);
+}
+
+std::vector<fs::path> FamilyFiles(const std::vector<base::FolderEntry>& entries,
+                                  const std::string& file_name) {
   const std::string stem = base::AsciiLowered(TableStem(file_name));
   std::vector<fs::path> found;
-  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+  for (const base::FolderEntry& entry : entries) {
     const fs::path& p = entry.path;
     if (base::AsciiLowered(base::PathUtf8(p.stem())) == stem &&
         IsFamilyExtension(base::AsciiLowered(base::PathUtf8(p.extension())))) {
@@ -89,11 +95,25 @@ std::vector<fs::path> FamilyFiles(const fs::path& folder, const std::string& fil
   return found;
 }
 
+std::optional<TableFiles> FindTableFiles(const fs::path& folder, const std::string& name) {
+  const std::vector<base::FolderEntry> entries = base::FolderEntries(folder);
+  std::optional<fs::path> db_path = FindTableFile(entries, name);
+  if (!db_path) return std::nullopt;
+  std::vector<fs::path> family = FamilyFiles(entries, base::PathUtf8(db_path->filename()));
+  return TableFiles{std::move(*db_path), std::move(family)};
+}
+
+std::vector<fs::path> FilesWhere(const std::vector<fs::path>& family,
+                                 bool (*wanted)(const std::string& extension)) {
+  std::vector<fs::path> found;
+  std::copy_if(family.begin(), family.end(), std::back_inserter(found),
+               [wanted](const fs::path& path) { return wanted(UpperExtension(path)); });
+  return found;
+}
+
 std::vector<fs::path> FamilyFilesWhere(const fs::path& folder, const std::string& file_name,
                                        bool (*wanted)(const std::string& extension)) {
-  std::vector<fs::path> found = FamilyFiles(folder, file_name);
-  std::erase_if(found, [wanted](const fs::path& path) { return !wanted(UpperExtension(path)); });
-  return found;
+  return FilesWhere(FamilyFiles(folder, file_name), wanted);
 }
 
 std::string UpperExtension(const fs::path& path) {
@@ -140,6 +160,7 @@ FamilyWriter::FamilyWriter(fs::path folder, std::string file_name)
 
 FamilyWriter::~FamilyWriter() {
   if (finished_) return;
+  written_.clear();
   std::error_code ignored;
   for (const auto& name : names_) fs::remove(base::SystemName(TemporaryPath(folder_, name)), ignored);
 }
@@ -149,13 +170,17 @@ void FamilyWriter::Write(const BuiltFile& file) {
     const std::lock_guard lock(mutex_);
     names_.push_back(file.name);
   }
-  WriteFamilyFile(TemporaryPath(folder_, file.name), file);
+  std::unique_ptr<base::File> written = WriteFamilyFile(TemporaryPath(folder_, file.name), file);
+  const std::lock_guard lock(mutex_);
+  written_.emplace(file.name, std::move(written));
 }
 
 void FamilyWriter::Finish() {
   finished_ = true;
   for (const auto& name : names_) {
-    const std::error_code ec = base::RenameOver(TemporaryPath(folder_, name), folder_ / base::Utf8Path(name));
+    const std::unique_ptr<base::File> file = std::move(written_.at(name));
+    const std::error_code ec =
+        file->MoveOpenOver(TemporaryPath(folder_, name), folder_ / base::Utf8Path(name));
     if (ec) throw Error(base::WithNames(messages::kCannotReplaceFile, {name, base::ErrorCause(ec)}));
   }
   // A file just written is kept under any spelling: on a folder that ignores

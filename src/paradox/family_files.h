@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "paradox/paradox_file.h"
 
 namespace travesa::paradox {
@@ -24,6 +28,26 @@ struct FamilyFile {
 // regard to case; in name order.
 std::vector<std::filesystem::path> FamilyFiles(const std::filesystem::path& folder,
                                                const std::string& file_name);
+
+// The same among the `entries` of one listing of the folder.
+std::vector<std::filesystem::path> FamilyFiles(const std::vector<base::FolderEntry>& entries,
+                                               const std::string& file_name);
+
+// A table's .DB and its family's files, from one listing of its folder.
+struct TableFiles {
+  std::filesystem::path db_path;
+  std::vector<std::filesystem::path> family;  // as FamilyFiles lists them
+};
+// The files of the table `name` in `folder` (see FindTableFile); nullopt
+// when it has no .DB.
+std::optional<TableFiles> FindTableFiles(const std::filesystem::path& folder, const std::string& name);
+
+// The files of `family` (as FamilyFiles lists them) whose extension, in
+// uppercase and without its dot, satisfies `wanted`; in name order. Reading
+// a table asks for several kinds of its files: one listing serves them all,
+// as on Windows a listing looks up every file in the folder.
+std::vector<std::filesystem::path> FilesWhere(const std::vector<std::filesystem::path>& family,
+                                              bool (*wanted)(const std::string& extension));
 
 // The family files whose extension, in uppercase and without its dot,
 // satisfies `wanted`; in name order.
@@ -91,6 +115,8 @@ class FamilyWriter {
   std::string file_name_;
   std::mutex mutex_;
   std::vector<std::string> names_;
+  // Each file written, by name, open until Finish moves it into its place.
+  std::map<std::string, std::unique_ptr<base::File>> written_;
   bool finished_ = false;
 };
 

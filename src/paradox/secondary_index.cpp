@@ -268,14 +268,14 @@ bool IsIndexData(const std::string& extension) {
 
 }  // namespace
 
-SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image,
-                                             IndexFileReading how) {
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::vector<std::filesystem::path>& family,
+                                             const TableImage& image, IndexFileReading how) {
   SecondaryIndexReading reading;
   const auto named = [&reading](const std::string& name) {
     return std::any_of(reading.indexes.begin(), reading.indexes.end(),
                        [&](const IndexDef& i) { return base::EqualsIgnoringAsciiCase(i.name, name); });
   };
-  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
+  for (const auto& path : FilesWhere(family, IsIndexData)) {
     const std::string file_name = base::PathUtf8(path.filename());
     const auto read_header = [&] {
       const FileStart start = ReadFamilyFileStart(path, image.file_name, format::kLargestHeaderRead);
@@ -306,7 +306,7 @@ SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder
   return reading;
 }
 
-std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
+std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::vector<std::filesystem::path>& family,
                                                   const TableImage& image) {
   // Each .X record ends with the primary key of its row.
   const std::size_t key_size = image.FieldOffset(image.key_field_count);
@@ -314,7 +314,7 @@ std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& f
   for (std::uint32_t r = 0; r < image.record_count; ++r)
     position_of_key.emplace(image.Record(r).substr(0, key_size), r);
   std::vector<KeptIndexOrder> orders;
-  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexData)) {
+  for (const auto& path : FilesWhere(family, IsIndexData)) {
     const format::ParsedFile file =
         format::ReadParadoxFile(ReadFamilyFile(path, image.file_name), image.file_name);
     const auto index = IndexDefFromFile(file, UpperExtension(path).compare(0, 2, "XG") == 0, image);

@@ -61,21 +61,22 @@ struct SecondaryIndexReading {
   std::vector<std::string> notes;  // one per stale index, for the user
 };
 
-// The secondary indexes the .Xnn/.XGn files of the keyed table in `folder`
-// describe, for opening the table; the name an index file carries inside
+// The secondary indexes the .Xnn/.XGn files among the keyed table's
+// `family` files (FamilyFiles) describe, for opening the table; the name an index file carries inside
 // (after a restructure, often the engine's temporary table) is not
 // checked, the file's own name says whose it is. Opening a table reads each
 // file whole, checking its blocks; showing the rows needs the headers alone,
 // and an index file may be nearly as big as the table.
 enum class IndexFileReading { kWhole, kHeaderOnly };
-SecondaryIndexReading ReadSecondaryIndexDefs(const std::filesystem::path& folder, const TableImage& image,
+SecondaryIndexReading ReadSecondaryIndexDefs(const std::vector<std::filesystem::path>& family,
+                                             const TableImage& image,
                                              IndexFileReading reading = IndexFileReading::kWhole);
 
-// The row order of each index the .Xnn/.XGn files of the keyed table in
-// `folder` hold, as the engine stored it (see KeptIndexOrder); a stale
+// The row order of each index the .Xnn/.XGn files among the keyed table's
+// `family` files hold, as the engine stored it (see KeptIndexOrder); a stale
 // index, or one whose records do not match the table's rows one to one, is
 // left out.
-std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::filesystem::path& folder,
+std::vector<KeptIndexOrder> ReadEngineIndexOrders(const std::vector<std::filesystem::path>& family,
                                                   const TableImage& image);
 
 // Where and how one secondary index is written.

@@ -100,11 +100,11 @@ std::optional<TableShape> CheckTableByBlocks(const std::filesystem::path& db_pat
   if (!order.CanOrder()) return std::nullopt;
   // An index file may be nearly as big as its table: its blocks are
   // followed meanwhile on a thread of their own, as a flush builds them.
-  auto indexes = std::async(std::launch::async | std::launch::deferred,
-                            [folder = db_path.parent_path(), definition = image] {
-                              return ReadSecondaryIndexDefs(folder, definition).indexes;
-                            });
-  LoadBlobFile(db_path, image);
+  const std::vector<std::filesystem::path> family = FamilyFiles(db_path.parent_path(), name);
+  auto indexes = std::async(std::launch::async | std::launch::deferred, [&family, definition = image] {
+    return ReadSecondaryIndexDefs(family, definition).indexes;
+  });
+  LoadBlobFile(family, image);
   const KeptValues kept(image);
   const std::size_t size = image.record_size;
   std::string last_key;  // the last record of the block before
@@ -121,9 +121,9 @@ std::optional<TableShape> CheckTableByBlocks(const std::filesystem::path& db_pat
     looked_at += count;
   });
   if (!rising) return std::nullopt;
-  CheckPrimaryIndex(db_path, found - image.record_count, image);
+  CheckPrimaryIndex(family, found - image.record_count, image);
   for (auto& index : indexes.get()) image.indexes.push_back(std::move(index));
-  ReadValidityFile(db_path.parent_path(), image);
+  ReadValidityFile(family, image);
   return TableShape{std::move(image.fields), std::move(image.indexes)};
 }
 

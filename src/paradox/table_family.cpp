@@ -18,8 +18,8 @@ bool IsIndexFile(const std::string& extension) {
 
 // The engine does not maintain the indexes of a table without a primary
 // key, so they may be stale: they are not read, and kept as they are.
-void KeepUnkeyedIndexes(const std::filesystem::path& folder, TableImage& image) {
-  for (const auto& path : FamilyFilesWhere(folder, image.file_name, IsIndexFile))
+void KeepUnkeyedIndexes(const std::vector<std::filesystem::path>& family, TableImage& image) {
+  for (const auto& path : FilesWhere(family, IsIndexFile))
     image.kept.files.push_back({base::PathUtf8(path.filename()), ReadFamilyFile(path, image.file_name)});
 }
 
@@ -65,18 +65,23 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
 }
 
 TableImage LoadTableFamily(const std::filesystem::path& db_path) {
-  const std::filesystem::path folder = db_path.parent_path();
-  TableImage image = LoadTableImage(db_path);
+  // One listing of the folder for every kind of file the table has.
+  return LoadTableFamily(db_path, FamilyFiles(db_path.parent_path(), base::PathUtf8(db_path.filename())));
+}
+
+TableImage LoadTableFamily(const std::filesystem::path& db_path,
+                           const std::vector<std::filesystem::path>& family) {
+  TableImage image = LoadTableImage(db_path, family);
   if (image.Keyed()) {
-    SecondaryIndexReading reading = ReadSecondaryIndexDefs(folder, image);
+    SecondaryIndexReading reading = ReadSecondaryIndexDefs(family, image);
     for (auto& index : reading.indexes) image.indexes.push_back(std::move(index));
     for (auto& note : reading.notes) image.notes.push_back(std::move(note));
     if (!OrdersEveryText(CollationOf(image.layout.sort_order_name, image.layout.sort_order)))
-      image.kept.index_orders = ReadEngineIndexOrders(folder, image);
+      image.kept.index_orders = ReadEngineIndexOrders(family, image);
   } else {
-    KeepUnkeyedIndexes(folder, image);
+    KeepUnkeyedIndexes(family, image);
   }
-  ReadValidityFile(folder, image);
+  ReadValidityFile(family, image);
   return image;
 }
 

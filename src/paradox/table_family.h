@@ -24,5 +24,8 @@ std::vector<std::string> WriteFamilyFiles(const std::filesystem::path& folder, c
 // of its .VAL. Throws DamagedFile naming the table for a family file that
 // does not fit it.
 TableImage LoadTableFamily(const std::filesystem::path& db_path);
+// The same with the table's `family` files as listed (FamilyFiles).
+TableImage LoadTableFamily(const std::filesystem::path& db_path,
+                           const std::vector<std::filesystem::path>& family);
 
 }  // namespace travesa::paradox

@@ -155,16 +155,16 @@ TableImage TableImageFromFile(format::ParsedFile file, const std::string& file_n
   return image;
 }
 
-void CheckPrimaryIndex(const fs::path& db_path, std::size_t unlisted, TableImage& image) {
+void CheckPrimaryIndex(const std::vector<fs::path>& family, std::size_t unlisted, TableImage& image) {
   const auto is_px = [](const std::string& extension) { return extension == "PX"; };
-  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_px))
+  for (const auto& path : FilesWhere(family, is_px))
     image.layout.index_block_size = CheckPrimaryIndexFile(image, unlisted, path);
 }
 
-void LoadBlobFile(const fs::path& db_path, TableImage& image) {
+void LoadBlobFile(const std::vector<fs::path>& family, TableImage& image) {
   if (std::none_of(image.stored_fields.begin(), image.stored_fields.end(), IsBlobField)) return;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
-  for (const auto& path : FamilyFilesWhere(db_path.parent_path(), image.file_name, is_mb)) {
+  for (const auto& path : FilesWhere(family, is_mb)) {
     image.kept.blob_file_name = base::PathUtf8(path.filename());
     image.kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, image.file_name));
   }
@@ -175,14 +175,13 @@ void LoadBlobFile(const fs::path& db_path, TableImage& image) {
   }
 }
 
-TableImage LoadTableImage(const fs::path& db_path) {
+TableImage LoadTableImage(const fs::path& db_path, const std::vector<fs::path>& family) {
   const std::string name = base::PathUtf8(db_path.filename());
   TableImage image = TableImageFromFile(format::ReadParadoxFile(ReadTableFile(db_path), name), name);
   // A missing primary index is rebuilt on the next write; a damaged one is
   // reported, since it means the family was not written together.
-  if (image.Keyed())
-    CheckPrimaryIndex(db_path, image.kept.unlisted_records.size() / image.record_size, image);
-  LoadBlobFile(db_path, image);
+  if (image.Keyed()) CheckPrimaryIndex(family, image.kept.unlisted_records.size() / image.record_size, image);
+  LoadBlobFile(family, image);
   return image;
 }
 

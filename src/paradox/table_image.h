@@ -110,20 +110,22 @@ void BuildTableFiles(const TableImage& image, const FamilyFileSink& sink);
 // that is not a table of types we use.
 TableImage TableImageFromFile(format::ParsedFile file, const std::string& file_name);
 
-// Checks the .PX of the keyed table whose .DB is `db_path`, if it has one,
-// against the table: its key, its tree, and the records it counts (the
+// Checks the .PX among the keyed table's `family` files (FamilyFiles), if
+// it has one, against the table: its key, its tree, and the records it counts (the
 // header's count, or that and the `unlisted` records the blocks hold past
 // it); a rewrite keeps its block size (layout.index_block_size).
-void CheckPrimaryIndex(const std::filesystem::path& db_path, std::size_t unlisted, TableImage& image);
+void CheckPrimaryIndex(const std::vector<std::filesystem::path>& family, std::size_t unlisted,
+                       TableImage& image);
 
-// The .MB of the table whose .DB is `db_path`, if it has blob columns, into
+// The .MB among the table's `family` files, if it has blob columns, into
 // kept.blob_file; a note (and kept.blob_file_missing) when the records
 // point into a .MB that is not there.
-void LoadBlobFile(const std::filesystem::path& db_path, TableImage& image);
+void LoadBlobFile(const std::vector<std::filesystem::path>& family, TableImage& image);
 
 // Loads the image of the table whose .DB is `db_path`, checking its .PX when
-// keyed. Opening a table then adds the secondary indexes and the required
-// flags (LoadTableFamily, table_family.h).
-TableImage LoadTableImage(const std::filesystem::path& db_path);
+// keyed; `family` is the table's files (FamilyFiles). Opening a table then adds the secondary indexes and the
+// required flags (LoadTableFamily, table_family.h).
+TableImage LoadTableImage(const std::filesystem::path& db_path,
+                          const std::vector<std::filesystem::path>& family);
 
 }  // namespace travesa::paradox

@@ -28,9 +28,14 @@ void CheckTableName(const std::string& name) {
 
 std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder,
                                                    const std::string& name) {
+  return FindTableFile(base::FolderEntries(folder), name);
+}
+
+std::optional<std::filesystem::path> FindTableFile(const std::vector<base::FolderEntry>& entries,
+                                                   const std::string& name) {
   const std::string wanted = TableStem(name) + ".db";
   std::error_code ec;
-  for (const base::FolderEntry& entry : base::FolderEntries(folder)) {
+  for (const base::FolderEntry& entry : entries) {
     if (base::EqualsIgnoringAsciiCase(base::PathUtf8(entry.path.filename()), wanted) &&
         std::filesystem::is_regular_file(base::SystemName(entry.path), ec)) {
       return entry.path;

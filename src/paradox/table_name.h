@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/file.h"
 
 namespace travesa::paradox {
 
@@ -19,6 +22,9 @@ void CheckTableName(const std::string& name);
 
 // The .DB file of the table in `folder`, whatever the case of its name.
 std::optional<std::filesystem::path> FindTableFile(const std::filesystem::path& folder,
+                                                   const std::string& name);
+// The same among the `entries` of one listing of the folder.
+std::optional<std::filesystem::path> FindTableFile(const std::vector<base::FolderEntry>& entries,
                                                    const std::string& name);
 
 }  // namespace travesa::paradox

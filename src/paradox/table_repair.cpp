@@ -147,9 +147,10 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   const std::string bytes = ReadTableFile(db_path);
   format::ParsedFile file = format::ReadParadoxHeader(bytes, bytes.size(), file_name);
   const std::uint32_t declared = file.record_count;
+  const std::vector<fs::path> family = FamilyFiles(folder, file_name);
   KeptFamily kept;
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
-  for (const auto& path : FamilyFilesWhere(folder, file_name, is_mb)) {
+  for (const auto& path : FilesWhere(family, is_mb)) {
     kept.blob_file_name = base::PathUtf8(path.filename());
     kept.blob_file = std::make_shared<const std::string>(ReadFamilyFile(path, file_name));
   }
@@ -161,14 +162,14 @@ TableImage SalvageImage(const fs::path& folder, const std::string& file_name, Ta
   repair.records_lost = declared > file.record_count ? declared - file.record_count : 0;
   if (image.Keyed()) {
     try {
-      for (auto& index : ReadSecondaryIndexDefs(folder, image).indexes)
+      for (auto& index : ReadSecondaryIndexDefs(family, image).indexes)
         image.indexes.push_back(std::move(index));
     } catch (const Error&) {
       // The definitions are lost with their files; the table keeps its data.
     }
   }
   try {
-    ReadValidityFile(folder, image);
+    ReadValidityFile(family, image);
   } catch (const Error&) {
     // Its checks are lost; the records stand without them.
   }

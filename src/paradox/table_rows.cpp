@@ -137,8 +137,8 @@ TableRows::TableRows(const Database& database, const std::string& name) : impl_(
   const auto is_mb = [](const std::string& extension) { return extension == "MB"; };
   const bool blob_fields =
       std::any_of(t.image.stored_fields.begin(), t.image.stored_fields.end(), IsBlobField);
-  const auto blob_files =
-      blob_fields ? FamilyFilesWhere(path->parent_path(), file_name, is_mb) : std::vector<fs::path>();
+  const std::vector<fs::path> family = FamilyFiles(path->parent_path(), file_name);
+  const auto blob_files = blob_fields ? FilesWhere(family, is_mb) : std::vector<fs::path>();
   if (t.WalkChain(blob_fields && blob_files.empty())) {
     t.image.kept.blob_file_missing = true;
     t.image.notes.push_back(
@@ -146,12 +146,11 @@ TableRows::TableRows(const Database& database, const std::string& name) : impl_(
   }
   if (!blob_files.empty()) t.blob_file.emplace(blob_files.back(), file_name);
   if (t.image.Keyed()) {
-    SecondaryIndexReading reading =
-        ReadSecondaryIndexDefs(path->parent_path(), t.image, IndexFileReading::kHeaderOnly);
+    SecondaryIndexReading reading = ReadSecondaryIndexDefs(family, t.image, IndexFileReading::kHeaderOnly);
     for (auto& index : reading.indexes) t.image.indexes.push_back(std::move(index));
     for (auto& note : reading.notes) t.image.notes.push_back(std::move(note));
   }
-  ReadValidityFile(path->parent_path(), t.image);
+  ReadValidityFile(family, t.image);
 }
 
 TableRows::~TableRows() = default;

@@ -242,9 +242,9 @@ std::optional<FamilyFile> BuildValidityFile(const TableImage& image) {
   return FamilyFile{image.Stem() + ".VAL", format::EncodeValidityFile(file)};
 }
 
-void ReadValidityFile(const std::filesystem::path& folder, TableImage& image) {
+void ReadValidityFile(const std::vector<std::filesystem::path>& family, TableImage& image) {
   const auto is_val = [](const std::string& extension) { return extension == "VAL"; };
-  for (const auto& path : FamilyFilesWhere(folder, image.file_name, is_val)) {
+  for (const auto& path : FilesWhere(family, is_val)) {
     std::string bytes = ReadFamilyFile(path, image.file_name);
     if (image.layout.file_version < kFirstValidityVersion) {
       image.kept.files.push_back({base::PathUtf8(path.filename()), std::move(bytes)});

@@ -43,11 +43,11 @@ namespace travesa::paradox {
 std::optional<FamilyFile> BuildValidityFile(const TableImage& image);
 
 // Sets the required flags of image.fields and the kept checks from the
-// table's .VAL in `folder`, if it has one, for opening the table. The
+// table's .VAL among its `family` files (FamilyFiles), if it has one, for opening the table. The
 // validity file of a table below level 4 has a layout of its own: it is
 // kept whole and enforces nothing here. Throws DamagedFile naming the table
 // for a file that does not fit it.
-void ReadValidityFile(const std::filesystem::path& folder, TableImage& image);
+void ReadValidityFile(const std::vector<std::filesystem::path>& family, TableImage& image);
 
 }  // namespace travesa::paradox
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/little_endian.h"
+#include "paradox/family_files.h"
 #include "paradox/header_offsets.h"
 #include "paradox/secondary_index.h"
 #include "sample_tables.h"
@@ -15,6 +18,11 @@ namespace travesa::paradox {
 namespace {
 
 using test::Sample;
+
+// The files of an engine-made table's family.
+std::vector<std::filesystem::path> SampleFamily(const std::string& db) {
+  return FamilyFiles(Sample(db).parent_path(), Sample(db).filename().string());
+}
 
 // The image of an engine-made table, read without converting its fields
 // (the samples hold memo fields our tables never use).
@@ -63,7 +71,7 @@ TEST_F(SecondaryIndexSamples, OurIndexFilesMatchTheEngineFamilies) {
     SCOPED_TRACE(family.db);
     TableImage image = SampleImage(Sample(family.db));
     // Our reader finds the index definitions the engine wrote...
-    for (IndexDef& index : ReadSecondaryIndexDefs(Sample(family.db).parent_path(), image).indexes)
+    for (IndexDef& index : ReadSecondaryIndexDefs(SampleFamily(family.db), image).indexes)
       image.indexes.push_back(index);
     const auto layouts = PlanSecondaryIndexes(image);
     std::vector<FamilyFile> built;
@@ -122,7 +130,7 @@ TEST_F(SecondaryIndexSamples, ReadsTheOptionsOfNamedIndexes) {
   };
   for (const auto& c : cases) {
     const TableImage image = SampleImage(Sample(c.db));
-    const auto indexes = ReadSecondaryIndexDefs(Sample(c.db).parent_path(), image).indexes;
+    const auto indexes = ReadSecondaryIndexDefs(SampleFamily(c.db), image).indexes;
     ASSERT_EQ(indexes.size(), 1u) << c.db;
     EXPECT_EQ(indexes[0].name, c.expected.name);
     EXPECT_EQ(indexes[0].fields, c.expected.fields);

@@ -17,6 +17,7 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
       flags |= O_RDONLY;
       break;
     case Mode::kCreate:
+    case Mode::kCreateToMove:
       // A link at the name would send the bytes to another file.
       flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
       break;
@@ -153,6 +154,10 @@ void SetReadOnly(const std::filesystem::path& path, bool read_only) {
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
   return {};
+}
+
+std::error_code File::MoveOpenOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return RenameOver(from, to);
 }
 
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,7 +2,10 @@
 // The native calls' types need windows.h first.
 #include <winternl.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "base/file.h"
 #include "base/win32_calls.h"
@@ -78,6 +81,9 @@ std::unique_ptr<File> File::Open(const std::filesystem::path& path, Mode mode, s
       disposition = OPEN_EXISTING;
       break;
     case Mode::kCreate:
+      break;
+    case Mode::kCreateToMove:
+      access |= DELETE;  // to be renamed through this handle
       break;
     case Mode::kCreateNew:
     case Mode::kCreateNewDocument:
@@ -160,6 +166,27 @@ void File::StartWriteBack(std::int64_t, std::int64_t) {}
 void File::SetLastWriteTime(std::int64_t unix_seconds) {
   const FILETIME time = FileTime(unix_seconds);
   SetFileTime(Native(handle_), nullptr, &time, &time);
+}
+
+std::error_code File::MoveOpenOver(const std::filesystem::path&, const std::filesystem::path& to) {
+  // The native form of the new name, which the rename takes as it is.
+  std::wstring target = Win32Name(to);
+  if (target.starts_with(LR"(\\?\)"))
+    target.replace(0, 4, LR"(\??\)");
+  else if (target.starts_with(LR"(\\)"))
+    target.replace(0, 2, LR"(\??\UNC\)");
+  else
+    target.insert(0, LR"(\??\)");
+  const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name_bytes);
+  std::memcpy(rename->FileName, target.data(), name_bytes);
+  if (!SetFileInformationByHandle(Native(handle_), FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+    return LastWin32Error();
+  return {};
 }
 
 std::filesystem::path SystemName(const std::filesystem::path& path) { return Win32Name(path); }

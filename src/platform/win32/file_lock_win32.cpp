@@ -1,4 +1,6 @@
 #include <windows.h>
+// The native calls' types need windows.h first.
+#include <winternl.h>
 
 #include "base/win32_calls.h"
 #include "platform/file_lock.h"
@@ -37,27 +39,40 @@ HANDLE OpenLockFile(const std::filesystem::path& path, DWORD disposition) {
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// By the file's attributes alone, without the volume query of
+// GetFileInformationByHandle (see ReadFileNumber).
 bool IsReparsePoint(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  return !::GetFileInformationByHandle(file, &info) ||
-         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  return !::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info) ||
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The file's number on its volume. GetFileInformationByHandle and the
+// FileIdInfo class also give the volume's serial number, which Wine asks
+// its mount manager for at every call (some ten requests and a service's
+// turn); the two handles compared come from one name a moment apart, so
+// they are on one volume unless the folder itself moved meanwhile.
+bool ReadFileNumber(HANDLE file, LONGLONG& number) {
+  FILE_INTERNAL_INFORMATION info{};
+  IO_STATUS_BLOCK status{};
+  if (!NT_SUCCESS(::NtQueryInformationFile(file, &status, &info, sizeof info, FileInternalInformation)))
+    return false;
+  number = info.IndexNumber.QuadPart;
+  return true;
 }
 
 // Whether `path` still names the file open as `file`: a holder removes its
 // lock file before letting go, so a lock taken after that is on a file no
 // one else will look at.
 bool StillNamed(HANDLE file, const std::filesystem::path& path) {
-  const HANDLE named =
-      ::CreateFileW(base::Win32Name(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE named = ::CreateFileW(base::Win32Name(path).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION open_info{};
-  BY_HANDLE_FILE_INFORMATION named_info{};
-  const bool same = ::GetFileInformationByHandle(file, &open_info) &&
-                    ::GetFileInformationByHandle(named, &named_info) &&
-                    open_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
-                    open_info.nFileIndexHigh == named_info.nFileIndexHigh &&
-                    open_info.nFileIndexLow == named_info.nFileIndexLow;
+  LONGLONG open_number = 0;
+  LONGLONG named_number = 0;
+  const bool same =
+      ReadFileNumber(file, open_number) && ReadFileNumber(named, named_number) && open_number == named_number;
   ::CloseHandle(named);
   return same;
 }
