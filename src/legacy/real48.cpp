@@ -45,13 +45,7 @@ BinaryFloat DecodeReal48(const Real48Bytes& bytes) {
   return v;
 }
 
-namespace {
-
-// The bodies of ToDouble, RoundToBits and ExtendedQuotient, which
-// FourDecimalsToDouble runs for every value of a legacy file: one piece of
-// code the compiler can keep in registers, since handing the intermediate
-// values over through memory cost more than computing them.
-inline double AsDouble(const BinaryFloat& value) {
+double ToDouble(const BinaryFloat& value) {
   // A normal double is put together from its bits, sparing ldexp's general road.
   if (value.significand != 0 && value.significand < (std::uint64_t{1} << kDoubleBits)) {
     const int length = BitLength(value.significand);
@@ -67,7 +61,7 @@ inline double AsDouble(const BinaryFloat& value) {
   return value.negative ? -magnitude : magnitude;
 }
 
-inline BinaryFloat RoundedToBits(BinaryFloat value, int bits, Rounding rounding) {
+BinaryFloat RoundToBits(BinaryFloat value, int bits, Rounding rounding) {
   const int length = BitLength(value.significand);
   if (length <= bits) return value;
   const int dropped = length - bits;
@@ -92,7 +86,7 @@ inline BinaryFloat RoundedToBits(BinaryFloat value, int bits, Rounding rounding)
   return value;
 }
 
-inline BinaryFloat Quotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
+BinaryFloat ExtendedQuotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
   BinaryFloat q{negative, 0, 0};
   if (numerator == 0 || divisor == 0) return q;
   // Scale the numerator so that the integer quotient has 65 or 66 bits: 64 for
@@ -124,18 +118,6 @@ inline BinaryFloat Quotient(bool negative, std::uint64_t numerator, std::uint32_
   return q;
 }
 
-}  // namespace
-
-double ToDouble(const BinaryFloat& value) { return AsDouble(value); }
-
-BinaryFloat RoundToBits(BinaryFloat value, int bits, Rounding rounding) {
-  return RoundedToBits(value, bits, rounding);
-}
-
-BinaryFloat ExtendedQuotient(bool negative, std::uint64_t numerator, std::uint32_t divisor) {
-  return Quotient(negative, numerator, divisor);
-}
-
 std::optional<std::int64_t> ScaleToFourDecimals(const BinaryFloat& value) {
   if (value.significand == 0) return 0;
   if (!value.negative && ExceedsE27(value)) return 0;
@@ -157,12 +139,15 @@ std::optional<std::int64_t> ScaleToFourDecimals(const BinaryFloat& value) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-double FourDecimalsToDouble(std::int64_t scaled) {
+// Run for every value of a legacy file: its calls become one piece of code
+// the compiler keeps in registers, since handing the intermediate values
+// over through memory cost more than computing them.
+[[gnu::flatten]] double FourDecimalsToDouble(std::int64_t scaled) {
   const bool negative = scaled < 0;
   const std::uint64_t magnitude =
       negative ? static_cast<std::uint64_t>(-(scaled + 1)) + 1 : static_cast<std::uint64_t>(scaled);
-  const BinaryFloat extended = Quotient(negative, magnitude, kScale);
-  return AsDouble(RoundedToBits(extended, kDoubleBits, Rounding::NearestEven));
+  const BinaryFloat extended = ExtendedQuotient(negative, magnitude, kScale);
+  return ToDouble(RoundToBits(extended, kDoubleBits, Rounding::NearestEven));
 }
 
 }  // namespace travesa::legacy
